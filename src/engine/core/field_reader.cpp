@@ -1,0 +1,172 @@
+#include "engine/core/field_reader.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/content_root.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+FieldReader::FieldReader(const json& object, std::string file, std::string path)
+    : object_(object), file_(std::move(file)), path_(std::move(path)) {
+    if (!object_.is_object()) throw ContentError(file_ + ": " + (path_.empty() ? "/" : path_) + ": expected an object");
+}
+
+std::string FieldReader::Where(std::string_view key) const {
+    return file_ + ": " + path_ + "/" + std::string(key);
+}
+
+void FieldReader::Fail(std::string_view key, std::string_view message) const {
+    throw ContentError(Where(key) + ": " + std::string(message));
+}
+
+bool FieldReader::Has(std::string_view key) const { return object_.contains(key); }
+
+const json* FieldReader::Get(std::string_view key) {
+    read_.emplace(key);
+    auto it = object_.find(key);
+    return it == object_.end() || it->is_null() ? nullptr : &*it;
+}
+
+void FieldReader::Skip(std::string_view key) { read_.emplace(key); }
+
+float FieldReader::Float(std::string_view key, float fallback) {
+    const json* v = Get(key);
+    if (!v) return fallback;
+    if (!v->is_number()) Fail(key, "expected a number");
+    return v->get<float>();
+}
+
+int FieldReader::Int(std::string_view key, int fallback) {
+    const json* v = Get(key);
+    if (!v) return fallback;
+    if (!v->is_number_integer()) Fail(key, "expected an integer");
+    return v->get<int>();
+}
+
+bool FieldReader::Bool(std::string_view key, bool fallback) {
+    const json* v = Get(key);
+    if (!v) return fallback;
+    if (!v->is_boolean()) Fail(key, "expected true or false");
+    return v->get<bool>();
+}
+
+std::string FieldReader::String(std::string_view key, std::string fallback) {
+    const json* v = Get(key);
+    if (!v) return fallback;
+    if (!v->is_string()) Fail(key, "expected a string");
+    return v->get<std::string>();
+}
+
+namespace {
+
+template <int N>
+glm::vec<N, float> ReadVec(FieldReader& r, std::string_view key, const json& v) {
+    glm::vec<N, float> out(0.0f);
+    if (!v.is_array() || v.size() != N) r.Fail(key, "expected an array of " + std::to_string(N) + " numbers");
+    for (int i = 0; i < N; ++i) {
+        if (!v[static_cast<size_t>(i)].is_number()) r.Fail(key, "expected an array of " + std::to_string(N) + " numbers");
+        out[i] = v[static_cast<size_t>(i)].get<float>();
+    }
+    return out;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+Vec2 FieldReader::Vector2(std::string_view key, Vec2 fallback) {
+    const json* v = Get(key);
+    return v ? ReadVec<2>(*this, key, *v) : fallback;
+}
+
+Vec3 FieldReader::Vector3(std::string_view key, Vec3 fallback) {
+    const json* v = Get(key);
+    return v ? ReadVec<3>(*this, key, *v) : fallback;
+}
+
+Vec4 FieldReader::Vector4(std::string_view key, Vec4 fallback) {
+    const json* v = Get(key);
+    return v ? ReadVec<4>(*this, key, *v) : fallback;
+}
+
+Vec4 FieldReader::Color(std::string_view key, Vec4 fallback) {
+    const json* v = Get(key);
+    if (!v) return fallback;
+    if (v->is_string()) {
+        std::string s = v->get<std::string>();
+        if ((s.size() != 7 && s.size() != 9) || s[0] != '#') Fail(key, "expected a colour \"#rrggbb\" or \"#rrggbbaa\"");
+        Vec4 c(1.0f);
+        for (size_t i = 0; i + 1 < s.size(); i += 2) {
+            int hi = HexDigit(s[i + 1]), lo = HexDigit(s[i + 2]);
+            if (hi < 0 || lo < 0) Fail(key, "expected a colour \"#rrggbb\" or \"#rrggbbaa\"");
+            c[static_cast<int>(i / 2)] = static_cast<float>(hi * 16 + lo) / 255.0f;
+        }
+        return c;
+    }
+    if (v->is_array() && v->size() == 3) return Vec4(ReadVec<3>(*this, key, *v), 1.0f);
+    if (v->is_array() && v->size() == 4) return ReadVec<4>(*this, key, *v);
+    Fail(key, "expected a colour: [r, g, b], [r, g, b, a] or \"#rrggbb\"");
+}
+
+std::vector<float> FieldReader::Floats(std::string_view key) {
+    std::vector<float> out;
+    const json* v = Get(key);
+    if (!v) return out;
+    if (!v->is_array()) Fail(key, "expected an array of numbers");
+    for (const json& e : *v) {
+        if (!e.is_number()) Fail(key, "expected an array of numbers");
+        out.push_back(e.get<float>());
+    }
+    return out;
+}
+
+std::vector<std::string> FieldReader::Strings(std::string_view key) {
+    std::vector<std::string> out;
+    const json* v = Get(key);
+    if (!v) return out;
+    if (!v->is_array()) Fail(key, "expected an array of strings");
+    for (const json& e : *v) {
+        if (!e.is_string()) Fail(key, "expected an array of strings");
+        out.push_back(e.get<std::string>());
+    }
+    return out;
+}
+
+std::vector<Vec3> FieldReader::Vector3s(std::string_view key) {
+    std::vector<Vec3> out;
+    const json* v = Get(key);
+    if (!v) return out;
+    if (!v->is_array()) Fail(key, "expected an array of [x, y, z] points");
+    for (size_t i = 0; i < v->size(); ++i) {
+        out.push_back(ReadVec<3>(*this, std::string(key) + "/" + std::to_string(i), (*v)[i]));
+    }
+    return out;
+}
+
+const json& FieldReader::Raw(std::string_view key) {
+    static const json null;
+    const json* v = Get(key);
+    return v ? *v : null;
+}
+
+FieldReader FieldReader::Child(std::string_view key) {
+    const json* v = Get(key);
+    static const json empty = json::object();
+    if (!v) return FieldReader(empty, file_, path_ + "/" + std::string(key));
+    return FieldReader(*v, file_, path_ + "/" + std::string(key));
+}
+
+void FieldReader::Finish() const {
+    for (auto it = object_.begin(); it != object_.end(); ++it) {
+        if (!read_.contains(it.key())) Fail(it.key(), "unknown field");
+    }
+}
+
+}  // namespace engine

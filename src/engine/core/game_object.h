@@ -1,0 +1,132 @@
+#pragma once
+// A node of a scene: name, tag, layer, active flag, a transform and the components it owns.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/transform.h"
+
+namespace engine {
+
+class Scene;
+class World;
+
+class GameObject final : public Object {
+public:
+    GameObject(World& world, Scene& scene, std::string name);
+    ~GameObject() override;
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    int layer() const { return layer_; }
+    void SetLayer(int layer) { layer_ = layer; }
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    Scene* scene() const { return scene_; }
+    World& world() const { return world_; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    /// Activates or deactivates this object; hooks run for every object whose effective state changes.
+    void SetActive(bool active);
+    /// True once Destroy has been called on this object or an ancestor (it goes at the end of the frame).
+    bool IsDestroying() const { return destroying_; }
+
+    /// Adds a component; it wakes (Awake, OnEnable) at once when the object is active.
+    template <typename T, typename... Args>
+    T* AddComponent(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = c.get();
+        Attach(std::move(c));
+        return raw;
+    }
+    /// Adds a component made elsewhere (a registry factory).
+    Component* AddComponent(std::unique_ptr<Component> c) { return Attach(std::move(c)); }
+
+    template <typename T>
+    T* GetComponent() const {
+        for (auto& c : components_) {
+            if (c->destroying_) continue;
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        }
+        return nullptr;
+    }
+    template <typename T>
+    void GetComponents(std::vector<T*>& out) const {
+        for (auto& c : components_) {
+            if (c->destroying_) continue;
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        }
+    }
+    /// This object's component or the nearest ancestor's.
+    template <typename T>
+    T* GetComponentInParent(bool includeInactive = false) const {
+        for (const Transform* t = &transform_; t; t = t->parent()) {
+            const GameObject& go = t->gameObject();
+            if (!includeInactive && !go.activeInHierarchy()) continue;
+            if (T* c = go.GetComponent<T>()) return c;
+        }
+        return nullptr;
+    }
+    /// This object's component or the first in its subtree, depth first in child order.
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy()) return nullptr;
+        if (T* c = GetComponent<T>()) return c;
+        for (Transform* child : transform_.children()) {
+            if (T* c = child->gameObject().GetComponentInChildren<T>(includeInactive)) return c;
+        }
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        CollectInChildren(out, includeInactive);
+        return out;
+    }
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+private:
+    friend class World;
+    friend class Transform;
+    friend class Scene;
+
+    template <typename T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy()) return;
+        GetComponents(out);
+        for (Transform* child : transform_.children()) child->gameObject().CollectInChildren(out, includeInactive);
+    }
+    Component* Attach(std::unique_ptr<Component> c);
+    /// Runs enable or disable hooks on this subtree after the effective active state may have changed.
+    void HierarchyActiveChanged(bool wasActive);
+    void Activate();
+    void Deactivate();
+    void MoveToScene(Scene* scene);
+
+    World& world_;
+    Scene* scene_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool destroying_ = false;
+    std::int32_t worldIndex_ = -1;
+    Transform transform_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <typename T>
+T* Component::GetComponent() const {
+    return owner_ ? owner_->GetComponent<T>() : nullptr;
+}
+
+}  // namespace engine

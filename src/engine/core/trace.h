@@ -1,0 +1,29 @@
+#pragma once
+// The run's trace: one JSON object per line, stamped with game time, real time and frame.
+// Every line has "t" (scaled seconds), "rt" (unscaled seconds), "frame" and "kind"; the kind's own
+// fields follow. Kinds in use: log, procedure, scene, entity, form, event, analytics, save, result,
+// speed, viewport, vibrate, input. docs/trace.md lists each kind's fields.
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Trace {
+public:
+    /// Starts writing to the file (replacing it). Returns false with a reason when it cannot be opened.
+    static bool Open(const std::string& path, std::string& error);
+    /// Writes to a stream the caller keeps alive (tests).
+    static void OpenStream(std::ostream* stream);
+    static void Close();
+    static bool IsOpen();
+
+    /// Writes one line of `kind` with the members of `fields` (an object) after the stamp.
+    static void Write(std::string_view kind, const nlohmann::json& fields);
+};
+
+}  // namespace engine

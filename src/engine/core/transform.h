@@ -1,0 +1,102 @@
+#pragma once
+// Position, rotation and scale of a game object, local to its parent, with the world pose derived
+// on demand. Children keep their order; that order is the order of every search.
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+class GameObject;
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return owner_; }
+
+    Vec3 localPosition() const { return localPosition_; }
+    Quat localRotation() const { return localRotation_; }
+    Vec3 localScale() const { return localScale_; }
+    Vec3 localEulerAngles() const { return math::EulerAngles(localRotation_); }
+    void SetLocalPosition(const Vec3& p);
+    void SetLocalRotation(const Quat& q);
+    void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(math::Euler(degrees)); }
+    void SetLocalScale(const Vec3& s);
+
+    Vec3 position() const;
+    Quat rotation() const;
+    Vec3 eulerAngles() const { return math::EulerAngles(rotation()); }
+    /// World scale as the product of the chain's scales (no skew).
+    Vec3 lossyScale() const;
+    void SetPosition(const Vec3& p);
+    void SetRotation(const Quat& q);
+    void SetEulerAngles(const Vec3& degrees) { SetRotation(math::Euler(degrees)); }
+    void SetPositionAndRotation(const Vec3& p, const Quat& q);
+
+    Vec3 forward() const { return rotation() * math::kForward; }
+    Vec3 up() const { return rotation() * math::kUp; }
+    Vec3 right() const { return rotation() * math::kRight; }
+
+    Vec3 TransformPoint(const Vec3& local) const;
+    Vec3 InverseTransformPoint(const Vec3& world) const;
+    Vec3 TransformDirection(const Vec3& local) const { return rotation() * local; }
+    Vec3 InverseTransformDirection(const Vec3& world) const { return glm::inverse(rotation()) * world; }
+    /// Local-to-world matrix.
+    const Mat4& localToWorldMatrix() const;
+
+    void Translate(const Vec3& delta) { SetPosition(position() + delta); }
+    /// Rotates to look from here at `target`.
+    void LookAt(const Vec3& target, const Vec3& up = math::kUp);
+
+    Transform* parent() const { return parent_; }
+    /// Moves this under `parent` (nullptr: to the scene root), appended after its siblings. With
+    /// `worldPositionStays` the world pose is kept; otherwise the local values are.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const;
+    const std::vector<Transform*>& children() const { return children_; }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    Transform* root();
+    bool IsChildOf(const Transform& other) const;
+
+    /// A child by name or a slash-separated path of names ("Arm/Hand"), direct children only per step.
+    Transform* Find(std::string_view path) const;
+    /// Descendant search: a direct child of that name first, otherwise the first match found by
+    /// searching each child's subtree in child order.
+    Transform* FindDeep(std::string_view name) const;
+
+    /// Goes up by one every time the world pose of this transform changes.
+    std::uint32_t version() const { return version_; }
+
+private:
+    friend class GameObject;
+    friend class World;
+    void MarkDirty();
+    void Refresh() const;
+    void DetachFromParent();
+
+    GameObject& owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vec3 localPosition_{0.0f};
+    Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 localScale_{1.0f};
+
+    mutable bool dirty_ = true;
+    mutable Vec3 worldPosition_{0.0f};
+    mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable Vec3 worldScale_{1.0f};
+    mutable Mat4 worldMatrix_{1.0f};
+    std::uint32_t version_ = 0;
+};
+
+}  // namespace engine

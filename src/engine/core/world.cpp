@@ -1,0 +1,292 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+
+namespace engine {
+
+World::World() {
+    scenes_.push_back(std::make_unique<Scene>(*this, "DontDestroyOnLoad", true));
+    active_ = scenes_.front().get();
+}
+
+World::~World() {
+    // Tear down as a scene change would: every object gets its OnDisable and OnDestroy.
+    for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it) {
+        std::vector<GameObject*> roots = (*it)->roots();
+        for (GameObject* go : roots) DestroyNow(go);
+    }
+    objects_.clear();
+    if (current_ == this) current_ = nullptr;
+}
+
+Scene& World::CreateScene(std::string name) {
+    scenes_.push_back(std::make_unique<Scene>(*this, std::move(name), false));
+    return *scenes_.back();
+}
+
+void World::UnloadScene(Scene& scene) {
+    if (scene.persistent() || scene.unloading_) return;
+    scene.unloading_ = true;
+    for (GameObject* go : scene.roots()) Destroy(go);
+    unloadScenes_.push_back(&scene);
+}
+
+Scene* World::FindScene(std::string_view name) const {
+    for (auto& s : scenes_) {
+        if (!s->unloading_ && s->name() == name) return s.get();
+    }
+    return nullptr;
+}
+
+GameObject* World::CreateObject(std::string name, Scene* scene) {
+    Scene& target = scene ? *scene : *active_;
+    auto go = std::make_unique<GameObject>(*this, target, std::move(name));
+    GameObject* raw = go.get();
+    raw->worldIndex_ = static_cast<std::int32_t>(objects_.size());
+    objects_.push_back(std::move(go));
+    target.AddRoot(raw);
+    return raw;
+}
+
+void World::MarkDestroying(GameObject* go) {
+    go->destroying_ = true;
+    for (Transform* c : go->transform().children()) MarkDestroying(&c->gameObject());
+}
+
+void World::Destroy(GameObject* go) {
+    if (!go || go->destroying_) return;
+    MarkDestroying(go);
+    destroyObjects_.push_back(go);
+}
+
+void World::Destroy(Component* c) {
+    if (!c || c->destroying_) return;
+    c->destroying_ = true;
+    destroyComponents_.emplace_back(c);
+}
+
+void World::DestroyImmediate(GameObject* go) {
+    if (!go) return;
+    MarkDestroying(go);
+    DestroyNow(go);
+}
+
+void World::DontDestroyOnLoad(GameObject* go) {
+    if (!go) return;
+    Transform* root = go->transform().root();
+    GameObject& r = root->gameObject();
+    if (r.scene_ == &persistentScene()) return;
+    r.scene_->RemoveRoot(&r);
+    r.MoveToScene(&persistentScene());
+    persistentScene().AddRoot(&r);
+}
+
+namespace {
+
+template <typename Visit>
+GameObject* Search(const std::vector<std::unique_ptr<Scene>>& scenes, Visit&& visit) {
+    struct Walker {
+        Visit& visit;
+        GameObject* Walk(GameObject* go) {
+            if (!go->activeSelf() || go->IsDestroying()) return nullptr;
+            if (visit(go)) return go;
+            for (Transform* c : go->transform().children()) {
+                if (GameObject* found = Walk(&c->gameObject())) return found;
+            }
+            return nullptr;
+        }
+    } walker{visit};
+    for (auto& s : scenes) {
+        if (s->unloading()) continue;
+        for (GameObject* root : s->roots()) {
+            if (GameObject* found = walker.Walk(root)) return found;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+GameObject* World::Find(std::string_view name) const {
+    return Search(scenes_, [&](GameObject* go) { return go->name() == name; });
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+    return Search(scenes_, [&](GameObject* go) { return go->tag() == tag; });
+}
+
+std::vector<GameObject*> World::FindAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    Search(scenes_, [&](GameObject* go) {
+        if (go->tag() == tag) out.push_back(go);
+        return false;
+    });
+    return out;
+}
+
+void World::AddLive(Component* c) {
+    c->liveIndex_ = static_cast<std::int32_t>(live_.size());
+    live_.push_back(c);
+}
+
+void World::RemoveLive(Component* c) {
+    if (c->liveIndex_ < 0) return;
+    live_[static_cast<size_t>(c->liveIndex_)] = nullptr;
+    c->liveIndex_ = -1;
+    ++liveHoles_;
+    if (walking_ == 0 && liveHoles_ * 2 > live_.size()) Compact();
+}
+
+void World::Compact() {
+    size_t out = 0;
+    for (Component* c : live_) {
+        if (!c) continue;
+        c->liveIndex_ = static_cast<std::int32_t>(out);
+        live_[out++] = c;
+    }
+    live_.resize(out);
+    liveHoles_ = 0;
+}
+
+void World::AddPendingStart(Component* c) {
+    if (c->startIndex_ >= 0) return;
+    c->startIndex_ = static_cast<std::int32_t>(pendingStart_.size());
+    pendingStart_.push_back(c);
+}
+
+void World::RemovePendingStart(Component* c) {
+    if (c->startIndex_ < 0) return;
+    pendingStart_[static_cast<size_t>(c->startIndex_)] = nullptr;
+    c->startIndex_ = -1;
+}
+
+template <typename Fn>
+void World::ForEachLive(Fn&& fn) {
+    ++walking_;
+    // Components enabled during the walk are appended and wait for the next walk.
+    size_t n = live_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = live_[i];
+        if (c && c->started_) fn(c);
+    }
+    --walking_;
+    if (walking_ == 0 && liveHoles_ * 4 > live_.size()) Compact();
+}
+
+void World::RunStarts() {
+    // Start may enable more components; their Start runs in the same pass.
+    while (!pendingStart_.empty()) {
+        std::vector<Component*> batch;
+        batch.swap(pendingStart_);
+        for (Component* c : batch) {
+            if (c) c->startIndex_ = -1;
+        }
+        for (Component* c : batch) {
+            if (c && c->live_ && !c->started_) {
+                c->started_ = true;
+                c->Start();
+            }
+        }
+    }
+}
+
+void World::RunFixedUpdate() {
+    RunStarts();
+    ForEachLive([](Component* c) { c->FixedUpdate(); });
+}
+
+void World::RunUpdate() {
+    RunStarts();
+    ForEachLive([](Component* c) { c->Update(); });
+}
+
+void World::RunLateUpdate() {
+    ForEachLive([](Component* c) { c->LateUpdate(); });
+}
+
+void World::DestroyNow(GameObject* go) {
+    if (go->activeInHierarchy()) go->Deactivate();
+    // Children go first, so that an OnDestroy never sees a parent half torn down.
+    while (!go->transform().children().empty()) {
+        DestroyNow(&go->transform().children().back()->gameObject());
+    }
+    for (auto& c : go->components_) {
+        routines_.StopAll(c.get());
+        RemovePendingStart(c.get());
+        RemoveLive(c.get());
+        if (c->awoken_) {
+            c->awoken_ = false;
+            c->OnDestroy();
+        }
+    }
+    for (auto& c : go->components_) {
+        routines_.StopAll(c.get());  // OnDestroy may have started one
+        c->InvalidateHandle();
+    }
+    go->InvalidateHandle();
+    go->transform().DetachFromParent();
+    std::int32_t index = go->worldIndex_;
+    std::unique_ptr<GameObject> owned = std::move(objects_[static_cast<size_t>(index)]);
+    if (static_cast<size_t>(index) + 1 != objects_.size()) {
+        objects_[static_cast<size_t>(index)] = std::move(objects_.back());
+        objects_[static_cast<size_t>(index)]->worldIndex_ = index;
+    }
+    objects_.pop_back();
+    owned.reset();
+}
+
+void World::FlushDestroyed() {
+    // OnDestroy hooks may destroy more; keep going until nothing is left.
+    while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+        std::vector<Ref<Component>> comps;
+        comps.swap(destroyComponents_);
+        for (auto& ref : comps) {
+            Component* c = ref.Get();
+            if (!c) continue;
+            GameObject* go = c->owner_;
+            if (go->destroying_) continue;  // goes with its object
+            routines_.StopAll(c);
+            RemovePendingStart(c);
+            if (c->live_) {
+                c->live_ = false;
+                RemoveLive(c);
+                c->OnDisable();
+            }
+            if (c->awoken_) c->OnDestroy();
+            routines_.StopAll(c);
+            c->InvalidateHandle();
+            auto& list = go->components_;
+            list.erase(std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }));
+        }
+        std::vector<Ref<GameObject>> objects;
+        for (GameObject* go : destroyObjects_) objects.emplace_back(go);
+        destroyObjects_.clear();
+        for (auto& ref : objects) {
+            if (GameObject* go = ref.Get()) DestroyNow(go);
+        }
+    }
+    if (!unloadScenes_.empty()) {
+        std::vector<Scene*> scenes;
+        scenes.swap(unloadScenes_);
+        for (Scene* s : scenes) {
+            std::vector<GameObject*> left = s->roots();  // objects moved in after the unload began
+            for (GameObject* go : left) DestroyNow(go);
+            if (active_ == s) active_ = scenes_.front().get();
+            std::erase_if(scenes_, [s](auto& p) { return p.get() == s; });
+        }
+        if (active_->persistent()) {
+            for (auto& sc : scenes_) {
+                if (!sc->persistent()) {
+                    active_ = sc.get();
+                    break;
+                }
+            }
+        }
+    }
+    if (walking_ == 0 && liveHoles_ > 0) Compact();
+}
+
+}  // namespace engine

@@ -1,0 +1,112 @@
+#pragma once
+// The world: every loaded scene plus the persistent one, every game object, the live component lists
+// that the frame hooks walk, the routines, deferred destruction, and services other modules register.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+
+namespace engine {
+
+class GameObject;
+class Scene;
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    /// The world the running game uses (set by the engine; tests may set their own).
+    static World* Current() { return current_; }
+    static void SetCurrent(World* w) { current_ = w; }
+
+    Scene& persistentScene() { return *scenes_.front(); }
+    /// Scenes in load order, the persistent one first.
+    const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
+    Scene& CreateScene(std::string name);
+    /// Destroys the scene's objects and drops it at the end of the frame.
+    void UnloadScene(Scene& scene);
+    Scene* FindScene(std::string_view name) const;
+    /// The scene new objects go to when none is named.
+    Scene& activeScene() { return *active_; }
+    void SetActiveScene(Scene& scene) { active_ = &scene; }
+
+    /// Makes a new active object at the root of `scene` (the active scene when null).
+    GameObject* CreateObject(std::string name, Scene* scene = nullptr);
+    /// Destroys the object and its subtree at the end of the frame.
+    void Destroy(GameObject* go);
+    /// Destroys one component at the end of the frame.
+    void Destroy(Component* c);
+    /// Destroys at once, hooks included. Only for objects no frame hook is walking (loaders, teardown).
+    void DestroyImmediate(GameObject* go);
+    /// Moves a root object into the persistent scene so that scene changes leave it alone.
+    void DontDestroyOnLoad(GameObject* go);
+
+    /// The first active object of that name, searching loaded scenes in order, roots depth first.
+    GameObject* Find(std::string_view name) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+
+    RoutineScheduler& routines() { return routines_; }
+
+    // Frame hooks; the engine calls them in the frame order.
+    void RunStarts();
+    void RunFixedUpdate();
+    void RunUpdate();
+    void RunLateUpdate();
+    void FlushDestroyed();
+
+    size_t objectCount() const { return objects_.size(); }
+
+    /// A module's service by type (physics world, renderer, ...); null when none is registered.
+    template <typename T>
+    T* Service() const {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+    template <typename T>
+    void SetService(T* service) {
+        if (service) services_[std::type_index(typeid(T))] = service;
+        else services_.erase(std::type_index(typeid(T)));
+    }
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    void AddLive(Component* c);
+    void RemoveLive(Component* c);
+    void AddPendingStart(Component* c);
+    void RemovePendingStart(Component* c);
+    void Compact();
+    void MarkDestroying(GameObject* go);
+    void DestroyNow(GameObject* go);
+    template <typename Fn>
+    void ForEachLive(Fn&& fn);
+
+    static inline World* current_ = nullptr;
+
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    Scene* active_ = nullptr;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> live_;  // enabled components of active objects, in enabling order; may hold nulls
+    size_t liveHoles_ = 0;
+    std::vector<Component*> pendingStart_;
+    std::vector<GameObject*> destroyObjects_;
+    std::vector<Ref<Component>> destroyComponents_;
+    std::vector<Scene*> unloadScenes_;
+    int walking_ = 0;
+    RoutineScheduler routines_;
+    std::unordered_map<std::type_index, void*> services_;
+};
+
+}  // namespace engine
