@@ -1,1 +1,79 @@
-namespace app {}
+#include "app/options.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+namespace app {
+
+ParseResult ParseOptions(int argc, char** argv, Options& o) {
+    CLI::App cli{"Rotorwatch: a rescue helicopter's gunner holds off a horde of monsters.", "rotorwatch"};
+    cli.add_flag("--headless", o.headless, "Run without a window (the null renderer)");
+    cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::PositiveNumber);
+    cli.add_option("--seconds", o.seconds, "Stop after S seconds of real (unscaled) time")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--dt", o.dt, "Frame time of headless runs in seconds (default 1/60)")
+        ->check(CLI::Range(0.0001, 0.25));
+    cli.add_option("--seed", o.seed, "Seed of the random generator (default 1)");
+    cli.add_option("--content", o.content, "Content folder (default: ./content)")
+        ->check(CLI::ExistingDirectory);
+    cli.add_option("--save-dir", o.saveDir, "Save folder (default: $XDG_DATA_HOME/rotorwatch)");
+    cli.add_option("--script", o.script, "JSON script of timed input actions (docs/script.md)")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--trace", o.trace, "Write one JSON line per notable event to FILE (docs/trace.md)");
+    cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to FILE");
+    cli.add_option("--log-level", o.logLevel,
+                   "Lowest level printed to stderr: debug, info, warning, error, off")
+        ->check(CLI::IsMember({"debug", "info", "warning", "error", "off"}));
+    std::string window;
+    cli.add_option("--window", window, "Window (or headless screen) size WxH, e.g. 720x1280");
+    cli.add_flag("--autoplay", o.autoplay, "A bot presses start, aims at the nearest monster and continues");
+    cli.add_option("--levels", o.levels, "Stop after N levels have ended")->check(CLI::PositiveNumber);
+    cli.add_flag("--validate-content", o.validateContent, "Load every content file, report faults and exit");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        std::cout << cli.help();
+        return {true, 0};
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "rotorwatch: " << e.what() << " (see --help)\n";
+        return {true, 2};
+    }
+    if (!window.empty()) {
+        int w = 0, h = 0;
+        char x = 0, extra = 0;
+        if (std::sscanf(window.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') ||
+            w < 64 || h < 64 || w > 16384 || h > 16384) {
+            std::cerr << "rotorwatch: --window: expected WxH with sides from 64 to 16384, got '" << window
+                      << "'\n";
+            return {true, 2};
+        }
+        o.windowWidth = w;
+        o.windowHeight = h;
+    }
+    return {};
+}
+
+void ResolveDefaults(Options& o) {
+    namespace fs = std::filesystem;
+    if (o.content.empty()) {
+        std::error_code ec;
+        if (fs::is_directory("content/Assets", ec))
+            o.content = "content";
+        else
+            o.content = std::string(RW_SOURCE_DIR) + "/content";
+    }
+    if (o.saveDir.empty()) {
+        const char* xdg = std::getenv("XDG_DATA_HOME");
+        const char* home = std::getenv("HOME");
+        if (xdg && *xdg)
+            o.saveDir = std::string(xdg) + "/rotorwatch";
+        else if (home && *home)
+            o.saveDir = std::string(home) + "/.local/share/rotorwatch";
+        else
+            o.saveDir = ".rotorwatch";
+    }
+}
+
+}  // namespace app

@@ -6,22 +6,31 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
 
-World& Component::world() const { return owner_->world(); }
+World& Component::world() const {
+    return owner_->world();
+}
 
-bool Component::isActiveAndEnabled() const { return live_; }
+bool Component::isActiveAndEnabled() const {
+    return live_;
+}
 
 void Component::SetEnabled(bool on) {
-    if (enabled_ == on) return;
+    if (enabled_ == on)
+        return;
     enabled_ = on;
-    if (!owner_ || !owner_->activeInHierarchy() || destroying_) return;
+    if (!owner_ || !owner_->activeInHierarchy() || destroying_)
+        return;
     World& w = owner_->world();
     if (on && !live_) {
         live_ = true;
         w.AddLive(this);
         OnEnable();
-        if (!started_) w.AddPendingStart(this);
+        if (!started_)
+            w.AddPendingStart(this);
     } else if (!on && live_) {
         live_ = false;
         w.RemoveLive(this);
@@ -39,11 +48,13 @@ RoutineId Component::StartRoutine(Routine routine) {
 }
 
 void Component::StopRoutine(RoutineId id) {
-    if (owner_) owner_->world().routines().Stop(id);
+    if (owner_)
+        owner_->world().routines().Stop(id);
 }
 
 void Component::StopAllRoutines() {
-    if (owner_) owner_->world().routines().StopAll(this);
+    if (owner_)
+        owner_->world().routines().StopAll(this);
 }
 
 }  // namespace engine

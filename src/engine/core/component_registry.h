@@ -28,7 +28,8 @@ public:
         Register(
             std::move(name), [] { return std::make_unique<T>(); },
             [read](Component& c, FieldReader& f) {
-                if (read) read(static_cast<T&>(c), f);
+                if (read)
+                    read(static_cast<T&>(c), f);
             });
     }
 

@@ -5,17 +5,21 @@
 
 namespace engine {
 
-ContentRoot::ContentRoot(std::filesystem::path root) : root_(std::filesystem::absolute(root).lexically_normal()) {}
+ContentRoot::ContentRoot(std::filesystem::path root)
+    : root_(std::filesystem::absolute(root).lexically_normal()) {}
 
 const ContentRoot& ContentRoot::Current() {
-    if (!current_) throw ContentError("no content root is set");
+    if (!current_)
+        throw ContentError("no content root is set");
     return *current_;
 }
 
 std::filesystem::path ContentRoot::Resolve(std::string_view relative) const {
     std::string text(relative);
-    if (text.empty()) throw ContentError("empty content path");
-    if (text.find('\0') != std::string::npos) throw ContentError("content path with a NUL byte");
+    if (text.empty())
+        throw ContentError("empty content path");
+    if (text.find('\0') != std::string::npos)
+        throw ContentError("content path with a NUL byte");
     std::filesystem::path p(text);
     if (p.is_absolute() || p.has_root_name() || p.has_root_directory() || text.front() == '/' ||
         text.front() == '\\') {
@@ -26,7 +30,8 @@ std::filesystem::path ContentRoot::Resolve(std::string_view relative) const {
     for (const auto& part : p) {
         std::string s = part.string();
         if (s == "..") {
-            if (--depth < 0) throw ContentError("content path '" + text + "' climbs out of the content root");
+            if (--depth < 0)
+                throw ContentError("content path '" + text + "' climbs out of the content root");
         } else if (!s.empty() && s != ".") {
             ++depth;
         }
@@ -42,10 +47,12 @@ bool ContentRoot::Exists(std::string_view relative) const {
 std::string ContentRoot::ReadText(std::string_view relative) const {
     std::filesystem::path file = Resolve(relative);
     std::ifstream in(file, std::ios::binary);
-    if (!in) throw ContentError(std::string(relative) + ": cannot open the file");
+    if (!in)
+        throw ContentError(std::string(relative) + ": cannot open the file");
     std::ostringstream ss;
     ss << in.rdbuf();
-    if (in.bad()) throw ContentError(std::string(relative) + ": cannot read the file");
+    if (in.bad())
+        throw ContentError(std::string(relative) + ": cannot read the file");
     return ss.str();
 }
 

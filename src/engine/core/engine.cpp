@@ -14,19 +14,25 @@ Engine::Engine() : world_(std::make_unique<World>()) {
 
 Engine::~Engine() {
     world_.reset();
-    if (World::Current() == nullptr) Time::Reset();
+    if (World::Current() == nullptr)
+        Time::Reset();
 }
 
-void Engine::AddHook(Stage stage, std::function<void()> fn) { hooks_[static_cast<int>(stage)].push_back(std::move(fn)); }
+void Engine::AddHook(Stage stage, std::function<void()> fn) {
+    hooks_[static_cast<int>(stage)].push_back(std::move(fn));
+}
 
-void Engine::AddInputSource(InputSource* source) { sources_.push_back(source); }
+void Engine::AddInputSource(InputSource* source) {
+    sources_.push_back(source);
+}
 
 bool Engine::QuitRequested() const {
     return std::any_of(sources_.begin(), sources_.end(), [](InputSource* s) { return s->QuitRequested(); });
 }
 
 void Engine::RunStage(Stage stage) {
-    for (auto& fn : hooks_[static_cast<int>(stage)]) fn();
+    for (auto& fn : hooks_[static_cast<int>(stage)])
+        fn();
 }
 
 void Engine::Frame(float unscaledDelta) {
@@ -42,7 +48,8 @@ void Engine::Frame(float unscaledDelta) {
 
     // Input.
     Input::BeginFrame();
-    for (InputSource* s : sources_) s->Poll(Time::unscaledTime);
+    for (InputSource* s : sources_)
+        s->Poll(Time::unscaledTime);
     RunStage(Stage::Input);
 
     // Fixed steps follow scaled time, so slow motion slows physics as well.

@@ -16,11 +16,11 @@ namespace engine {
 class InputSource;
 
 enum class Stage {
-    Input,       // after the input sources have been polled
-    FixedStep,   // once per fixed step, after FixedUpdate: the physics step and its trigger calls
-    Framework,   // before the components' Update
-    Tweens,      // after the routines, before LateUpdate
-    Render,      // after LateUpdate
+    Input,      // after the input sources have been polled
+    FixedStep,  // once per fixed step, after FixedUpdate: the physics step and its trigger calls
+    Framework,  // before the components' Update
+    Tweens,     // after the routines, before LateUpdate
+    Render,     // after LateUpdate
     Count
 };
 

@@ -10,7 +10,8 @@ using nlohmann::json;
 
 FieldReader::FieldReader(const json& object, std::string file, std::string path)
     : object_(object), file_(std::move(file)), path_(std::move(path)) {
-    if (!object_.is_object()) throw ContentError(file_ + ": " + (path_.empty() ? "/" : path_) + ": expected an object");
+    if (!object_.is_object())
+        throw ContentError(file_ + ": " + (path_.empty() ? "/" : path_) + ": expected an object");
 }
 
 std::string FieldReader::Where(std::string_view key) const {
@@ -21,7 +22,9 @@ void FieldReader::Fail(std::string_view key, std::string_view message) const {
     throw ContentError(Where(key) + ": " + std::string(message));
 }
 
-bool FieldReader::Has(std::string_view key) const { return object_.contains(key); }
+bool FieldReader::Has(std::string_view key) const {
+    return object_.contains(key);
+}
 
 const json* FieldReader::Get(std::string_view key) {
     read_.emplace(key);
@@ -29,33 +32,43 @@ const json* FieldReader::Get(std::string_view key) {
     return it == object_.end() || it->is_null() ? nullptr : &*it;
 }
 
-void FieldReader::Skip(std::string_view key) { read_.emplace(key); }
+void FieldReader::Skip(std::string_view key) {
+    read_.emplace(key);
+}
 
 float FieldReader::Float(std::string_view key, float fallback) {
     const json* v = Get(key);
-    if (!v) return fallback;
-    if (!v->is_number()) Fail(key, "expected a number");
+    if (!v)
+        return fallback;
+    if (!v->is_number())
+        Fail(key, "expected a number");
     return v->get<float>();
 }
 
 int FieldReader::Int(std::string_view key, int fallback) {
     const json* v = Get(key);
-    if (!v) return fallback;
-    if (!v->is_number_integer()) Fail(key, "expected an integer");
+    if (!v)
+        return fallback;
+    if (!v->is_number_integer())
+        Fail(key, "expected an integer");
     return v->get<int>();
 }
 
 bool FieldReader::Bool(std::string_view key, bool fallback) {
     const json* v = Get(key);
-    if (!v) return fallback;
-    if (!v->is_boolean()) Fail(key, "expected true or false");
+    if (!v)
+        return fallback;
+    if (!v->is_boolean())
+        Fail(key, "expected true or false");
     return v->get<bool>();
 }
 
 std::string FieldReader::String(std::string_view key, std::string fallback) {
     const json* v = Get(key);
-    if (!v) return fallback;
-    if (!v->is_string()) Fail(key, "expected a string");
+    if (!v)
+        return fallback;
+    if (!v->is_string())
+        Fail(key, "expected a string");
     return v->get<std::string>();
 }
 
@@ -64,18 +77,23 @@ namespace {
 template <int N>
 glm::vec<N, float> ReadVec(FieldReader& r, std::string_view key, const json& v) {
     glm::vec<N, float> out(0.0f);
-    if (!v.is_array() || v.size() != N) r.Fail(key, "expected an array of " + std::to_string(N) + " numbers");
+    if (!v.is_array() || v.size() != N)
+        r.Fail(key, "expected an array of " + std::to_string(N) + " numbers");
     for (int i = 0; i < N; ++i) {
-        if (!v[static_cast<size_t>(i)].is_number()) r.Fail(key, "expected an array of " + std::to_string(N) + " numbers");
+        if (!v[static_cast<size_t>(i)].is_number())
+            r.Fail(key, "expected an array of " + std::to_string(N) + " numbers");
         out[i] = v[static_cast<size_t>(i)].get<float>();
     }
     return out;
 }
 
 int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -98,30 +116,38 @@ Vec4 FieldReader::Vector4(std::string_view key, Vec4 fallback) {
 
 Vec4 FieldReader::Color(std::string_view key, Vec4 fallback) {
     const json* v = Get(key);
-    if (!v) return fallback;
+    if (!v)
+        return fallback;
     if (v->is_string()) {
         std::string s = v->get<std::string>();
-        if ((s.size() != 7 && s.size() != 9) || s[0] != '#') Fail(key, "expected a colour \"#rrggbb\" or \"#rrggbbaa\"");
+        if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
+            Fail(key, "expected a colour \"#rrggbb\" or \"#rrggbbaa\"");
         Vec4 c(1.0f);
         for (size_t i = 0; i + 1 < s.size(); i += 2) {
             int hi = HexDigit(s[i + 1]), lo = HexDigit(s[i + 2]);
-            if (hi < 0 || lo < 0) Fail(key, "expected a colour \"#rrggbb\" or \"#rrggbbaa\"");
+            if (hi < 0 || lo < 0)
+                Fail(key, "expected a colour \"#rrggbb\" or \"#rrggbbaa\"");
             c[static_cast<int>(i / 2)] = static_cast<float>(hi * 16 + lo) / 255.0f;
         }
         return c;
     }
-    if (v->is_array() && v->size() == 3) return Vec4(ReadVec<3>(*this, key, *v), 1.0f);
-    if (v->is_array() && v->size() == 4) return ReadVec<4>(*this, key, *v);
+    if (v->is_array() && v->size() == 3)
+        return Vec4(ReadVec<3>(*this, key, *v), 1.0f);
+    if (v->is_array() && v->size() == 4)
+        return ReadVec<4>(*this, key, *v);
     Fail(key, "expected a colour: [r, g, b], [r, g, b, a] or \"#rrggbb\"");
 }
 
 std::vector<float> FieldReader::Floats(std::string_view key) {
     std::vector<float> out;
     const json* v = Get(key);
-    if (!v) return out;
-    if (!v->is_array()) Fail(key, "expected an array of numbers");
+    if (!v)
+        return out;
+    if (!v->is_array())
+        Fail(key, "expected an array of numbers");
     for (const json& e : *v) {
-        if (!e.is_number()) Fail(key, "expected an array of numbers");
+        if (!e.is_number())
+            Fail(key, "expected an array of numbers");
         out.push_back(e.get<float>());
     }
     return out;
@@ -130,10 +156,13 @@ std::vector<float> FieldReader::Floats(std::string_view key) {
 std::vector<std::string> FieldReader::Strings(std::string_view key) {
     std::vector<std::string> out;
     const json* v = Get(key);
-    if (!v) return out;
-    if (!v->is_array()) Fail(key, "expected an array of strings");
+    if (!v)
+        return out;
+    if (!v->is_array())
+        Fail(key, "expected an array of strings");
     for (const json& e : *v) {
-        if (!e.is_string()) Fail(key, "expected an array of strings");
+        if (!e.is_string())
+            Fail(key, "expected an array of strings");
         out.push_back(e.get<std::string>());
     }
     return out;
@@ -142,8 +171,10 @@ std::vector<std::string> FieldReader::Strings(std::string_view key) {
 std::vector<Vec3> FieldReader::Vector3s(std::string_view key) {
     std::vector<Vec3> out;
     const json* v = Get(key);
-    if (!v) return out;
-    if (!v->is_array()) Fail(key, "expected an array of [x, y, z] points");
+    if (!v)
+        return out;
+    if (!v->is_array())
+        Fail(key, "expected an array of [x, y, z] points");
     for (size_t i = 0; i < v->size(); ++i) {
         out.push_back(ReadVec<3>(*this, std::string(key) + "/" + std::to_string(i), (*v)[i]));
     }
@@ -159,13 +190,15 @@ const json& FieldReader::Raw(std::string_view key) {
 FieldReader FieldReader::Child(std::string_view key) {
     const json* v = Get(key);
     static const json empty = json::object();
-    if (!v) return FieldReader(empty, file_, path_ + "/" + std::string(key));
+    if (!v)
+        return FieldReader(empty, file_, path_ + "/" + std::string(key));
     return FieldReader(*v, file_, path_ + "/" + std::string(key));
 }
 
 void FieldReader::Finish() const {
     for (auto it = object_.begin(); it != object_.end(); ++it) {
-        if (!read_.contains(it.key())) Fail(it.key(), "unknown field");
+        if (!read_.contains(it.key()))
+            Fail(it.key(), "unknown field");
     }
 }
 

@@ -12,7 +12,8 @@ GameObject::~GameObject() = default;
 
 bool GameObject::activeInHierarchy() const {
     for (const Transform* t = &transform_; t; t = t->parent()) {
-        if (!t->gameObject().activeSelf_) return false;
+        if (!t->gameObject().activeSelf_)
+            return false;
     }
     return true;
 }
@@ -21,20 +22,23 @@ Component* GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
     components_.push_back(std::move(c));
-    if (destroying_ || !activeInHierarchy()) return raw;
+    if (destroying_ || !activeInHierarchy())
+        return raw;
     raw->awoken_ = true;
     raw->Awake();
     if (raw->enabled_ && !raw->live_ && !raw->destroying_ && activeInHierarchy()) {
         raw->live_ = true;
         world_.AddLive(raw);
         raw->OnEnable();
-        if (!raw->started_) world_.AddPendingStart(raw);
+        if (!raw->started_)
+            world_.AddPendingStart(raw);
     }
     return raw;
 }
 
 void GameObject::SetActive(bool active) {
-    if (activeSelf_ == active) return;
+    if (activeSelf_ == active)
+        return;
     bool wasActive = activeInHierarchy();
     activeSelf_ = active;
     HierarchyActiveChanged(wasActive);
@@ -42,16 +46,20 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::HierarchyActiveChanged(bool wasActive) {
     bool now = activeInHierarchy();
-    if (now == wasActive) return;
-    if (now) Activate();
-    else Deactivate();
+    if (now == wasActive)
+        return;
+    if (now)
+        Activate();
+    else
+        Deactivate();
 }
 
 void GameObject::Activate() {
     // Hooks may add components or change the hierarchy: index loops, re-checked each step.
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
-        if (c->destroying_ || !activeInHierarchy()) continue;
+        if (c->destroying_ || !activeInHierarchy())
+            continue;
         if (!c->awoken_) {
             c->awoken_ = true;
             c->Awake();
@@ -60,12 +68,14 @@ void GameObject::Activate() {
             c->live_ = true;
             world_.AddLive(c);
             c->OnEnable();
-            if (!c->started_) world_.AddPendingStart(c);
+            if (!c->started_)
+                world_.AddPendingStart(c);
         }
     }
     for (size_t i = 0; i < transform_.children().size(); ++i) {
         GameObject& child = transform_.children()[i]->gameObject();
-        if (child.activeSelf_ && activeInHierarchy()) child.Activate();
+        if (child.activeSelf_ && activeInHierarchy())
+            child.Activate();
     }
 }
 
@@ -81,13 +91,15 @@ void GameObject::Deactivate() {
     }
     for (size_t i = 0; i < transform_.children().size(); ++i) {
         GameObject& child = transform_.children()[i]->gameObject();
-        if (child.activeSelf_) child.Deactivate();
+        if (child.activeSelf_)
+            child.Deactivate();
     }
 }
 
 void GameObject::MoveToScene(Scene* scene) {
     scene_ = scene;
-    for (Transform* c : transform_.children()) c->gameObject().MoveToScene(scene);
+    for (Transform* c : transform_.children())
+        c->gameObject().MoveToScene(scene);
 }
 
 }  // namespace engine

@@ -53,16 +53,20 @@ public:
     template <typename T>
     T* GetComponent() const {
         for (auto& c : components_) {
-            if (c->destroying_) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (c->destroying_)
+                continue;
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                return t;
         }
         return nullptr;
     }
     template <typename T>
     void GetComponents(std::vector<T*>& out) const {
         for (auto& c : components_) {
-            if (c->destroying_) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (c->destroying_)
+                continue;
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                out.push_back(t);
         }
     }
     /// This object's component or the nearest ancestor's.
@@ -70,18 +74,23 @@ public:
     T* GetComponentInParent(bool includeInactive = false) const {
         for (const Transform* t = &transform_; t; t = t->parent()) {
             const GameObject& go = t->gameObject();
-            if (!includeInactive && !go.activeInHierarchy()) continue;
-            if (T* c = go.GetComponent<T>()) return c;
+            if (!includeInactive && !go.activeInHierarchy())
+                continue;
+            if (T* c = go.GetComponent<T>())
+                return c;
         }
         return nullptr;
     }
     /// This object's component or the first in its subtree, depth first in child order.
     template <typename T>
     T* GetComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !activeInHierarchy()) return nullptr;
-        if (T* c = GetComponent<T>()) return c;
+        if (!includeInactive && !activeInHierarchy())
+            return nullptr;
+        if (T* c = GetComponent<T>())
+            return c;
         for (Transform* child : transform_.children()) {
-            if (T* c = child->gameObject().GetComponentInChildren<T>(includeInactive)) return c;
+            if (T* c = child->gameObject().GetComponentInChildren<T>(includeInactive))
+                return c;
         }
         return nullptr;
     }
@@ -101,9 +110,11 @@ private:
 
     template <typename T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
-        if (!includeInactive && !activeInHierarchy()) return;
+        if (!includeInactive && !activeInHierarchy())
+            return;
         GetComponents(out);
-        for (Transform* child : transform_.children()) child->gameObject().CollectInChildren(out, includeInactive);
+        for (Transform* child : transform_.children())
+            child->gameObject().CollectInChildren(out, includeInactive);
     }
     Component* Attach(std::unique_ptr<Component> c);
     /// Runs enable or disable hooks on this subtree after the effective active state may have changed.

@@ -27,21 +27,28 @@ InputState& S() {
     return s;
 }
 
-int K(Key k) { return static_cast<int>(k); }
+int K(Key k) {
+    return static_cast<int>(k);
+}
 
 const char* const kNames[] = {
-    "None", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S",
-    "T", "U", "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "Space", "Return",
-    "Escape", "Tab", "Backspace", "Left", "Right", "Up", "Down", "LeftShift", "LeftControl", "F1", "F2",
-    "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
+    "None", "A",         "B",    "C",     "D",  "E",    "F",         "G",           "H",      "I",
+    "J",    "K",         "L",    "M",     "N",  "O",    "P",         "Q",           "R",      "S",
+    "T",    "U",         "V",    "W",     "X",  "Y",    "Z",         "0",           "1",      "2",
+    "3",    "4",         "5",    "6",     "7",  "8",    "9",         "Space",       "Return", "Escape",
+    "Tab",  "Backspace", "Left", "Right", "Up", "Down", "LeftShift", "LeftControl", "F1",     "F2",
+    "F3",   "F4",        "F5",   "F6",    "F7", "F8",   "F9",        "F10",         "F11",    "F12",
 };
 static_assert(sizeof(kNames) / sizeof(kNames[0]) == static_cast<size_t>(Key::Count));
 
-bool ValidButton(int b) { return b >= 0 && b < kButtons; }
+bool ValidButton(int b) {
+    return b >= 0 && b < kButtons;
+}
 
 Touch* FindTouch(int id) {
     for (Touch& t : S().touches) {
-        if (t.fingerId == id && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) return &t;
+        if (t.fingerId == id && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled)
+            return &t;
     }
     return nullptr;
 }
@@ -50,24 +57,45 @@ Touch* FindTouch(int id) {
 
 Key KeyFromName(std::string_view name) {
     for (int i = 1; i < kKeys; ++i) {
-        if (name == kNames[i]) return static_cast<Key>(i);
+        if (name == kNames[i])
+            return static_cast<Key>(i);
     }
     return Key::None;
 }
 
-std::string_view KeyName(Key key) { return kNames[K(key)]; }
+std::string_view KeyName(Key key) {
+    return kNames[K(key)];
+}
 
-bool Input::GetKey(Key key) { return S().held[K(key)]; }
-bool Input::GetKeyDown(Key key) { return S().down[K(key)]; }
-bool Input::GetKeyUp(Key key) { return S().up[K(key)]; }
+bool Input::GetKey(Key key) {
+    return S().held[K(key)];
+}
+bool Input::GetKeyDown(Key key) {
+    return S().down[K(key)];
+}
+bool Input::GetKeyUp(Key key) {
+    return S().up[K(key)];
+}
 
-Vec2 Input::mousePosition() { return S().mouse; }
-bool Input::GetMouseButton(int b) { return ValidButton(b) && S().buttonHeld[b]; }
-bool Input::GetMouseButtonDown(int b) { return ValidButton(b) && S().buttonDown[b]; }
-bool Input::GetMouseButtonUp(int b) { return ValidButton(b) && S().buttonUp[b]; }
-bool Input::mousePresent() { return S().mouseSeen; }
+Vec2 Input::mousePosition() {
+    return S().mouse;
+}
+bool Input::GetMouseButton(int b) {
+    return ValidButton(b) && S().buttonHeld[b];
+}
+bool Input::GetMouseButtonDown(int b) {
+    return ValidButton(b) && S().buttonDown[b];
+}
+bool Input::GetMouseButtonUp(int b) {
+    return ValidButton(b) && S().buttonUp[b];
+}
+bool Input::mousePresent() {
+    return S().mouseSeen;
+}
 
-const std::vector<Touch>& Input::touches() { return S().touches; }
+const std::vector<Touch>& Input::touches() {
+    return S().touches;
+}
 
 void Input::BeginFrame() {
     InputState& s = S();
@@ -75,8 +103,9 @@ void Input::BeginFrame() {
     s.up.fill(false);
     s.buttonDown.fill(false);
     s.buttonUp.fill(false);
-    std::erase_if(s.touches,
-                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(s.touches, [](const Touch& t) {
+        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    });
     for (Touch& t : s.touches) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = Vec2(0.0f);
@@ -84,11 +113,14 @@ void Input::BeginFrame() {
 }
 
 void Input::SetKey(Key key, bool down) {
-    if (key == Key::None) return;
+    if (key == Key::None)
+        return;
     InputState& s = S();
     int k = K(key);
-    if (down && !s.held[k]) s.down[k] = true;
-    if (!down && s.held[k]) s.up[k] = true;
+    if (down && !s.held[k])
+        s.down[k] = true;
+    if (!down && s.held[k])
+        s.up[k] = true;
     s.held[k] = down;
 }
 
@@ -98,11 +130,14 @@ void Input::SetMousePosition(Vec2 p) {
 }
 
 void Input::SetMouseButton(int b, bool down) {
-    if (!ValidButton(b)) return;
+    if (!ValidButton(b))
+        return;
     InputState& s = S();
     s.mouseSeen = true;
-    if (down && !s.buttonHeld[b]) s.buttonDown[b] = true;
-    if (!down && s.buttonHeld[b]) s.buttonUp[b] = true;
+    if (down && !s.buttonHeld[b])
+        s.buttonDown[b] = true;
+    if (!down && s.buttonHeld[b])
+        s.buttonUp[b] = true;
     s.buttonHeld[b] = down;
 }
 
@@ -117,20 +152,25 @@ void Input::TouchDown(int id, Vec2 p) {
 
 void Input::TouchMove(int id, Vec2 p) {
     Touch* t = FindTouch(id);
-    if (!t) return;
+    if (!t)
+        return;
     t->deltaPosition += p - t->position;
     t->position = p;
-    if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
+    if (t->phase != TouchPhase::Began)
+        t->phase = TouchPhase::Moved;
 }
 
 void Input::TouchUp(int id, Vec2 p) {
     Touch* t = FindTouch(id);
-    if (!t) return;
+    if (!t)
+        return;
     t->deltaPosition += p - t->position;
     t->position = p;
     t->phase = TouchPhase::Ended;
 }
 
-void Input::Reset() { S() = InputState{}; }
+void Input::Reset() {
+    S() = InputState{};
+}
 
 }  // namespace engine

@@ -16,17 +16,20 @@ std::array<std::string, Layers::kCount>& Layers::Names() {
 }
 
 int Layers::NameToLayer(std::string_view name) {
-    if (name.empty()) return -1;
+    if (name.empty())
+        return -1;
     auto& n = Names();
     for (int i = 0; i < kCount; ++i) {
-        if (n[static_cast<size_t>(i)] == name) return i;
+        if (n[static_cast<size_t>(i)] == name)
+            return i;
     }
     return -1;
 }
 
 const std::string& Layers::LayerToName(int layer) {
     static const std::string empty;
-    if (layer < 0 || layer >= kCount) return empty;
+    if (layer < 0 || layer >= kCount)
+        return empty;
     return Names()[static_cast<size_t>(layer)];
 }
 
@@ -34,13 +37,15 @@ std::uint32_t Layers::GetMask(std::initializer_list<std::string_view> names) {
     std::uint32_t mask = 0;
     for (std::string_view name : names) {
         int l = NameToLayer(name);
-        if (l >= 0) mask |= 1u << l;
+        if (l >= 0)
+            mask |= 1u << l;
     }
     return mask;
 }
 
 void Layers::SetName(int layer, std::string name) {
-    if (layer >= 0 && layer < kCount) Names()[static_cast<size_t>(layer)] = std::move(name);
+    if (layer >= 0 && layer < kCount)
+        Names()[static_cast<size_t>(layer)] = std::move(name);
 }
 
 void Layers::Reset() {

@@ -26,11 +26,16 @@ LogState& State() {
 
 std::string_view LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
-        case LogLevel::Off: return "off";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+        case LogLevel::Off:
+            return "off";
     }
     return "?";
 }
@@ -45,8 +50,12 @@ bool ParseLogLevel(std::string_view text, LogLevel& out) {
     return false;
 }
 
-void Log::SetStderrLevel(LogLevel level) { State().stderrLevel = level; }
-LogLevel Log::StderrLevel() { return State().stderrLevel; }
+void Log::SetStderrLevel(LogLevel level) {
+    State().stderrLevel = level;
+}
+LogLevel Log::StderrLevel() {
+    return State().stderrLevel;
+}
 
 int Log::AddSink(Sink sink) {
     LogState& s = State();
@@ -62,11 +71,13 @@ void Log::RemoveSink(int id) {
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
     if (level >= s.stderrLevel && level != LogLevel::Off) {
-        std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level).data(), static_cast<int>(text.size()), text.data());
+        std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level).data(), static_cast<int>(text.size()),
+                     text.data());
     }
     // A sink may add or remove sinks; walk a copy.
     std::vector<SinkEntry> sinks = s.sinks;
-    for (auto& e : sinks) e.sink(level, text);
+    for (auto& e : sinks)
+        e.sink(level, text);
 }
 
 }  // namespace engine

@@ -11,9 +11,11 @@ constexpr float kRadToDeg = 180.0f / 3.14159265358979323846f;
 
 float Wrap360(float degrees) {
     float d = std::fmod(degrees, 360.0f);
-    if (d < 0.0f) d += 360.0f;
+    if (d < 0.0f)
+        d += 360.0f;
     // fmod of a tiny negative number plus 360 can round up to exactly 360.
-    if (d >= 360.0f) d = 0.0f;
+    if (d >= 360.0f)
+        d = 0.0f;
     return d;
 }
 
@@ -21,7 +23,8 @@ float Wrap360(float degrees) {
 
 Quat AngleAxis(float degrees, const Vec3& axis) {
     float len = glm::length(axis);
-    if (len <= 0.0f) return Identity();
+    if (len <= 0.0f)
+        return Identity();
     return glm::angleAxis(degrees * kDegToRad, axis / len);
 }
 
@@ -52,16 +55,20 @@ Vec3 EulerAngles(const Quat& qIn) {
 Quat Lerp(const Quat& a, const Quat& b, float t) {
     t = Clamp01(t);
     Quat end = glm::dot(a, b) < 0.0f ? -b : b;
-    Quat r(a.w + (end.w - a.w) * t, a.x + (end.x - a.x) * t, a.y + (end.y - a.y) * t, a.z + (end.z - a.z) * t);
+    Quat r(a.w + (end.w - a.w) * t, a.x + (end.x - a.x) * t, a.y + (end.y - a.y) * t,
+           a.z + (end.z - a.z) * t);
     float len = glm::length(r);
     return len > 0.0f ? r / len : Identity();
 }
 
-Quat Slerp(const Quat& a, const Quat& b, float t) { return glm::normalize(glm::slerp(a, b, Clamp01(t))); }
+Quat Slerp(const Quat& a, const Quat& b, float t) {
+    return glm::normalize(glm::slerp(a, b, Clamp01(t)));
+}
 
 Quat LookRotation(const Vec3& forward, const Vec3& up) {
     float flen = glm::length(forward);
-    if (flen <= 1e-6f) return Identity();
+    if (flen <= 1e-6f)
+        return Identity();
     Vec3 f = forward / flen;
     Vec3 r = glm::cross(up, f);
     if (glm::length(r) <= 1e-6f) {
@@ -81,16 +88,25 @@ float Angle(const Quat& a, const Quat& b) {
 
 float Angle(const Vec3& a, const Vec3& b) {
     float den = std::sqrt(glm::dot(a, a) * glm::dot(b, b));
-    if (den < 1e-15f) return 0.0f;
+    if (den < 1e-15f)
+        return 0.0f;
     float c = glm::clamp(glm::dot(a, b) / den, -1.0f, 1.0f);
     return std::acos(c) * kRadToDeg;
 }
 
-int RoundToInt(float value) { return static_cast<int>(std::nearbyint(value)); }
+int RoundToInt(float value) {
+    return static_cast<int>(std::nearbyint(value));
+}
 
-float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
-float LerpFloat(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-Vec3 LerpVec(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * Clamp01(t); }
+float Clamp01(float v) {
+    return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+}
+float LerpFloat(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+Vec3 LerpVec(const Vec3& a, const Vec3& b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 
 float WrapAngle(float degrees) {
     float d = Wrap360(degrees);
@@ -100,7 +116,8 @@ float WrapAngle(float degrees) {
 Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta) {
     Vec3 d = target - current;
     float len = glm::length(d);
-    if (len <= maxDelta || len == 0.0f) return target;
+    if (len <= maxDelta || len == 0.0f)
+        return target;
     return current + d / len * maxDelta;
 }
 

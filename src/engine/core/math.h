@@ -20,11 +20,15 @@ inline constexpr Vec3 kUp{0.0f, 1.0f, 0.0f};
 inline constexpr Vec3 kRight{1.0f, 0.0f, 0.0f};
 
 /// The identity rotation.
-inline Quat Identity() { return Quat(1.0f, 0.0f, 0.0f, 0.0f); }
+inline Quat Identity() {
+    return Quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
 
 /// Rotation from Euler angles in degrees: roll about z first, then pitch about x, then yaw about y.
 Quat Euler(float x, float y, float z);
-inline Quat Euler(const Vec3& degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
+inline Quat Euler(const Vec3& degrees) {
+    return Euler(degrees.x, degrees.y, degrees.z);
+}
 
 /// Euler angles in degrees of a rotation, each in [0, 360).
 Vec3 EulerAngles(const Quat& q);

@@ -2,12 +2,17 @@
 
 namespace engine {
 
-Object::Object() { handleIndex_ = HandleTable::Acquire(this, handleGeneration_); }
+Object::Object() {
+    handleIndex_ = HandleTable::Acquire(this, handleGeneration_);
+}
 
-Object::~Object() { InvalidateHandle(); }
+Object::~Object() {
+    InvalidateHandle();
+}
 
 void Object::InvalidateHandle() {
-    if (handleIndex_ == 0) return;
+    if (handleIndex_ == 0)
+        return;
     HandleTable::Release(handleIndex_);
     handleIndex_ = 0;
 }

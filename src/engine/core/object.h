@@ -35,7 +35,8 @@ struct HandleSlot {
 class HandleTable {
 public:
     static Object* Lookup(std::uint32_t index, std::uint32_t generation) {
-        if (index == 0 || index >= slots_.size()) return nullptr;
+        if (index == 0 || index >= slots_.size())
+            return nullptr;
         const HandleSlot& s = slots_[index];
         return s.generation == generation ? s.object : nullptr;
     }

@@ -14,10 +14,12 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
     p.done = true;
     if (p.continuation) {
         // Hand the entry back to the awaiting routine and carry on in it.
-        if (p.entry) p.entry->leaf = p.continuation;
+        if (p.entry)
+            p.entry->leaf = p.continuation;
         return p.continuation;
     }
-    if (p.entry) p.entry->finished = true;
+    if (p.entry)
+        p.entry->finished = true;
     return std::noop_coroutine();
 }
 
@@ -33,7 +35,8 @@ void Routine::promise_type::unhandled_exception() {
 
 Routine& Routine::operator=(Routine&& o) noexcept {
     if (this != &o) {
-        if (handle_) handle_.destroy();
+        if (handle_)
+            handle_.destroy();
         handle_ = o.handle_;
         o.handle_ = {};
     }
@@ -41,14 +44,16 @@ Routine& Routine::operator=(Routine&& o) noexcept {
 }
 
 Routine::~Routine() {
-    if (handle_) handle_.destroy();
+    if (handle_)
+        handle_.destroy();
 }
 
 std::coroutine_handle<> Routine::await_suspend(Handle awaiting) noexcept {
     promise_type& child = handle_.promise();
     child.entry = awaiting.promise().entry;
     child.continuation = awaiting;
-    if (child.entry) child.entry->leaf = handle_;
+    if (child.entry)
+        child.entry->leaf = handle_;
     return handle_;
 }
 
@@ -56,7 +61,8 @@ namespace {
 
 void Suspend(Routine::Handle h, WaitKind kind, double until) {
     RoutineEntry* e = h.promise().entry;
-    if (!e) return;
+    if (!e)
+        return;
     e->leaf = h;
     e->wait = kind;
     e->until = until;
@@ -68,22 +74,31 @@ void Suspend(Routine::Handle h, WaitKind kind, double until) {
 void WaitForSeconds::await_suspend(Routine::Handle h) const noexcept {
     Suspend(h, WaitKind::Seconds, Time::time + static_cast<double>(seconds));
 }
-void NextFrame::await_suspend(Routine::Handle h) const noexcept { Suspend(h, WaitKind::NextFrame, 0.0); }
-void WaitForFixedUpdate::await_suspend(Routine::Handle h) const noexcept { Suspend(h, WaitKind::FixedUpdate, 0.0); }
-void WaitForEndOfFrame::await_suspend(Routine::Handle h) const noexcept { Suspend(h, WaitKind::EndOfFrame, 0.0); }
+void NextFrame::await_suspend(Routine::Handle h) const noexcept {
+    Suspend(h, WaitKind::NextFrame, 0.0);
+}
+void WaitForFixedUpdate::await_suspend(Routine::Handle h) const noexcept {
+    Suspend(h, WaitKind::FixedUpdate, 0.0);
+}
+void WaitForEndOfFrame::await_suspend(Routine::Handle h) const noexcept {
+    Suspend(h, WaitKind::EndOfFrame, 0.0);
+}
 void WaitUntil::await_suspend(Routine::Handle h) noexcept {
     Suspend(h, WaitKind::Until, 0.0);
-    if (RoutineEntry* e = h.promise().entry) e->predicate = std::move(predicate);
+    if (RoutineEntry* e = h.promise().entry)
+        e->predicate = std::move(predicate);
 }
 
 RoutineScheduler::~RoutineScheduler() {
     for (auto& e : entries_) {
-        if (e->root) e->root.destroy();
+        if (e->root)
+            e->root.destroy();
     }
 }
 
 RoutineId RoutineScheduler::Start(Component* owner, Routine routine) {
-    if (!routine.valid()) return {};
+    if (!routine.valid())
+        return {};
     auto entry = std::make_unique<RoutineEntry>();
     entry->id = nextId_++;
     entry->owner = owner;
@@ -102,7 +117,8 @@ void RoutineScheduler::Run(RoutineEntry& e) {
     ++running_;
     e.leaf.resume();
     --running_;
-    if (e.root.promise().done) e.finished = true;
+    if (e.root.promise().done)
+        e.finished = true;
     if (e.finished && e.root) {
         e.root.destroy();
         e.root = {};
@@ -126,12 +142,14 @@ void RoutineScheduler::StopAll(const Component* owner) {
             any = true;
         }
     }
-    if (any) Prune();
+    if (any)
+        Prune();
 }
 
 void RoutineScheduler::Prune() {
     // A routine may stop others (or itself) while it runs; the frames are freed once nothing runs.
-    if (running_ > 0) return;
+    if (running_ > 0)
+        return;
     for (auto& e : entries_) {
         if (e->finished && e->root) {
             e->root.destroy();
@@ -146,26 +164,42 @@ void RoutineScheduler::Resume(WaitKind kind) {
     size_t count = entries_.size();
     for (size_t i = 0; i < count; ++i) {
         RoutineEntry& e = *entries_[i];
-        if (e.finished) continue;
+        if (e.finished)
+            continue;
         bool ready = false;
         switch (kind) {
             case WaitKind::NextFrame:
-                if (e.wait == WaitKind::NextFrame) ready = e.frame < Time::frameCount;
-                else if (e.wait == WaitKind::Seconds) ready = Time::time >= e.until && e.frame < Time::frameCount;
-                else if (e.wait == WaitKind::Until) ready = e.predicate && e.predicate();
+                if (e.wait == WaitKind::NextFrame)
+                    ready = e.frame < Time::frameCount;
+                else if (e.wait == WaitKind::Seconds)
+                    ready = Time::time >= e.until && e.frame < Time::frameCount;
+                else if (e.wait == WaitKind::Until)
+                    ready = e.predicate && e.predicate();
                 break;
-            case WaitKind::FixedUpdate: ready = e.wait == WaitKind::FixedUpdate; break;
-            case WaitKind::EndOfFrame: ready = e.wait == WaitKind::EndOfFrame; break;
-            default: break;
+            case WaitKind::FixedUpdate:
+                ready = e.wait == WaitKind::FixedUpdate;
+                break;
+            case WaitKind::EndOfFrame:
+                ready = e.wait == WaitKind::EndOfFrame;
+                break;
+            default:
+                break;
         }
-        if (ready) Run(e);
+        if (ready)
+            Run(e);
     }
     Prune();
 }
 
-void RoutineScheduler::ResumeFrame() { Resume(WaitKind::NextFrame); }
-void RoutineScheduler::ResumeFixed() { Resume(WaitKind::FixedUpdate); }
-void RoutineScheduler::ResumeEndOfFrame() { Resume(WaitKind::EndOfFrame); }
+void RoutineScheduler::ResumeFrame() {
+    Resume(WaitKind::NextFrame);
+}
+void RoutineScheduler::ResumeFixed() {
+    Resume(WaitKind::FixedUpdate);
+}
+void RoutineScheduler::ResumeEndOfFrame() {
+    Resume(WaitKind::EndOfFrame);
+}
 
 size_t RoutineScheduler::liveCount() const {
     return static_cast<size_t>(

@@ -27,11 +27,13 @@ struct RoutineEntry;
 class Routine {
 public:
     struct promise_type {
-        RoutineEntry* entry = nullptr;                 // the running root routine's bookkeeping
-        std::coroutine_handle<> continuation;         // the routine awaiting this one, if any
+        RoutineEntry* entry = nullptr;         // the running root routine's bookkeeping
+        std::coroutine_handle<> continuation;  // the routine awaiting this one, if any
         bool done = false;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }

@@ -16,7 +16,8 @@ void Scene::AddRoot(GameObject* go) {
 
 void Scene::RemoveRoot(GameObject* go) {
     auto it = std::find(roots_.begin(), roots_.end(), go);
-    if (it == roots_.end()) return;
+    if (it == roots_.end())
+        return;
     rootTransforms_.erase(rootTransforms_.begin() + (it - roots_.begin()));
     roots_.erase(it);
 }

@@ -30,8 +30,10 @@ json ParseJsonText(const std::string& text, std::string_view file) {
         std::string what = e.what();
         // Keep the reason, drop the library's own position prefix.
         auto colon = what.find("error: ");
-        if (colon != std::string::npos) what = what.substr(colon + 7);
-        throw ContentError(std::string(file) + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " + what);
+        if (colon != std::string::npos)
+            what = what.substr(colon + 7);
+        throw ContentError(std::string(file) + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " +
+                           what);
     }
 }
 
@@ -54,23 +56,30 @@ struct SceneLoader::Build {
 
     void ReadPose(FieldReader& f, GameObject& go) {
         Transform& t = go.transform();
-        if (f.Has("position")) t.SetLocalPosition(f.Vector3("position", Vec3(0.0f)));
-        if (f.Has("rotation")) t.SetLocalEulerAngles(f.Vector3("rotation", Vec3(0.0f)));
+        if (f.Has("position"))
+            t.SetLocalPosition(f.Vector3("position", Vec3(0.0f)));
+        if (f.Has("rotation"))
+            t.SetLocalEulerAngles(f.Vector3("rotation", Vec3(0.0f)));
         if (f.Has("scale")) {
             const json& s = f.Raw("scale");
-            if (s.is_number()) t.SetLocalScale(Vec3(s.get<float>()));
-            else t.SetLocalScale(f.Vector3("scale", Vec3(1.0f)));
+            if (s.is_number())
+                t.SetLocalScale(Vec3(s.get<float>()));
+            else
+                t.SetLocalScale(f.Vector3("scale", Vec3(1.0f)));
         }
     }
 
     void ReadHeader(FieldReader& f, GameObject& go) {
-        if (f.Has("name")) go.SetName(f.String("name", go.name()));
-        if (f.Has("tag")) go.SetTag(f.String("tag", go.tag()));
+        if (f.Has("name"))
+            go.SetName(f.String("name", go.name()));
+        if (f.Has("tag"))
+            go.SetTag(f.String("tag", go.tag()));
         if (f.Has("layer")) {
             const json& l = f.Raw("layer");
             if (l.is_string()) {
                 int layer = Layers::NameToLayer(l.get<std::string>());
-                if (layer < 0) f.Fail("layer", "unknown layer '" + l.get<std::string>() + "'");
+                if (layer < 0)
+                    f.Fail("layer", "unknown layer '" + l.get<std::string>() + "'");
                 go.SetLayer(layer);
             } else if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < Layers::kCount) {
                 go.SetLayer(l.get<int>());
@@ -82,7 +91,8 @@ struct SceneLoader::Build {
     }
 
     void AddComponents(const json& list, const std::string& file, const std::string& path, GameObject& go) {
-        if (!list.is_array()) Fail(file, path, "expected an array of components");
+        if (!list.is_array())
+            Fail(file, path, "expected an array of components");
         for (size_t i = 0; i < list.size(); ++i) {
             std::string at = path + "/" + std::to_string(i);
             const json& c = list[i];
@@ -98,8 +108,10 @@ struct SceneLoader::Build {
         }
     }
 
-    void AddChildren(const json& list, const std::string& file, const std::string& path, GameObject& go, int depth) {
-        if (!list.is_array()) Fail(file, path, "expected an array of nodes");
+    void AddChildren(const json& list, const std::string& file, const std::string& path, GameObject& go,
+                     int depth) {
+        if (!list.is_array())
+            Fail(file, path, "expected an array of nodes");
         for (size_t i = 0; i < list.size(); ++i) {
             Node(list[i], file, path + "/" + std::to_string(i), &go.transform(), nullptr, depth);
         }
@@ -108,14 +120,17 @@ struct SceneLoader::Build {
     void ApplyOverride(const json& o, const std::string& file, const std::string& path, GameObject& target) {
         FieldReader f(o, file, path);
         ReadHeader(f, target);
-        if (f.Has("active")) target.SetActive(f.Bool("active", true));
+        if (f.Has("active"))
+            target.SetActive(f.Bool("active", true));
         if (f.Has("components")) {
             const json& comps = f.Raw("components");
-            if (!comps.is_object()) f.Fail("components", "expected an object of component type to fields");
+            if (!comps.is_object())
+                f.Fail("components", "expected an object of component type to fields");
             for (auto it = comps.begin(); it != comps.end(); ++it) {
                 std::string at = path + "/components/" + it.key();
                 auto found = byType.find(std::make_pair(&target, it.key()));
-                if (found == byType.end()) Fail(file, at, "the prefab has no component '" + it.key() + "' here");
+                if (found == byType.end())
+                    Fail(file, at, "the prefab has no component '" + it.key() + "' here");
                 FieldReader cf(it.value(), file, at);
                 loader.registry_.Apply(it.key(), *found->second, cf);
             }
@@ -125,11 +140,13 @@ struct SceneLoader::Build {
 
     GameObject* Node(const json& node, const std::string& file, const std::string& path, Transform* parent,
                      Scene* scene, int depth) {
-        if (!node.is_object()) Fail(file, path, "expected a node object");
+        if (!node.is_object())
+            Fail(file, path, "expected a node object");
         FieldReader f(node, file, path);
         GameObject* go = nullptr;
         if (f.Has("prefab")) {
-            if (depth >= kMaxPrefabDepth) Fail(file, path + "/prefab", "prefabs nest too deeply (a prefab instancing itself?)");
+            if (depth >= kMaxPrefabDepth)
+                Fail(file, path + "/prefab", "prefabs nest too deeply (a prefab instancing itself?)");
             std::string prefab = f.String("prefab", "");
             std::string prefabFile;
             const json* doc = nullptr;
@@ -143,19 +160,25 @@ struct SceneLoader::Build {
         } else {
             std::string name = f.String("name", "GameObject");
             go = world.CreateObject(name, scene ? scene : (parent ? parent->gameObject().scene() : nullptr));
-            if (parent) go->transform().SetParent(parent, false);
+            if (parent)
+                go->transform().SetParent(parent, false);
         }
         ReadHeader(f, *go);
-        if (f.Has("active")) go->SetActive(f.Bool("active", true));
-        if (f.Has("components")) AddComponents(f.Raw("components"), file, path + "/components", *go);
-        if (f.Has("children")) AddChildren(f.Raw("children"), file, path + "/children", *go, depth);
+        if (f.Has("active"))
+            go->SetActive(f.Bool("active", true));
+        if (f.Has("components"))
+            AddComponents(f.Raw("components"), file, path + "/components", *go);
+        if (f.Has("children"))
+            AddChildren(f.Raw("children"), file, path + "/children", *go, depth);
         if (f.Has("overrides")) {
             const json& overrides = f.Raw("overrides");
-            if (!overrides.is_object()) f.Fail("overrides", "expected an object of child path to changes");
+            if (!overrides.is_object())
+                f.Fail("overrides", "expected an object of child path to changes");
             for (auto it = overrides.begin(); it != overrides.end(); ++it) {
                 std::string at = path + "/overrides/" + it.key();
                 Transform* t = it.key().empty() ? &go->transform() : go->transform().Find(it.key());
-                if (!t) Fail(file, at, "no child '" + it.key() + "' in the prefab");
+                if (!t)
+                    Fail(file, at, "no child '" + it.key() + "' in the prefab");
                 ApplyOverride(it.value(), file, at, t->gameObject());
             }
         }
@@ -168,7 +191,8 @@ struct SceneLoader::Build {
                        Scene* scene, bool& activeOut) {
         activeOut = !(node.is_object() && node.contains("active") && node["active"].is_boolean() &&
                       !node["active"].get<bool>());
-        GameObject* holder = world.CreateObject("(loading)", scene ? scene : (parent ? parent->gameObject().scene() : nullptr));
+        GameObject* holder = world.CreateObject(
+            "(loading)", scene ? scene : (parent ? parent->gameObject().scene() : nullptr));
         holder->SetActive(false);
         staging.push_back(holder);
         GameObject* go = Node(node, file, path, &holder->transform(), nullptr, 0);
@@ -181,14 +205,17 @@ struct SceneLoader::Build {
     }
 
     void Rollback() {
-        for (GameObject* go : built) world.DestroyImmediate(go);
-        for (GameObject* h : staging) world.DestroyImmediate(h);
+        for (GameObject* go : built)
+            world.DestroyImmediate(go);
+        for (GameObject* h : staging)
+            world.DestroyImmediate(h);
         built.clear();
         staging.clear();
     }
 
     void DropHolders() {
-        for (GameObject* h : staging) world.DestroyImmediate(h);
+        for (GameObject* h : staging)
+            world.DestroyImmediate(h);
         staging.clear();
     }
 
@@ -203,7 +230,8 @@ SceneLoader::~SceneLoader() = default;
 
 const json& SceneLoader::Document(std::string_view path) {
     auto it = cache_.find(path);
-    if (it != cache_.end()) return *it->second;
+    if (it != cache_.end())
+        return *it->second;
     std::string text = content_.ReadText(path);
     auto doc = std::make_unique<json>(ParseJsonText(text, path));
     const json& ref = *doc;
@@ -211,7 +239,9 @@ const json& SceneLoader::Document(std::string_view path) {
     return ref;
 }
 
-void SceneLoader::ClearCache() { cache_.clear(); }
+void SceneLoader::ClearCache() {
+    cache_.clear();
+}
 
 void SceneLoader::LoadInto(std::string_view path, Scene& scene) {
     const json& doc = Document(path);
@@ -219,11 +249,13 @@ void SceneLoader::LoadInto(std::string_view path, Scene& scene) {
     Build b{*this, scene.world(), {}};
     std::vector<bool> active;
     try {
-        if (!doc.is_object()) b.Fail(file, "", "expected a scene object with \"roots\"");
+        if (!doc.is_object())
+            b.Fail(file, "", "expected a scene object with \"roots\"");
         FieldReader f(doc, file, "");
         f.String("name", "");
         const json& roots = f.Raw("roots");
-        if (!roots.is_array()) f.Fail("roots", "expected an array of nodes");
+        if (!roots.is_array())
+            f.Fail("roots", "expected an array of nodes");
         f.Finish();
         for (size_t i = 0; i < roots.size(); ++i) {
             bool a = true;
@@ -235,7 +267,8 @@ void SceneLoader::LoadInto(std::string_view path, Scene& scene) {
         throw;
     }
     b.DropHolders();
-    for (size_t i = 0; i < b.built.size(); ++i) b.built[i]->SetActive(active[i]);
+    for (size_t i = 0; i < b.built.size(); ++i)
+        b.built[i]->SetActive(active[i]);
 }
 
 GameObject* SceneLoader::Instantiate(std::string_view path, World& world, Transform* parent, Scene* scene) {
@@ -259,8 +292,10 @@ void SceneLoader::Validate(std::string_view path, World& world) {
     const json& doc = Document(path);
     Scene& scratch = world.CreateScene("(validate)");
     try {
-        if (doc.is_object() && doc.contains("roots")) LoadInto(path, scratch);
-        else Instantiate(path, world, nullptr, &scratch);
+        if (doc.is_object() && doc.contains("roots"))
+            LoadInto(path, scratch);
+        else
+            Instantiate(path, world, nullptr, &scratch);
     } catch (...) {
         world.UnloadScene(scratch);
         world.FlushDestroyed();

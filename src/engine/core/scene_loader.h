@@ -30,7 +30,8 @@ public:
 
     /// Makes an instance of a prefab file under `parent` (or at the root of `scene`, or of the
     /// active scene), keeping the prefab's local pose. Throws ContentError and makes nothing on a fault.
-    GameObject* Instantiate(std::string_view path, World& world, Transform* parent = nullptr, Scene* scene = nullptr);
+    GameObject* Instantiate(std::string_view path, World& world, Transform* parent = nullptr,
+                            Scene* scene = nullptr);
 
     /// Checks a scene or prefab file without keeping anything (for the content validator).
     void Validate(std::string_view path, World& world);

@@ -41,16 +41,20 @@ void Trace::OpenStream(std::ostream* stream) {
 
 void Trace::Close() {
     TraceState& s = State();
-    if (s.out) s.out->flush();
+    if (s.out)
+        s.out->flush();
     s.out = nullptr;
     s.file.reset();
 }
 
-bool Trace::IsOpen() { return State().out != nullptr; }
+bool Trace::IsOpen() {
+    return State().out != nullptr;
+}
 
 void Trace::Write(std::string_view kind, const nlohmann::json& fields) {
     TraceState& s = State();
-    if (!s.out) return;
+    if (!s.out)
+        return;
     nlohmann::ordered_json line;
     // Rounded so that traces of the same run compare equal across builds.
     line["t"] = std::round(Time::time * 1e4) / 1e4;
@@ -58,7 +62,8 @@ void Trace::Write(std::string_view kind, const nlohmann::json& fields) {
     line["frame"] = Time::frameCount;
     line["kind"] = kind;
     if (fields.is_object()) {
-        for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
+        for (auto it = fields.begin(); it != fields.end(); ++it)
+            line[it.key()] = it.value();
     }
     *s.out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     s.out->flush();

@@ -12,15 +12,18 @@ void Transform::MarkDirty() {
     ++version_;
     if (dirty_) {
         // Descendants of a dirty transform are dirty already, but their versions must move too.
-        for (Transform* c : children_) c->MarkDirty();
+        for (Transform* c : children_)
+            c->MarkDirty();
         return;
     }
     dirty_ = true;
-    for (Transform* c : children_) c->MarkDirty();
+    for (Transform* c : children_)
+        c->MarkDirty();
 }
 
 void Transform::Refresh() const {
-    if (!dirty_) return;
+    if (!dirty_)
+        return;
     if (parent_) {
         parent_->Refresh();
         worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
@@ -31,8 +34,9 @@ void Transform::Refresh() const {
         worldScale_ = localScale_;
         worldPosition_ = localPosition_;
     }
-    worldMatrix_ = parent_ ? parent_->worldMatrix_ * math::Compose(localPosition_, localRotation_, localScale_)
-                           : math::Compose(localPosition_, localRotation_, localScale_);
+    worldMatrix_ = parent_
+                       ? parent_->worldMatrix_ * math::Compose(localPosition_, localRotation_, localScale_)
+                       : math::Compose(localPosition_, localRotation_, localScale_);
     dirty_ = false;
 }
 
@@ -84,7 +88,9 @@ void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
     SetRotation(q);
 }
 
-Vec3 Transform::TransformPoint(const Vec3& local) const { return Vec3(localToWorldMatrix() * Vec4(local, 1.0f)); }
+Vec3 Transform::TransformPoint(const Vec3& local) const {
+    return Vec3(localToWorldMatrix() * Vec4(local, 1.0f));
+}
 
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
     return Vec3(glm::inverse(localToWorldMatrix()) * Vec4(world, 1.0f));
@@ -92,7 +98,8 @@ Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
 
 void Transform::LookAt(const Vec3& target, const Vec3& up) {
     Vec3 d = target - position();
-    if (glm::length(d) > 1e-6f) SetRotation(math::LookRotation(d, up));
+    if (glm::length(d) > 1e-6f)
+        SetRotation(math::LookRotation(d, up));
 }
 
 void Transform::DetachFromParent() {
@@ -110,7 +117,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         return;
     }
     if (parent && (parent == this || parent->IsChildOf(*this))) {
-        throw std::logic_error("SetParent: '" + owner_.name() + "' cannot become a child of its own descendant");
+        throw std::logic_error("SetParent: '" + owner_.name() +
+                               "' cannot become a child of its own descendant");
     }
     Vec3 wp = position();
     Quat wr = rotation();
@@ -121,7 +129,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     parent_ = parent;
     if (parent) {
         parent->children_.push_back(this);
-        if (parent->owner_.scene() != owner_.scene()) owner_.MoveToScene(parent->owner_.scene());
+        if (parent->owner_.scene() != owner_.scene())
+            owner_.MoveToScene(parent->owner_.scene());
     } else {
         owner_.scene()->AddRoot(&owner_);
     }
@@ -131,7 +140,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
             localPosition_ = parent->InverseTransformPoint(wp);
             localRotation_ = glm::normalize(glm::inverse(parent->rotation()) * wr);
             Vec3 ps = parent->lossyScale();
-            localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : 0, ps.y != 0 ? ws.y / ps.y : 0, ps.z != 0 ? ws.z / ps.z : 0);
+            localScale_ =
+                Vec3(ps.x != 0 ? ws.x / ps.x : 0, ps.y != 0 ? ws.y / ps.y : 0, ps.z != 0 ? ws.z / ps.z : 0);
         } else {
             localPosition_ = wp;
             localRotation_ = wr;
@@ -167,17 +177,21 @@ void Transform::SetSiblingIndex(int index) {
     list.insert(list.begin() + index, this);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
 Transform* Transform::root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return t;
 }
 
 bool Transform::IsChildOf(const Transform& other) const {
     for (const Transform* t = this; t; t = t->parent_) {
-        if (t == &other) return true;
+        if (t == &other)
+            return true;
     }
     return false;
 }
@@ -194,7 +208,8 @@ Transform* Transform::Find(std::string_view path) const {
                 break;
             }
         }
-        if (!next) return nullptr;
+        if (!next)
+            return nullptr;
         at = next;
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     }
@@ -203,10 +218,12 @@ Transform* Transform::Find(std::string_view path) const {
 
 Transform* Transform::FindDeep(std::string_view name) const {
     for (Transform* c : children_) {
-        if (c->owner_.name() == name) return c;
+        if (c->owner_.name() == name)
+            return c;
     }
     for (Transform* c : children_) {
-        if (Transform* found = c->FindDeep(name)) return found;
+        if (Transform* found = c->FindDeep(name))
+            return found;
     }
     return nullptr;
 }

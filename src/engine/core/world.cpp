@@ -16,10 +16,12 @@ World::~World() {
     // Tear down as a scene change would: every object gets its OnDisable and OnDestroy.
     for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it) {
         std::vector<GameObject*> roots = (*it)->roots();
-        for (GameObject* go : roots) DestroyNow(go);
+        for (GameObject* go : roots)
+            DestroyNow(go);
     }
     objects_.clear();
-    if (current_ == this) current_ = nullptr;
+    if (current_ == this)
+        current_ = nullptr;
 }
 
 Scene& World::CreateScene(std::string name) {
@@ -28,15 +30,18 @@ Scene& World::CreateScene(std::string name) {
 }
 
 void World::UnloadScene(Scene& scene) {
-    if (scene.persistent() || scene.unloading_) return;
+    if (scene.persistent() || scene.unloading_)
+        return;
     scene.unloading_ = true;
-    for (GameObject* go : scene.roots()) Destroy(go);
+    for (GameObject* go : scene.roots())
+        Destroy(go);
     unloadScenes_.push_back(&scene);
 }
 
 Scene* World::FindScene(std::string_view name) const {
     for (auto& s : scenes_) {
-        if (!s->unloading_ && s->name() == name) return s.get();
+        if (!s->unloading_ && s->name() == name)
+            return s.get();
     }
     return nullptr;
 }
@@ -53,32 +58,38 @@ GameObject* World::CreateObject(std::string name, Scene* scene) {
 
 void World::MarkDestroying(GameObject* go) {
     go->destroying_ = true;
-    for (Transform* c : go->transform().children()) MarkDestroying(&c->gameObject());
+    for (Transform* c : go->transform().children())
+        MarkDestroying(&c->gameObject());
 }
 
 void World::Destroy(GameObject* go) {
-    if (!go || go->destroying_) return;
+    if (!go || go->destroying_)
+        return;
     MarkDestroying(go);
     destroyObjects_.push_back(go);
 }
 
 void World::Destroy(Component* c) {
-    if (!c || c->destroying_) return;
+    if (!c || c->destroying_)
+        return;
     c->destroying_ = true;
     destroyComponents_.emplace_back(c);
 }
 
 void World::DestroyImmediate(GameObject* go) {
-    if (!go) return;
+    if (!go)
+        return;
     MarkDestroying(go);
     DestroyNow(go);
 }
 
 void World::DontDestroyOnLoad(GameObject* go) {
-    if (!go) return;
+    if (!go)
+        return;
     Transform* root = go->transform().root();
     GameObject& r = root->gameObject();
-    if (r.scene_ == &persistentScene()) return;
+    if (r.scene_ == &persistentScene())
+        return;
     r.scene_->RemoveRoot(&r);
     r.MoveToScene(&persistentScene());
     persistentScene().AddRoot(&r);
@@ -91,18 +102,23 @@ GameObject* Search(const std::vector<std::unique_ptr<Scene>>& scenes, Visit&& vi
     struct Walker {
         Visit& visit;
         GameObject* Walk(GameObject* go) {
-            if (!go->activeSelf() || go->IsDestroying()) return nullptr;
-            if (visit(go)) return go;
+            if (!go->activeSelf() || go->IsDestroying())
+                return nullptr;
+            if (visit(go))
+                return go;
             for (Transform* c : go->transform().children()) {
-                if (GameObject* found = Walk(&c->gameObject())) return found;
+                if (GameObject* found = Walk(&c->gameObject()))
+                    return found;
             }
             return nullptr;
         }
     } walker{visit};
     for (auto& s : scenes) {
-        if (s->unloading()) continue;
+        if (s->unloading())
+            continue;
         for (GameObject* root : s->roots()) {
-            if (GameObject* found = walker.Walk(root)) return found;
+            if (GameObject* found = walker.Walk(root))
+                return found;
         }
     }
     return nullptr;
@@ -121,7 +137,8 @@ GameObject* World::FindWithTag(std::string_view tag) const {
 std::vector<GameObject*> World::FindAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
     Search(scenes_, [&](GameObject* go) {
-        if (go->tag() == tag) out.push_back(go);
+        if (go->tag() == tag)
+            out.push_back(go);
         return false;
     });
     return out;
@@ -133,17 +150,20 @@ void World::AddLive(Component* c) {
 }
 
 void World::RemoveLive(Component* c) {
-    if (c->liveIndex_ < 0) return;
+    if (c->liveIndex_ < 0)
+        return;
     live_[static_cast<size_t>(c->liveIndex_)] = nullptr;
     c->liveIndex_ = -1;
     ++liveHoles_;
-    if (walking_ == 0 && liveHoles_ * 2 > live_.size()) Compact();
+    if (walking_ == 0 && liveHoles_ * 2 > live_.size())
+        Compact();
 }
 
 void World::Compact() {
     size_t out = 0;
     for (Component* c : live_) {
-        if (!c) continue;
+        if (!c)
+            continue;
         c->liveIndex_ = static_cast<std::int32_t>(out);
         live_[out++] = c;
     }
@@ -152,13 +172,15 @@ void World::Compact() {
 }
 
 void World::AddPendingStart(Component* c) {
-    if (c->startIndex_ >= 0) return;
+    if (c->startIndex_ >= 0)
+        return;
     c->startIndex_ = static_cast<std::int32_t>(pendingStart_.size());
     pendingStart_.push_back(c);
 }
 
 void World::RemovePendingStart(Component* c) {
-    if (c->startIndex_ < 0) return;
+    if (c->startIndex_ < 0)
+        return;
     pendingStart_[static_cast<size_t>(c->startIndex_)] = nullptr;
     c->startIndex_ = -1;
 }
@@ -170,10 +192,12 @@ void World::ForEachLive(Fn&& fn) {
     size_t n = live_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = live_[i];
-        if (c && c->started_) fn(c);
+        if (c && c->started_)
+            fn(c);
     }
     --walking_;
-    if (walking_ == 0 && liveHoles_ * 4 > live_.size()) Compact();
+    if (walking_ == 0 && liveHoles_ * 4 > live_.size())
+        Compact();
 }
 
 void World::RunStarts() {
@@ -182,7 +206,8 @@ void World::RunStarts() {
         std::vector<Component*> batch;
         batch.swap(pendingStart_);
         for (Component* c : batch) {
-            if (c) c->startIndex_ = -1;
+            if (c)
+                c->startIndex_ = -1;
         }
         for (Component* c : batch) {
             if (c && c->live_ && !c->started_) {
@@ -208,7 +233,8 @@ void World::RunLateUpdate() {
 }
 
 void World::DestroyNow(GameObject* go) {
-    if (go->activeInHierarchy()) go->Deactivate();
+    if (go->activeInHierarchy())
+        go->Deactivate();
     // Children go first, so that an OnDestroy never sees a parent half torn down.
     while (!go->transform().children().empty()) {
         DestroyNow(&go->transform().children().back()->gameObject());
@@ -245,9 +271,11 @@ void World::FlushDestroyed() {
         comps.swap(destroyComponents_);
         for (auto& ref : comps) {
             Component* c = ref.Get();
-            if (!c) continue;
+            if (!c)
+                continue;
             GameObject* go = c->owner_;
-            if (go->destroying_) continue;  // goes with its object
+            if (go->destroying_)
+                continue;  // goes with its object
             routines_.StopAll(c);
             RemovePendingStart(c);
             if (c->live_) {
@@ -255,17 +283,20 @@ void World::FlushDestroyed() {
                 RemoveLive(c);
                 c->OnDisable();
             }
-            if (c->awoken_) c->OnDestroy();
+            if (c->awoken_)
+                c->OnDestroy();
             routines_.StopAll(c);
             c->InvalidateHandle();
             auto& list = go->components_;
             list.erase(std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }));
         }
         std::vector<Ref<GameObject>> objects;
-        for (GameObject* go : destroyObjects_) objects.emplace_back(go);
+        for (GameObject* go : destroyObjects_)
+            objects.emplace_back(go);
         destroyObjects_.clear();
         for (auto& ref : objects) {
-            if (GameObject* go = ref.Get()) DestroyNow(go);
+            if (GameObject* go = ref.Get())
+                DestroyNow(go);
         }
     }
     if (!unloadScenes_.empty()) {
@@ -273,8 +304,10 @@ void World::FlushDestroyed() {
         scenes.swap(unloadScenes_);
         for (Scene* s : scenes) {
             std::vector<GameObject*> left = s->roots();  // objects moved in after the unload began
-            for (GameObject* go : left) DestroyNow(go);
-            if (active_ == s) active_ = scenes_.front().get();
+            for (GameObject* go : left)
+                DestroyNow(go);
+            if (active_ == s)
+                active_ = scenes_.front().get();
             std::erase_if(scenes_, [s](auto& p) { return p.get() == s; });
         }
         if (active_->persistent()) {
@@ -286,7 +319,8 @@ void World::FlushDestroyed() {
             }
         }
     }
-    if (walking_ == 0 && liveHoles_ > 0) Compact();
+    if (walking_ == 0 && liveHoles_ > 0)
+        Compact();
 }
 
 }  // namespace engine

@@ -75,8 +75,10 @@ public:
     }
     template <typename T>
     void SetService(T* service) {
-        if (service) services_[std::type_index(typeid(T))] = service;
-        else services_.erase(std::type_index(typeid(T)));
+        if (service)
+            services_[std::type_index(typeid(T))] = service;
+        else
+            services_.erase(std::type_index(typeid(T)));
     }
 
 private:

@@ -1,0 +1,12 @@
+#pragma once
+// The running program: sets the engine and its modules up from the options, runs frames headless or in
+// a window until the run ends, and tears everything down in order.
+
+#include "app/options.h"
+
+namespace app {
+
+/// Runs the game; returns the process exit code (0 success, 2 bad input or content, 1 other failure).
+int RunGame(Options options);
+
+}  // namespace app

@@ -1,0 +1,40 @@
+#pragma once
+// The command line of the rotorwatch binary.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::optional<std::int64_t> frames;
+    std::optional<double> seconds;
+    double dt = 1.0 / 60.0;
+    std::uint64_t seed = 1;
+    std::string content;  // "" until resolved
+    std::string saveDir;  // "" until resolved
+    std::string script;
+    std::string trace;
+    std::string screenshot;
+    std::string logLevel = "info";
+    int windowWidth = 0;  // 0: the default for the mode
+    int windowHeight = 0;
+    bool autoplay = false;
+    int levels = 0;  // 0: no limit
+    bool validateContent = false;
+};
+
+struct ParseResult {
+    bool exit = false;  // stop now with `code` (help printed, or a bad option)
+    int code = 0;
+};
+
+/// Parses the command line. Help goes to stdout (exit 0); a bad option prints one line to stderr (exit 2).
+ParseResult ParseOptions(int argc, char** argv, Options& out);
+
+/// Fills the defaults that depend on the machine: the content folder and the save folder.
+void ResolveDefaults(Options& o);
+
+}  // namespace app

@@ -1,0 +1,83 @@
+#include "engine/core/math.h"
+
+#include <gtest/gtest.h>
+
+namespace engine {
+namespace {
+
+void ExpectVec(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+TEST(MathEuler, RotatesKnownVectors) {
+    struct Case {
+        Vec3 euler, in, out;
+    } cases[] = {
+        {{0, 90, 0}, {0, 0, 1}, {1, 0, 0}},    // yaw right turns forward to the right
+        {{90, 0, 0}, {0, 0, 1}, {0, -1, 0}},   // pitch down looks at the ground
+        {{0, 0, 90}, {1, 0, 0}, {0, 1, 0}},    // roll
+        {{90, 90, 0}, {0, 0, 1}, {0, -1, 0}},  // pitch applied before yaw
+        {{0, 90, 90}, {1, 0, 0}, {0, 1, 0}},   // roll applied before yaw: right stays on the y axis
+        {{90, 0, 90}, {1, 0, 0}, {0, 0, 1}},   // roll then pitch: x -> y -> z
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.euler.x << "," << c.euler.y << "," << c.euler.z);
+        ExpectVec(math::Euler(c.euler) * c.in, c.out);
+    }
+}
+
+TEST(MathEuler, ReadBackIsInZeroTo360AndRoundTrips) {
+    const Vec3 angles[] = {{10, 20, 30}, {-10, -20, -30}, {350, 5, 180},
+                           {45, 270, 1}, {0, 0, 0},       {-0.0001f, 0, 0}};
+    for (const Vec3& a : angles) {
+        Vec3 back = math::EulerAngles(math::Euler(a));
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_GE(back[i], 0.0f);
+            EXPECT_LT(back[i], 360.0f);
+        }
+        EXPECT_LT(math::Angle(math::Euler(back), math::Euler(a)), 0.05f);
+    }
+    ExpectVec(math::EulerAngles(math::Euler(-10, -20, -30)), {350, 340, 330}, 1e-3f);
+    // Straight down: yaw and roll share an axis; the rotation must still be right.
+    Quat down = math::Euler(90, 30, 40);
+    EXPECT_LT(math::Angle(math::Euler(math::EulerAngles(down)), down), 0.1f);
+}
+
+TEST(MathQuat, LerpIsNormalisedAndTakesTheShortWay) {
+    Quat a = math::Euler(0, 0, 0), b = math::Euler(0, 90, 0);
+    Quat half = math::Lerp(a, b, 0.5f);
+    EXPECT_NEAR(glm::length(half), 1.0f, 1e-6f);
+    EXPECT_NEAR(math::EulerAngles(half).y, 45.0f, 1e-3f);
+    Quat negB = -b;  // same rotation, other hemisphere
+    EXPECT_NEAR(math::EulerAngles(math::Lerp(a, negB, 0.5f)).y, 45.0f, 1e-3f);
+    EXPECT_LT(math::Angle(math::Lerp(a, b, 2.0f), b), 1e-3f);  // clamped
+}
+
+TEST(MathQuat, LookRotation) {
+    ExpectVec(math::LookRotation({1, 0, 0}) * Vec3(0, 0, 1), {1, 0, 0});
+    ExpectVec(math::EulerAngles(math::LookRotation({1, 0, 0})), {0, 90, 0}, 1e-3f);
+    ExpectVec(math::EulerAngles(math::LookRotation({0, -1, 1})), {45, 0, 0}, 1e-3f);
+    Quat up = math::LookRotation({0, 1, 0});  // parallel to up still gives a valid rotation
+    ExpectVec(up * Vec3(0, 0, 1), {0, 1, 0});
+    EXPECT_EQ(math::LookRotation({0, 0, 0}), math::Identity());
+}
+
+TEST(MathRound, HalvesGoToEven) {
+    const std::pair<float, int> cases[] = {{0.5f, 0},   {1.5f, 2}, {2.5f, 2}, {3.5f, 4},  {-0.5f, 0},
+                                           {-1.5f, -2}, {2.4f, 2}, {2.6f, 3}, {-2.6f, -3}};
+    for (auto [in, out] : cases)
+        EXPECT_EQ(math::RoundToInt(in), out) << in;
+}
+
+TEST(MathAngles, WrapAndMoveTowards) {
+    EXPECT_FLOAT_EQ(math::WrapAngle(270.0f), -90.0f);
+    EXPECT_FLOAT_EQ(math::WrapAngle(-190.0f), 170.0f);
+    EXPECT_FLOAT_EQ(math::WrapAngle(180.0f), 180.0f);
+    ExpectVec(math::MoveTowards({0, 0, 0}, {10, 0, 0}, 3), {3, 0, 0});
+    ExpectVec(math::MoveTowards({0, 0, 0}, {1, 0, 0}, 3), {1, 0, 0});
+}
+
+}  // namespace
+}  // namespace engine

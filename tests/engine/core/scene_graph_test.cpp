@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "recorder.h"
+
+namespace engine {
+namespace {
+
+struct Marker : Component {
+    explicit Marker(int v = 0) : value(v) {}
+    int value;
+};
+
+class SceneGraph : public ::testing::Test {
+protected:
+    Engine engine;
+    World& world = engine.world();
+
+    GameObject* Make(const std::string& name, GameObject* parent = nullptr, Scene* scene = nullptr) {
+        GameObject* go = world.CreateObject(name, scene);
+        if (parent)
+            go->transform().SetParent(&parent->transform(), false);
+        return go;
+    }
+};
+
+TEST_F(SceneGraph, FindTakesTheFirstActiveMatchAcrossScenes) {
+    Scene& a = world.CreateScene("A");
+    Scene& b = world.CreateScene("B");
+    GameObject* hidden = Make("Target", nullptr, &a);
+    hidden->SetActive(false);
+    GameObject* parentOff = Make("Parent", nullptr, &a);
+    Make("Target", parentOff);
+    parentOff->SetActive(false);
+    GameObject* inB = Make("Target", nullptr, &b);
+    EXPECT_EQ(world.Find("Target"), inB);
+    hidden->SetActive(true);
+    EXPECT_EQ(world.Find("Target"), hidden);
+    EXPECT_EQ(world.Find("Nobody"), nullptr);
+
+    inB->SetTag("MainCamera");
+    EXPECT_EQ(world.FindWithTag("MainCamera"), inB);
+    inB->SetActive(false);
+    EXPECT_EQ(world.FindWithTag("MainCamera"), nullptr);
+}
+
+TEST_F(SceneGraph, DescendantSearchPrefersDirectChildThenChildOrder) {
+    GameObject* root = Make("Root");
+    GameObject* first = Make("First", root);
+    GameObject* deepInFirst = Make("X", Make("Mid", first));
+    GameObject* second = Make("Second", root);
+    GameObject* inSecond = Make("Y", second);
+    GameObject* directX = Make("X", root);
+
+    EXPECT_EQ(root->transform().FindDeep("X"), &directX->transform());  // direct child wins over depth-first
+    directX->SetName("Z");
+    EXPECT_EQ(root->transform().FindDeep("X"), &deepInFirst->transform());  // then first child's subtree
+    EXPECT_EQ(root->transform().FindDeep("Y"), &inSecond->transform());
+    EXPECT_EQ(root->transform().Find("First/Mid/X"), &deepInFirst->transform());
+    EXPECT_EQ(root->transform().Find("X"), nullptr);  // Find walks direct children only
+}
+
+TEST_F(SceneGraph, ComponentLookups) {
+    GameObject* root = Make("Root");
+    GameObject* a = Make("A", root);
+    GameObject* a1 = Make("A1", a);
+    GameObject* b = Make("B", root);
+    a1->AddComponent<Marker>(1);
+    b->AddComponent<Marker>(2);
+    root->AddComponent<Marker>(0);
+
+    EXPECT_EQ(root->GetComponentInChildren<Marker>()->value, 0);  // itself first
+    EXPECT_EQ(a->GetComponentInChildren<Marker>()->value, 1);
+    EXPECT_EQ(a1->GetComponentInParent<Marker>()->value, 1);
+    EXPECT_EQ(a->GetComponentInParent<Marker>()->value, 0);
+    std::vector<int> order;
+    for (Marker* m : root->GetComponentsInChildren<Marker>())
+        order.push_back(m->value);
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
+
+    a->SetActive(false);
+    order.clear();
+    for (Marker* m : root->GetComponentsInChildren<Marker>())
+        order.push_back(m->value);
+    EXPECT_EQ(order, (std::vector<int>{0, 2}));
+    EXPECT_EQ(root->GetComponentsInChildren<Marker>(true).size(), 3u);
+}
+
+TEST_F(SceneGraph, SetParentKeepsOrResetsTheWorldPose) {
+    GameObject* parent = Make("P");
+    parent->transform().SetPosition({10, 0, 0});
+    parent->transform().SetRotation(math::Euler(0, 90, 0));
+    parent->transform().SetLocalScale({2, 2, 2});
+    GameObject* child = Make("C");
+    child->transform().SetPosition({10, 0, 4});
+
+    child->transform().SetParent(&parent->transform(), true);
+    Vec3 p = child->transform().position();
+    EXPECT_NEAR(p.x, 10, 1e-4);
+    EXPECT_NEAR(p.z, 4, 1e-4);
+    EXPECT_NEAR(child->transform().lossyScale().x, 1, 1e-5);
+    Vec3 lp = child->transform().localPosition();
+    EXPECT_NEAR(glm::length(lp), 2.0f, 1e-4);  // 4 units away under a parent scaled by 2
+
+    GameObject* other = Make("O");
+    other->transform().SetLocalPosition({1, 2, 3});
+    other->transform().SetParent(&parent->transform(), false);
+    EXPECT_EQ(other->transform().localPosition(), Vec3(1, 2, 3));
+    Vec3 w = other->transform().position();
+    EXPECT_NEAR(w.x, 10 + 2 * 3, 1e-4);  // local z turns into world x under a 90° yaw
+    EXPECT_NEAR(w.y, 4, 1e-4);
+    EXPECT_NEAR(w.z, -2, 1e-4);
+    EXPECT_THROW(parent->transform().SetParent(&other->transform()), std::logic_error);
+}
+
+TEST_F(SceneGraph, DestructionIsDeferredAndHandlesGoEmpty) {
+    static std::vector<std::string> log;  // outlives the engine's teardown hooks
+    log.clear();
+    GameObject* parent = Make("P");
+    GameObject* child = Make("C", parent);
+    parent->AddComponent<testing_support::Recorder>(&log);
+    auto* rec = child->AddComponent<testing_support::Recorder>(&log);
+    Ref<GameObject> parentRef(parent), childRef(child);
+    Ref<testing_support::Recorder> recRef(rec);
+
+    engine.Frame(0.005f);
+    log.clear();
+    world.Destroy(parent);
+    EXPECT_TRUE(parentRef);  // still there until the end of the frame
+    EXPECT_TRUE(parent->IsDestroying());
+    EXPECT_TRUE(child->IsDestroying());
+    engine.Frame(0.016f);
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(recRef);
+    EXPECT_EQ(world.Find("C"), nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"P.OnDisable", "C.OnDisable", "C.OnDestroy", "P.OnDestroy"}));
+
+    // A recycled slot does not revive an old handle.
+    GameObject* fresh = Make("Fresh");
+    EXPECT_FALSE(childRef);
+    EXPECT_TRUE(Ref<GameObject>(fresh));
+}
+
+TEST_F(SceneGraph, DestroyingAComponentLeavesTheObject) {
+    GameObject* go = Make("G");
+    Marker* m = go->AddComponent<Marker>(3);
+    Ref<Marker> ref(m);
+    world.Destroy(m);
+    EXPECT_EQ(go->GetComponent<Marker>(), nullptr);  // looks gone at once
+    engine.Frame(0.016f);
+    EXPECT_FALSE(ref);
+    EXPECT_TRUE(go->components().empty());
+    EXPECT_EQ(world.Find("G"), go);
+}
+
+TEST_F(SceneGraph, UnloadingASceneDestroysItsObjectsButNotThePersistentOnes) {
+    Scene& level = world.CreateScene("Level");
+    GameObject* inLevel = Make("InLevel", nullptr, &level);
+    GameObject* kept = Make("Kept", nullptr, &level);
+    world.DontDestroyOnLoad(kept);
+    Ref<GameObject> a(inLevel), b(kept);
+    world.UnloadScene(level);
+    engine.Frame(0.016f);
+    EXPECT_FALSE(a);
+    EXPECT_TRUE(b);
+    EXPECT_EQ(world.FindScene("Level"), nullptr);
+    EXPECT_EQ(world.scenes().size(), 1u);
+}
+
+}  // namespace
+}  // namespace engine
