@@ -1,0 +1,120 @@
+#include "framework/config_manager.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "engine/core/content_root.h"
+#include "framework/error.h"
+#include "framework/log.h"
+#include "framework/text_lines.h"
+
+namespace framework {
+namespace {
+
+bool ToInt(std::string_view s, int& out) {
+    if (!s.empty() && s.front() == '+')
+        s.remove_prefix(1);
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return !s.empty() && ec == std::errc() && end == s.data() + s.size();
+}
+
+bool ToFloat(std::string_view s, float& out) {
+    if (!s.empty() && s.front() == '+')
+        s.remove_prefix(1);
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return !s.empty() && ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
+}
+
+bool ToBool(std::string_view s, bool& out) {
+    std::string lower(s);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    if (lower == "true")
+        out = true;
+    else if (lower == "false")
+        out = false;
+    else
+        return false;
+    return true;
+}
+
+}  // namespace
+
+ConfigManager::ConfigManager(const engine::ContentRoot& content) : content_(content) {}
+
+std::string ConfigManager::ConfigPath(std::string_view name) {
+    return fmt::format("Assets/GameMain/Configs/{0}.txt", name);
+}
+
+bool ConfigManager::LoadConfig(std::string_view name) {
+    std::string path = ConfigPath(name);
+    std::string text;
+    try {
+        text = content_.ReadText(path);
+    } catch (const std::exception& e) {
+        Log::Error("Can not load config '{0}': {1}", name, e.what());
+        return false;
+    }
+    return ParseConfig(text, path);
+}
+
+bool ConfigManager::ParseConfig(std::string_view text, std::string_view file) {
+    std::string error;
+    if (!ParseKeyValueText(text, file, values_, error)) {
+        Log::Error("Config is not loaded: {0}", error);
+        return false;
+    }
+    return true;
+}
+
+const std::string& ConfigManager::Raw(std::string_view key) const {
+    auto it = values_.find(key);
+    if (it == values_.end())
+        throw Error::Format("Config '{0}' does not exist.", key);
+    return it->second;
+}
+
+int ConfigManager::GetInt(std::string_view key) const {
+    const std::string& raw = Raw(key);
+    int v = 0;
+    if (!ToInt(raw, v))
+        throw Error::Format("Config '{0}' value '{1}' is not an integer.", key, raw);
+    return v;
+}
+
+bool ConfigManager::GetBool(std::string_view key) const {
+    const std::string& raw = Raw(key);
+    bool v = false;
+    if (!ToBool(raw, v))
+        throw Error::Format("Config '{0}' value '{1}' is not true or false.", key, raw);
+    return v;
+}
+
+float ConfigManager::GetFloat(std::string_view key) const {
+    const std::string& raw = Raw(key);
+    float v = 0.0f;
+    if (!ToFloat(raw, v))
+        throw Error::Format("Config '{0}' value '{1}' is not a number.", key, raw);
+    return v;
+}
+
+std::string ConfigManager::GetString(std::string_view key) const {
+    return Raw(key);
+}
+
+int ConfigManager::GetInt(std::string_view key, int fallback) const {
+    return HasConfig(key) ? GetInt(key) : fallback;
+}
+bool ConfigManager::GetBool(std::string_view key, bool fallback) const {
+    return HasConfig(key) ? GetBool(key) : fallback;
+}
+float ConfigManager::GetFloat(std::string_view key, float fallback) const {
+    return HasConfig(key) ? GetFloat(key) : fallback;
+}
+std::string ConfigManager::GetString(std::string_view key, std::string fallback) const {
+    return HasConfig(key) ? GetString(key) : fallback;
+}
+
+}  // namespace framework

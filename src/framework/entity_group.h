@@ -1,0 +1,62 @@
+#pragma once
+// An entity group: a named set of shown entities with the pool of their instances, and the root
+// object in the persistent scene that holds the group's instances.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
+#include "framework/object_pool.h"
+
+namespace framework {
+
+class EntityLogic;
+class EntityManager;
+
+/// One pooled entity instance: a prefab instance and the logic component on it.
+class EntityInstanceObject final : public PoolObject {
+public:
+    void Set(std::string assetName, engine::GameObject* instance, EntityLogic* logic);
+    engine::GameObject* Instance() const { return instance_.Get(); }
+    EntityLogic* Logic() const { return logic_.Get(); }
+    void SetLogic(EntityLogic* logic) { logic_ = logic; }
+
+    /// Destroys the instance's object.
+    void Release(bool isShutdown) override;
+    void Clear() override;
+
+private:
+    engine::Ref<engine::GameObject> instance_;
+    engine::Ref<EntityLogic> logic_;
+};
+
+class EntityGroup {
+public:
+    EntityGroup(std::string name, float instanceAutoReleaseInterval, int instanceCapacity,
+                float instanceExpireTime, int priority, engine::GameObject* root);
+
+    const std::string& Name() const { return name_; }
+    int Priority() const { return priority_; }
+    /// The object the group's instances sit under (in the persistent scene).
+    engine::GameObject* Root() const { return root_.Get(); }
+    ObjectPool<EntityInstanceObject>& Pool() { return pool_; }
+    const ObjectPool<EntityInstanceObject>& Pool() const { return pool_; }
+
+    /// Shown entities of the group.
+    int EntityCount() const { return static_cast<int>(entities_.size()); }
+    bool HasEntity(std::string_view assetName) const { return GetEntity(assetName) != nullptr; }
+    EntityLogic* GetEntity(std::string_view assetName) const;
+    std::vector<EntityLogic*> GetEntities(std::string_view assetName) const;
+    const std::vector<EntityLogic*>& GetAllEntities() const { return entities_; }
+
+private:
+    friend class EntityManager;
+    std::string name_;
+    int priority_;
+    engine::Ref<engine::GameObject> root_;
+    ObjectPool<EntityInstanceObject> pool_;
+    std::vector<EntityLogic*> entities_;
+};
+
+}  // namespace framework

@@ -1,0 +1,59 @@
+#include "framework/form_logic.h"
+
+#include "engine/core/game_object.h"
+#include "framework/form_manager.h"
+#include "framework/form_text_labels.h"
+#include "framework/localization.h"
+
+namespace framework {
+
+bool FormLogic::Visible() const {
+    return available_ && gameObject()->activeSelf();
+}
+
+void FormLogic::SetVisible(bool visible) {
+    if (!available_)
+        return;
+    gameObject()->SetActive(visible);
+}
+
+void FormLogic::OnInit(const UserDataPtr&) {
+    if (!manager_)
+        return;
+    const Localization* localization = manager_->GetLocalization();
+    const FormTextLabels* labels = manager_->GetTextLabels();
+    if (!localization || !labels)
+        return;
+    labels->ForEachLabel(*gameObject(), [&](engine::Component& label) {
+        std::string key = labels->GetText(label);
+        if (key.empty() || !localization->HasRawString(key))
+            return;
+        labels->SetText(label, localization->GetString(key));
+    });
+}
+
+void FormLogic::OnRecycle() {}
+
+void FormLogic::OnOpen(const UserDataPtr&) {
+    available_ = true;
+    gameObject()->SetActive(true);
+}
+
+void FormLogic::OnClose(bool, const UserDataPtr&) {
+    gameObject()->SetActive(false);
+    available_ = false;
+}
+
+void FormLogic::OnPause() {
+    SetVisible(false);
+}
+void FormLogic::OnResume() {
+    SetVisible(true);
+}
+void FormLogic::OnCover() {}
+void FormLogic::OnReveal() {}
+void FormLogic::OnRefocus(const UserDataPtr&) {}
+void FormLogic::OnUpdate(float, float) {}
+void FormLogic::OnDepthChanged(int, int) {}
+
+}  // namespace framework

@@ -1,0 +1,53 @@
+#include "framework/localization.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/content_root.h"
+#include "fixture.h"
+
+namespace framework {
+namespace {
+
+using testing_support::LogCapture;
+using testing_support::TempDir;
+
+TEST(Localization, LoadsTheLanguagesDictionaryAndFormatsArguments) {
+    TempDir dir;
+    LogCapture log;
+    engine::ContentRoot content(dir.path());
+    dir.Write("Assets/GameMain/Localization/ChineseSimplified/Dictionaries/Default.txt",
+              "# 主界面\nHome.Level = 第{0}关\nHome.GunSpeed = 射速 {0}/{1}\nTwoLines = a\\nb\nBraces = {0} "
+              "{{x}}\n");
+    dir.Write("Assets/GameMain/Localization/English/Dictionaries/Default.txt", "Home.Level = Level {0}\n");
+    Localization loc(content);
+    loc.SetLanguage("ChineseSimplified");
+    ASSERT_TRUE(loc.LoadDictionary("Default")) << log.All();
+    EXPECT_EQ(loc.GetString("Home.Level", 3), "第3关");
+    EXPECT_EQ(loc.GetString("Home.GunSpeed", 12, "s"), "射速 12/s");
+    EXPECT_EQ(loc.GetString("TwoLines"), "a\nb");
+    EXPECT_EQ(loc.GetString("Braces"), "{0} {{x}}") << "without arguments the text is used as written";
+    EXPECT_EQ(loc.GetString("Braces", 1), "1 {x}");
+    ASSERT_NE(loc.GetRawString("Home.Level"), nullptr);
+    EXPECT_EQ(*loc.GetRawString("Home.Level"), "第{0}关");
+    EXPECT_EQ(loc.GetRawString("Nope"), nullptr);
+}
+
+TEST(Localization, MissingKeysAndBadFormatsStayVisible) {
+    TempDir dir;
+    LogCapture log;
+    engine::ContentRoot content(dir.path());
+    Localization loc(content);
+    ASSERT_TRUE(loc.ParseDictionary("Odd = {0} and {1}\n", "Default.txt"));
+    EXPECT_EQ(loc.GetString("Home.Level"), Localization::MissingKeyText("Home.Level"));
+    EXPECT_NE(loc.GetString("Home.Level").find("Home.Level"), std::string::npos);
+    EXPECT_EQ(loc.GetString("Home.Level", 1), Localization::MissingKeyText("Home.Level"));
+    EXPECT_EQ(loc.GetString("Odd", 1), "{0} and {1}") << "too few arguments: the text as written";
+    EXPECT_TRUE(log.Contains("Can not format string"));
+    EXPECT_FALSE(loc.ParseDictionary("Odd = again\n", "Extra.txt"));
+    EXPECT_TRUE(log.Contains("Extra.txt:1: the key 'Odd' is repeated"));
+    EXPECT_FALSE(loc.LoadDictionary("Default"));
+    EXPECT_TRUE(log.Contains("Can not load dictionary 'Default'"));
+}
+
+}  // namespace
+}  // namespace framework
