@@ -1,0 +1,117 @@
+// Physics step plus ray casts at the game's scale.
+// Target: 2,000 static colliders, 200 kinematic colliders moved every step and 100 rays per frame in
+// under 1 ms for the step plus the rays.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
+
+namespace {
+
+using namespace engine;
+
+struct Scene {
+    Engine engine;
+    PhysicsWorld& physics = InstallPhysics(engine);
+    std::vector<Transform*> movers;
+    std::vector<Ray> rays;
+    float t = 0.0f;
+
+    Scene() {
+        World& world = engine.world();
+        std::mt19937 rng(7);
+        std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+        // A 50 x 40 field of boxes and spheres, one in twenty a trigger volume.
+        for (int i = 0; i < 2000; ++i) {
+            GameObject* go = world.CreateObject("Static");
+            go->transform().SetPosition({(i % 50) * 2.0f, 0.0f, (i / 50) * 2.0f});
+            Collider* c;
+            if (i % 3 == 0) {
+                auto* s = go->AddComponent<SphereCollider>();
+                s->SetRadius(0.4f + 0.3f * unit(rng));
+                c = s;
+            } else {
+                auto* b = go->AddComponent<BoxCollider>();
+                b->SetSize({0.5f + unit(rng), 0.5f + unit(rng), 0.5f + unit(rng)});
+                c = b;
+            }
+            c->SetTrigger(i % 20 == 0);
+        }
+        for (int i = 0; i < 200; ++i) {
+            GameObject* go = world.CreateObject("Kinematic");
+            go->SetLayer(9);
+            go->AddComponent<Rigidbody>()->SetKinematic(true);
+            go->AddComponent<BoxCollider>()->SetSize(Vec3(0.6f));
+            movers.push_back(&go->transform());
+        }
+        for (int i = 0; i < 100; ++i) {
+            Vec3 target{100.0f * unit(rng), 0.0f, 80.0f * unit(rng)};
+            Vec3 origin{50.0f, 12.0f, -10.0f};
+            rays.push_back(Ray{origin, target - origin});
+        }
+        Move();
+        physics.Step(0.02f);
+    }
+
+    void Move() {
+        t += 0.02f;
+        for (size_t i = 0; i < movers.size(); ++i) {
+            const float a = t + static_cast<float>(i) * 0.7f;
+            movers[i]->SetPosition({50.0f + std::cos(a) * (10.0f + static_cast<float>(i % 30)), 0.5f,
+                                    40.0f + std::sin(a) * (10.0f + static_cast<float>(i % 20))});
+        }
+    }
+};
+
+void BM_StepAndRays(benchmark::State& state) {
+    Scene scene;
+    const std::uint32_t mask = (1u << 0) | (1u << 9);
+    int hits = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.Move();
+        state.ResumeTiming();
+        scene.physics.Step(0.02f);
+        for (const Ray& ray : scene.rays) {
+            RaycastHit hit;
+            hits += scene.physics.Raycast(ray, 50.0f, mask, hit) ? 1 : 0;
+        }
+    }
+    benchmark::DoNotOptimize(hits);
+    state.counters["colliders"] = static_cast<double>(scene.physics.colliderCount());
+}
+BENCHMARK(BM_StepAndRays)->Unit(benchmark::kMicrosecond);
+
+void BM_RaysOnly(benchmark::State& state) {
+    Scene scene;
+    int hits = 0;
+    for (auto _ : state) {
+        for (const Ray& ray : scene.rays) {
+            RaycastHit hit;
+            hits += scene.physics.Raycast(ray, 50.0f, Physics::kAllLayers, hit) ? 1 : 0;
+        }
+    }
+    benchmark::DoNotOptimize(hits);
+}
+BENCHMARK(BM_RaysOnly)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::printf(
+        "Target: BM_StepAndRays (one step with 200 kinematic colliders moved + 100 rays) under 1000 us.\n");
+    return 0;
+}

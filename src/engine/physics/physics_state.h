@@ -1,0 +1,118 @@
+#pragma once
+// The Bullet side of a PhysicsWorld: one record per collider and per rigid body, the Bullet world,
+// and the step. Internal to the physics module.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/physics/bullet_shape.h"
+#include "engine/physics/physics.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+class Transform;
+class World;
+
+namespace detail {
+
+struct PhysicsState;
+struct BodyRec;
+
+/// Bullet user index of a collision object: what its user pointer points at.
+enum RecKind : int { kColliderRec = 1, kBodyRec = 2 };
+
+struct ColliderRec {
+    PhysicsState* state = nullptr;
+    Collider* collider = nullptr;
+    std::size_t index = 0;     // in PhysicsState::colliders
+    std::uint32_t serial = 0;  // fresh for each registration, so re-enabled colliders meet triggers anew
+    BulletShape shape;
+    // A collider stands alone in the Bullet world, or is a child of its dynamic body's compound.
+    std::unique_ptr<btCollisionObject> object;
+    BodyRec* body = nullptr;    // the body whose compound holds this collider's shape
+    BodyRec* wanted = nullptr;  // the body it was last built for (its shape may have failed to build)
+    btTransform local = btTransform::getIdentity();  // pose in the body, when a child
+    Rigidbody* attached = nullptr;
+    std::uint32_t version = 0;
+    Vec3 scale{0.0f};
+    int layer = -1;
+    bool dirty = true;    // shape or placement must be rebuilt
+    bool resolve = true;  // the attached Rigidbody must be looked up again
+};
+
+struct BodyRec {
+    PhysicsState* state = nullptr;
+    Rigidbody* rigidbody = nullptr;
+    std::size_t index = 0;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;  // only while dynamic
+    std::vector<ColliderRec*> children;
+    std::uint32_t version = 0;
+    int layer = -1;
+    bool dirty = true;
+};
+
+/// A trigger contact that began in this step, for delivery after it.
+struct TriggerEvent {
+    std::uint64_t key;
+    Ref<Collider> a;
+    Ref<Collider> b;
+};
+
+struct PhysicsState {
+    explicit PhysicsState(World& world);
+    ~PhysicsState();
+
+    void Register(Collider& c);
+    void Unregister(Collider& c);
+    void Register(Rigidbody& rb);
+    void Unregister(Rigidbody& rb);
+
+    void Step(float dt);
+    void Sync();
+    bool Raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask, RaycastHit& hit,
+                 QueryTriggerInteraction triggers) const;
+
+    // Sync parts.
+    void Detach(ColliderRec& r);
+    void Rebuild(ColliderRec& r, BodyRec* into);
+    void UpdatePose(ColliderRec& r);
+    void AddObject(ColliderRec& r);
+    void RebuildBody(BodyRec& b);
+    void RemoveBody(BodyRec& b);
+    void ApplyForces(BodyRec& b, float dt);
+    void WriteBack();
+
+    // Triggers.
+    void FindTriggerContacts();
+    void Deliver();
+
+    World& world;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    std::unique_ptr<btOverlapFilterCallback> filter;
+    std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
+
+    std::vector<std::unique_ptr<ColliderRec>> colliders;
+    std::vector<std::unique_ptr<BodyRec>> bodies;
+    std::uint32_t nextSerial = 1;
+    std::uint32_t matrixVersion = 0;
+    bool bodiesChanged = false;
+
+    std::unordered_set<std::uint64_t> touching;  // trigger pairs overlapping after the last step
+    std::unordered_set<std::uint64_t> found;     // pairs found in this step
+    std::vector<TriggerEvent> events;
+    std::vector<const btCollisionObject*> candidates;
+};
+
+}  // namespace detail
+}  // namespace engine

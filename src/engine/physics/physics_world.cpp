@@ -1,0 +1,699 @@
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collision_matrix.h"
+#include "engine/physics/physics_state.h"
+#include "engine/physics/rigidbody.h"
+
+namespace engine {
+namespace detail {
+namespace {
+
+btVector3 ToBt(const Vec3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
+Vec3 ToVec(const btVector3& v) {
+    return Vec3(v.x(), v.y(), v.z());
+}
+btQuaternion ToBt(const Quat& q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+Quat ToQuat(const btQuaternion& q) {
+    return Quat(q.w(), q.x(), q.y(), q.z());
+}
+
+btTransform PoseOf(const Transform& t) {
+    return btTransform(ToBt(t.rotation()), ToBt(t.position()));
+}
+btTransform PoseOf(const Collider& c) {
+    const Transform& t = c.transform();
+    return btTransform(ToBt(t.rotation()), ToBt(t.TransformPoint(c.center())));
+}
+
+bool Near(const btTransform& a, const btTransform& b) {
+    constexpr btScalar kPosition = 1e-4f;
+    constexpr btScalar kRotation = 1e-6f;  // 1 - |dot| of the quaternions
+    if ((a.getOrigin() - b.getOrigin()).length2() > kPosition * kPosition)
+        return false;
+    return 1.0f - std::abs(a.getRotation().dot(b.getRotation())) < kRotation;
+}
+
+int Group(int layer) {
+    return static_cast<int>(1u << layer);
+}
+int MaskOf(int layer) {
+    return static_cast<int>(CollisionMatrix::Mask(layer));
+}
+int LayerOf(const Component& c) {
+    return std::clamp(c.gameObject()->layer(), 0, 31);
+}
+
+bool Alive(const Collider& c) {
+    return c.isActiveAndEnabled() && !c.gameObject()->IsDestroying();
+}
+
+std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
+    if (a > b)
+        std::swap(a, b);
+    return (static_cast<std::uint64_t>(a) << 32) | b;
+}
+
+bool IsTriggerObject(const btCollisionObject* o) {
+    return (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+}
+
+// Only pairs with a dynamic body need Bullet's contact pipeline; trigger overlaps are found apart.
+struct DynamicPairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if ((p0->m_collisionFilterGroup & p1->m_collisionFilterMask) == 0 ||
+            (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) == 0)
+            return false;
+        auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        if (IsTriggerObject(a) || IsTriggerObject(b))
+            return false;
+        return a->getUserIndex() == kBodyRec || b->getUserIndex() == kBodyRec;
+    }
+};
+
+struct AabbCollector : btBroadphaseAabbCallback {
+    explicit AabbCollector(std::vector<const btCollisionObject*>& o) : out(o) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        out.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+    std::vector<const btCollisionObject*>& out;
+};
+
+// Confirms a real overlap for a pair whose bounding boxes meet; for a body's compound it also
+// tells which of its children touch.
+struct OverlapProbe : btCollisionWorld::ContactResultCallback {
+    explicit OverlapProbe(const btCollisionObject* b) : body(b) {}
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override {
+        if (cp.getDistance() > 0.0f)
+            return 0.0f;
+        touching = true;
+        if (body) {
+            int child =
+                w0->getCollisionObject() == body ? index0 : (w1->getCollisionObject() == body ? index1 : -1);
+            if (child >= 0 && std::find(children.begin(), children.end(), child) == children.end())
+                children.push_back(child);
+        }
+        return 0.0f;
+    }
+    const btCollisionObject* body;
+    bool touching = false;
+    std::vector<int> children;
+};
+
+struct NearestHit : btCollisionWorld::RayResultCallback {
+    // Bullet's convex ray test reports no hit on a shape the ray starts inside, which is what a ray
+    // from within a trigger volume or a body needs.
+    NearestHit(std::uint32_t m, bool t) : mask(m), triggers(t) {
+        // The filter below replaces Bullet's group test; keep both open so that test never refuses.
+        m_collisionFilterGroup = -1;
+        m_collisionFilterMask = -1;
+    }
+
+    bool Accept(const ColliderRec& r) const {
+        const Collider& c = *r.collider;
+        if ((mask & (1u << LayerOf(c))) == 0)
+            return false;
+        if (c.isTrigger() && !triggers)
+            return false;
+        return Alive(c);
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o->getUserIndex() == kColliderRec)
+            return Accept(*static_cast<const ColliderRec*>(o->getUserPointer()));
+        return o->getUserIndex() == kBodyRec;
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& rr, bool normalInWorldSpace) override {
+        if (rr.m_hitFraction >= m_closestHitFraction)
+            return m_closestHitFraction;
+        const btCollisionObject* o = rr.m_collisionObject;
+        const ColliderRec* r = nullptr;
+        if (o->getUserIndex() == kColliderRec) {
+            r = static_cast<const ColliderRec*>(o->getUserPointer());
+        } else {
+            // A compound reports the child it hit as the "triangle index".
+            auto* b = static_cast<const BodyRec*>(o->getUserPointer());
+            int child = rr.m_localShapeInfo ? rr.m_localShapeInfo->m_triangleIndex : -1;
+            if (!b->compound || child < 0 || child >= b->compound->getNumChildShapes())
+                return m_closestHitFraction;
+            r = static_cast<const ColliderRec*>(b->compound->getChildShape(child)->getUserPointer());
+            if (!r || !Accept(*r))
+                return m_closestHitFraction;
+        }
+        m_closestHitFraction = rr.m_hitFraction;
+        m_collisionObject = o;
+        best = r;
+        normal = normalInWorldSpace ? rr.m_hitNormalLocal
+                                    : o->getWorldTransform().getBasis() * rr.m_hitNormalLocal;
+        return rr.m_hitFraction;
+    }
+
+    std::uint32_t mask;
+    bool triggers;
+    const ColliderRec* best = nullptr;
+    btVector3 normal{0, 0, 0};
+};
+
+/// Far end of the ray's stay inside the box [mn, mx], or a negative value when it never enters.
+float ExitDistance(const Vec3& origin, const Vec3& dir, const btVector3& mn, const btVector3& mx) {
+    float enter = 0.0f;
+    float exit = Physics::kInfinity;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(dir[i]) < 1e-12f) {
+            if (origin[i] < mn[i] || origin[i] > mx[i])
+                return -1.0f;
+            continue;
+        }
+        float t0 = (mn[i] - origin[i]) / dir[i];
+        float t1 = (mx[i] - origin[i]) / dir[i];
+        if (t0 > t1)
+            std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        exit = std::min(exit, t1);
+        if (enter > exit)
+            return -1.0f;
+    }
+    return exit;
+}
+
+}  // namespace
+
+PhysicsState::PhysicsState(World& w)
+    : world(w), dispatcher(&config), filter(std::make_unique<DynamicPairFilter>()) {
+    dynamics = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
+    dynamics->setGravity(btVector3(0.0f, -9.81f, 0.0f));
+    // Static colliders only move when their transforms do; Sync updates those boxes itself.
+    dynamics->setForceUpdateAllAabbs(false);
+    dynamics->getPairCache()->setOverlapFilterCallback(filter.get());
+    // Pairs are looked for once per step, tree against tree, not each time a collider moves: with
+    // hundreds of kinematic colliders moving every step that is much the cheaper way.
+    broadphase.m_deferedcollide = true;
+    matrixVersion = CollisionMatrix::version();
+}
+
+PhysicsState::~PhysicsState() {
+    for (auto& b : bodies) {
+        if (b->body)
+            dynamics->removeRigidBody(b->body.get());
+        b->rigidbody->rec_ = nullptr;
+    }
+    for (auto& r : colliders) {
+        if (r->object)
+            dynamics->removeCollisionObject(r->object.get());
+        r->collider->rec_ = nullptr;
+    }
+    bodies.clear();
+    colliders.clear();
+    dynamics.reset();
+}
+
+void PhysicsState::Register(Collider& c) {
+    if (c.rec_)
+        return;
+    auto r = std::make_unique<ColliderRec>();
+    r->state = this;
+    r->collider = &c;
+    r->index = colliders.size();
+    r->serial = nextSerial++;
+    if (nextSerial == 0)
+        nextSerial = 1;
+    c.rec_ = r.get();
+    colliders.push_back(std::move(r));
+}
+
+void PhysicsState::Unregister(Collider& c) {
+    ColliderRec* r = c.rec_;
+    if (!r)
+        return;
+    Detach(*r);
+    c.rec_ = nullptr;
+    const std::size_t i = r->index;
+    if (i + 1 != colliders.size()) {
+        colliders[i] = std::move(colliders.back());
+        colliders[i]->index = i;
+    }
+    colliders.pop_back();
+}
+
+void PhysicsState::Register(Rigidbody& rb) {
+    if (rb.rec_)
+        return;
+    auto b = std::make_unique<BodyRec>();
+    b->state = this;
+    b->rigidbody = &rb;
+    b->index = bodies.size();
+    rb.rec_ = b.get();
+    bodies.push_back(std::move(b));
+    bodiesChanged = true;
+}
+
+void PhysicsState::Unregister(Rigidbody& rb) {
+    BodyRec* b = rb.rec_;
+    if (!b)
+        return;
+    RemoveBody(*b);
+    for (auto& r : colliders) {
+        if (r->body == b || r->wanted == b || r->attached == &rb) {
+            r->body = r->wanted = nullptr;
+            r->attached = nullptr;
+            r->dirty = true;
+        }
+    }
+    b->children.clear();
+    rb.rec_ = nullptr;
+    const std::size_t i = b->index;
+    if (i + 1 != bodies.size()) {
+        bodies[i] = std::move(bodies.back());
+        bodies[i]->index = i;
+    }
+    bodies.pop_back();
+    bodiesChanged = true;
+}
+
+void PhysicsState::Detach(ColliderRec& r) {
+    if (r.object) {
+        dynamics->removeCollisionObject(r.object.get());
+        r.object.reset();
+    }
+    if (r.body) {
+        BodyRec& b = *r.body;
+        if (b.compound && r.shape.shape)
+            b.compound->removeChildShape(r.shape.shape.get());
+        b.children.erase(std::remove(b.children.begin(), b.children.end(), &r), b.children.end());
+        b.dirty = true;
+        r.body = nullptr;
+    }
+}
+
+void PhysicsState::Rebuild(ColliderRec& r, BodyRec* into) {
+    Detach(r);
+    r.shape.Reset();
+    Collider& c = *r.collider;
+    const Transform& t = c.transform();
+    r.version = t.version();
+    r.scale = t.lossyScale();
+    r.layer = LayerOf(c);
+    r.dirty = false;
+    r.wanted = into;
+    if (!c.BuildShape(r.shape, glm::abs(r.scale), into != nullptr || c.isTrigger()) || !r.shape.shape) {
+        r.shape.Reset();
+        return;
+    }
+    r.shape.shape->setUserPointer(&r);
+    if (into) {
+        r.body = into;
+        into->children.push_back(&r);
+        into->dirty = true;
+    } else {
+        AddObject(r);
+    }
+}
+
+void PhysicsState::AddObject(ColliderRec& r) {
+    Collider& c = *r.collider;
+    auto o = std::make_unique<btCollisionObject>();
+    o->setCollisionShape(r.shape.shape.get());
+    int flags = r.attached ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (c.isTrigger())
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    o->setCollisionFlags(flags);
+    o->setWorldTransform(PoseOf(c));
+    o->setUserIndex(kColliderRec);
+    o->setUserPointer(&r);
+    // Asleep to Bullet, which then leaves its box alone: Sync moves it when its transform moves.
+    o->setActivationState(ISLAND_SLEEPING);
+    dynamics->addCollisionObject(o.get(), Group(r.layer), MaskOf(r.layer));
+    r.object = std::move(o);
+}
+
+void PhysicsState::UpdatePose(ColliderRec& r) {
+    const Collider& c = *r.collider;
+    r.version = c.transform().version();
+    if (r.object) {
+        r.object->setWorldTransform(PoseOf(c));
+        dynamics->updateSingleAabb(r.object.get());
+    } else if (r.body) {
+        const btTransform local = PoseOf(r.body->rigidbody->transform()).inverse() * PoseOf(c);
+        if (!Near(local, r.local))
+            r.body->dirty = true;
+    }
+}
+
+void PhysicsState::RemoveBody(BodyRec& b) {
+    if (b.body) {
+        b.rigidbody->velocity_ = ToVec(b.body->getLinearVelocity());
+        dynamics->removeRigidBody(b.body.get());
+        b.body.reset();
+    }
+    b.compound.reset();
+}
+
+void PhysicsState::RebuildBody(BodyRec& b) {
+    b.dirty = false;
+    Rigidbody& rb = *b.rigidbody;
+    const btVector3 angular = b.body ? b.body->getAngularVelocity() : btVector3(0, 0, 0);
+    RemoveBody(b);
+    if (rb.isKinematic())
+        return;
+    const Transform& t = rb.transform();
+    const btTransform pose = PoseOf(t);
+    const btTransform inverse = pose.inverse();
+    b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.children.size()));
+    for (ColliderRec* child : b.children) {
+        child->local = inverse * PoseOf(*child->collider);
+        b.compound->addChildShape(child->local, child->shape.shape.get());
+    }
+    btVector3 inertia(0, 0, 0);
+    if (!b.children.empty())
+        b.compound->calculateLocalInertia(rb.mass(), inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(rb.mass(), nullptr, b.compound.get(), inertia);
+    info.m_startWorldTransform = pose;
+    b.body = std::make_unique<btRigidBody>(info);
+    // Bodies never sleep: a sleeping one would hang in the air when what it rests on moves or goes,
+    // and the game has only a few dynamic bodies.
+    b.body->setActivationState(DISABLE_DEACTIVATION);
+    b.body->setUserIndex(kBodyRec);
+    b.body->setUserPointer(&b);
+    if (!rb.useGravity())
+        b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    b.layer = LayerOf(rb);
+    dynamics->addRigidBody(b.body.get(), Group(b.layer), MaskOf(b.layer));
+    if (!rb.useGravity())
+        b.body->setGravity(btVector3(0, 0, 0));
+    b.body->setLinearVelocity(ToBt(rb.velocity_));
+    b.body->setAngularVelocity(angular);
+    b.version = t.version();
+}
+
+void PhysicsState::Sync() {
+    const std::uint32_t mv = CollisionMatrix::version();
+    const bool refilter = mv != matrixVersion;
+    matrixVersion = mv;
+    if (bodiesChanged) {
+        for (auto& r : colliders)
+            r->resolve = true;
+        bodiesChanged = false;
+    }
+
+    for (std::size_t i = 0; i < colliders.size(); ++i) {
+        ColliderRec& r = *colliders[i];
+        const Collider& c = *r.collider;
+        const Transform& t = c.transform();
+        const bool moved = t.version() != r.version;
+        if (moved || r.resolve) {
+            r.resolve = false;
+            Rigidbody* rb = c.attachedRigidbody();
+            if (rb && !rb->rec_)
+                rb = nullptr;
+            if (rb != r.attached) {
+                r.attached = rb;
+                r.dirty = true;
+            }
+        }
+        BodyRec* into =
+            (r.attached && !r.attached->isKinematic() && !c.isTrigger()) ? r.attached->rec_ : nullptr;
+        if (into != r.wanted)
+            r.dirty = true;
+        if (!r.dirty && moved && glm::abs(t.lossyScale()) != glm::abs(r.scale))
+            r.dirty = true;
+        if (r.dirty) {
+            Rebuild(r, into);
+            continue;
+        }
+        if (moved)
+            UpdatePose(r);
+        const int layer = LayerOf(c);
+        if (layer != r.layer || refilter) {
+            r.layer = layer;
+            if (r.object) {
+                // Bullet keeps pairs found under the old filter; leaving and rejoining drops them.
+                dynamics->removeCollisionObject(r.object.get());
+                dynamics->addCollisionObject(r.object.get(), Group(layer), MaskOf(layer));
+            }
+        }
+    }
+
+    for (auto& bp : bodies) {
+        BodyRec& b = *bp;
+        if (b.dirty) {
+            RebuildBody(b);
+            continue;
+        }
+        if (!b.body)
+            continue;
+        const Transform& t = b.rigidbody->transform();
+        if (t.version() != b.version) {
+            // Moved by code since the last step: the body jumps there.
+            b.body->setWorldTransform(PoseOf(t));
+            b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
+            dynamics->updateSingleAabb(b.body.get());
+            b.version = t.version();
+        }
+        const int layer = LayerOf(*b.rigidbody);
+        if (layer != b.layer || refilter) {
+            b.layer = layer;
+            dynamics->removeRigidBody(b.body.get());
+            dynamics->addRigidBody(b.body.get(), Group(layer), MaskOf(layer));
+        }
+    }
+}
+
+void PhysicsState::ApplyForces(BodyRec& b, float dt) {
+    Rigidbody& rb = *b.rigidbody;
+    const Vec3 dv = rb.pendingVelocityChange_ + (rb.pendingForce_ / rb.mass() + rb.pendingAcceleration_) * dt;
+    rb.pendingForce_ = rb.pendingAcceleration_ = rb.pendingVelocityChange_ = Vec3(0.0f);
+    if (!b.body || dv == Vec3(0.0f))
+        return;
+    b.body->setLinearVelocity(b.body->getLinearVelocity() + ToBt(dv));
+}
+
+void PhysicsState::WriteBack() {
+    for (auto& bp : bodies) {
+        BodyRec& b = *bp;
+        if (!b.body)
+            continue;
+        b.rigidbody->velocity_ = ToVec(b.body->getLinearVelocity());
+        const btTransform& w = b.body->getWorldTransform();
+        Transform& t = b.rigidbody->transform();
+        t.SetPositionAndRotation(ToVec(w.getOrigin()), ToQuat(w.getRotation()));
+        b.version = t.version();
+    }
+}
+
+void PhysicsState::Step(float dt) {
+    if (!(dt > 0.0f))
+        return;
+    Sync();
+    for (auto& b : bodies)
+        ApplyForces(*b, dt);
+    dynamics->stepSimulation(dt, 0);
+    WriteBack();
+    // The poses just written move the colliders and triggers that ride on dynamic bodies.
+    Sync();
+    FindTriggerContacts();
+    Deliver();
+}
+
+void PhysicsState::FindTriggerContacts() {
+    found.clear();
+    events.clear();
+
+    auto consider = [this](ColliderRec& trigger, ColliderRec& other) -> std::uint64_t {
+        if (!Alive(*other.collider))
+            return 0;
+        if (!CollisionMatrix::Collides(LayerOf(*trigger.collider), LayerOf(*other.collider)))
+            return 0;
+        // Parts of one body, or of one object without a body, do not trigger each other.
+        if (trigger.attached
+                ? trigger.attached == other.attached
+                : (!other.attached && trigger.collider->gameObject() == other.collider->gameObject()))
+            return 0;
+        const std::uint64_t key = PairKey(trigger.serial, other.serial);
+        return found.count(key) ? 0 : key;
+    };
+    auto record = [this](std::uint64_t key, ColliderRec& a, ColliderRec& b) {
+        found.insert(key);
+        if (!touching.count(key))
+            events.push_back(TriggerEvent{key, a.collider, b.collider});
+    };
+
+    for (std::size_t i = 0; i < colliders.size(); ++i) {
+        ColliderRec& r = *colliders[i];
+        if (!r.object || !r.collider->isTrigger() || !Alive(*r.collider))
+            continue;
+        btVector3 mn, mx;
+        r.object->getCollisionShape()->getAabb(r.object->getWorldTransform(), mn, mx);
+        candidates.clear();
+        AabbCollector collect(candidates);
+        broadphase.aabbTest(mn, mx, collect);
+        for (const btCollisionObject* o : candidates) {
+            if (o == r.object.get())
+                continue;
+            if (o->getUserIndex() == kColliderRec) {
+                auto& other = *static_cast<ColliderRec*>(o->getUserPointer());
+                const std::uint64_t key = consider(r, other);
+                if (!key)
+                    continue;
+                OverlapProbe probe(nullptr);
+                dynamics->contactPairTest(r.object.get(), const_cast<btCollisionObject*>(o), probe);
+                if (probe.touching)
+                    record(key, r, other);
+            } else if (o->getUserIndex() == kBodyRec) {
+                auto& b = *static_cast<BodyRec*>(o->getUserPointer());
+                OverlapProbe probe(o);
+                dynamics->contactPairTest(r.object.get(), const_cast<btCollisionObject*>(o), probe);
+                for (int child : probe.children) {
+                    if (child >= b.compound->getNumChildShapes())
+                        continue;
+                    auto* other =
+                        static_cast<ColliderRec*>(b.compound->getChildShape(child)->getUserPointer());
+                    if (!other)
+                        continue;
+                    if (const std::uint64_t key = consider(r, *other))
+                        record(key, r, *other);
+                }
+            }
+        }
+    }
+    // Registration order: the same content gives the same calls in the same order.
+    std::sort(events.begin(), events.end(),
+              [](const TriggerEvent& x, const TriggerEvent& y) { return x.key < y.key; });
+}
+
+namespace {
+
+bool Alive(const Ref<Collider>& c) {
+    return c && Alive(*c);
+}
+
+/// OnTriggerEnter(other) to the components of self's object and of its body's object.
+void Send(const Ref<Collider>& self, const Ref<Collider>& other) {
+    if (!self)
+        return;
+    std::vector<Ref<Component>> targets;
+    GameObject* go = self->gameObject();
+    for (auto& comp : go->components())
+        targets.emplace_back(comp.get());
+    Rigidbody* rb = self->attachedRigidbody();
+    if (rb && rb->gameObject() != go) {
+        for (auto& comp : rb->gameObject()->components())
+            targets.emplace_back(comp.get());
+    }
+    for (const Ref<Component>& ref : targets) {
+        Component* comp = ref.Get();
+        if (!other)
+            return;
+        if (comp && comp->isActiveAndEnabled() && !comp->gameObject()->IsDestroying())
+            comp->OnTriggerEnter(*other);
+    }
+}
+
+}  // namespace
+
+void PhysicsState::Deliver() {
+    touching.swap(found);
+    std::vector<TriggerEvent> batch;
+    batch.swap(events);
+    for (const TriggerEvent& e : batch) {
+        // An earlier call may have disabled, deactivated or destroyed one of the two: then this
+        // contact is void. Once begun, both sides hear of it.
+        if (!Alive(e.a) || !Alive(e.b))
+            continue;
+        Send(e.a, e.b);
+        Send(e.b, e.a);
+    }
+}
+
+bool PhysicsState::Raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask, RaycastHit& hit,
+                           QueryTriggerInteraction triggers) const {
+    if (!(maxDistance > 0.0f) || layerMask == 0)
+        return false;
+    const float length = glm::length(ray.direction);
+    if (!(length > 0.0f) || !std::isfinite(length) || !std::isfinite(ray.origin.x) ||
+        !std::isfinite(ray.origin.y) || !std::isfinite(ray.origin.z))
+        return false;
+    const Vec3 dir = ray.direction / length;
+    // Cast no further than the world's bounds: a long ray would cost precision in the hit distance.
+    btVector3 mn, mx;
+    broadphase.getBroadphaseAabb(mn, mx);
+    const float exit = ExitDistance(ray.origin, dir, mn, mx);
+    if (exit < 0.0f)
+        return false;
+    const float distance = std::min(maxDistance, exit + 1.0f);
+
+    const bool withTriggers = triggers == QueryTriggerInteraction::Collide ||
+                              (triggers == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers);
+    const btVector3 from = ToBt(ray.origin);
+    const btVector3 to = ToBt(ray.origin + dir * distance);
+    NearestHit nearest(layerMask, withTriggers);
+    dynamics->rayTest(from, to, nearest);
+    if (!nearest.best)
+        return false;
+    hit.distance = nearest.m_closestHitFraction * distance;
+    hit.point = ray.origin + dir * hit.distance;
+    const btScalar n = nearest.normal.length();
+    hit.normal = n > 0.0f ? ToVec(nearest.normal / n) : -dir;
+    hit.collider = nearest.best->collider;
+    return true;
+}
+
+}  // namespace detail
+
+PhysicsWorld::PhysicsWorld(World& world) : state_(std::make_unique<detail::PhysicsState>(world)) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::Step(float dt) {
+    state_->Step(dt);
+}
+
+void PhysicsWorld::SyncTransforms() {
+    state_->Sync();
+}
+
+bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask, RaycastHit& hit,
+                           QueryTriggerInteraction triggers) const {
+    return state_->Raycast(ray, maxDistance, layerMask, hit, triggers);
+}
+
+Vec3 PhysicsWorld::gravity() const {
+    return detail::ToVec(state_->dynamics->getGravity());
+}
+
+void PhysicsWorld::SetGravity(const Vec3& gravity) {
+    state_->dynamics->setGravity(detail::ToBt(gravity));
+}
+
+std::size_t PhysicsWorld::colliderCount() const {
+    return state_->colliders.size();
+}
+
+PhysicsWorld& InstallPhysics(Engine& engine) {
+    World& world = engine.world();
+    if (PhysicsWorld* existing = world.Service<PhysicsWorld>())
+        return *existing;
+    // The hook owns the physics world. The engine tears its World down before its hooks, so every
+    // collider has left by the time the physics world goes, and it never touches the World again.
+    std::shared_ptr<PhysicsWorld> physics(new PhysicsWorld(world));
+    world.SetService<PhysicsWorld>(physics.get());
+    engine.AddHook(Stage::FixedStep, [physics] { physics->Step(Time::fixedDeltaTime); });
+    return *physics;
+}
+
+}  // namespace engine

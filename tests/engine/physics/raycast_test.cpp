@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/mesh_collider.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/sphere_collider.h"
+#include "physics_fixture.h"
+
+namespace engine {
+namespace {
+
+using testing_support::PhysicsTest;
+
+constexpr int kMonster = 9;
+
+MeshData Cube(float half) {
+    MeshData m;
+    for (int i = 0; i < 8; ++i)
+        m.vertices.push_back(Vec3(i & 1 ? half : -half, i & 2 ? half : -half, i & 4 ? half : -half));
+    return m;
+}
+
+using Raycast = PhysicsTest;
+
+TEST_F(Raycast, NearestHitAmongTheLayersOfTheMask) {
+    Layers::SetName(kMonster, "Monster");
+    Box("Road", {0, 0, 5});
+    Box("Beast", {0, 0, 10}, Vec3(1.0f), false, kMonster);
+    Box("Far", {0, 0, 20});
+    Step();
+
+    struct Case {
+        std::uint32_t mask;
+        const char* name;
+        float distance;
+    };
+    const Case cases[] = {
+        {Physics::kAllLayers, "Road", 4.5f},
+        {Layers::GetMask({"Default", "Monster"}), "Road", 4.5f},
+        {Layers::GetMask({"Monster"}), "Beast", 9.5f},
+        {Layers::GetMask({"UI"}), "", 0.0f},
+        {0u, "", 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mask);
+        RaycastHit hit;
+        bool found = Cast({0, 0, 0}, {0, 0, 1}, hit, 100.0f, c.mask);
+        ASSERT_EQ(found, *c.name != '\0');
+        if (!found)
+            continue;
+        EXPECT_EQ(hit.collider->gameObject()->name(), c.name);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+        EXPECT_NEAR(hit.point.z, c.distance, 1e-3f);
+        EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+        EXPECT_EQ(hit.transform(), &hit.collider->transform());
+    }
+}
+
+TEST_F(Raycast, StopsAtTheLengthLimit) {
+    Box("Wall", {0, 0, 5});
+    Step();
+    RaycastHit hit;
+    EXPECT_FALSE(Cast({0, 0, 0}, {0, 0, 1}, hit, 4.4f));
+    EXPECT_TRUE(Cast({0, 0, 0}, {0, 0, 1}, hit, 4.6f));
+    EXPECT_TRUE(Cast({0, 0, 0}, {0, 0, 1}, hit, Physics::kInfinity));
+    // The direction need not be unit length; the limit is in world units all the same.
+    EXPECT_FALSE(Cast({0, 0, 0}, {0, 0, 10}, hit, 4.4f));
+    ASSERT_TRUE(Cast({0, 0, 0}, {0, 0, 10}, hit, 4.6f));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    // A long way off, the distance keeps its precision.
+    EXPECT_TRUE(Cast({0, 0, -5000}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 5004.5f, 1e-2f);
+    EXPECT_FALSE(Cast({0, 0, 0}, {0, 0, 0}, hit));
+    EXPECT_FALSE(Cast({0, 0, 0}, {0, 0, 1}, hit, -1.0f));
+}
+
+// Every shape: hit at its surface from outside; passed through when the ray starts inside it.
+TEST_F(Raycast, EachShapeIsHitAtItsSurfaceAndNotFromInside) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject&)> add;
+        float surface;  // distance from the origin to the front of the shape centred at z 5
+    };
+    const Case cases[] = {
+        {"box", [](GameObject& go) { go.AddComponent<BoxCollider>()->SetSize(Vec3(2.0f)); }, 4.0f},
+        {"sphere", [](GameObject& go) { go.AddComponent<SphereCollider>()->SetRadius(1.0f); }, 4.0f},
+        {"capsule",
+         [](GameObject& go) {
+             auto* c = go.AddComponent<CapsuleCollider>();
+             c->SetRadius(1.0f);
+             c->SetHeight(4.0f);
+             c->SetDirection(2);
+         },
+         3.0f},
+        {"convex mesh",
+         [](GameObject& go) {
+             auto* m = go.AddComponent<MeshCollider>();
+             m->SetConvex(true);
+             m->SetMesh(Cube(1.0f));
+         },
+         4.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* shape = Object(c.name, {0, 0, 5});
+        c.add(*shape);
+        GameObject* wall = Box("Wall", {0, 0, 12})->gameObject();
+        Step();
+        RaycastHit hit;
+        ASSERT_TRUE(Cast({0, 0, 0}, {0, 0, 1}, hit));
+        EXPECT_EQ(hit.collider->gameObject(), shape);
+        EXPECT_NEAR(hit.distance, c.surface, 2e-3f);
+        EXPECT_NEAR(hit.normal.z, -1.0f, 1e-2f);
+        // From inside, the shape is not seen; the wall behind it is.
+        ASSERT_TRUE(Cast({0, 0.2f, 5.3f}, {0, 0, 1}, hit));
+        EXPECT_EQ(hit.collider->gameObject(), wall);
+        EXPECT_NEAR(hit.distance, 6.2f, 1e-3f);
+        world.DestroyImmediate(shape);
+        world.DestroyImmediate(wall);
+    }
+}
+
+TEST_F(Raycast, HitsTriggersUnlessAskedNotTo) {
+    Box("Volume", {0, 0, 5}, Vec3(1.0f), true);
+    Box("Wall", {0, 0, 10});
+    Step();
+    EXPECT_EQ(HitName({0, 0, 0}, {0, 0, 1}), "Volume");
+    EXPECT_EQ(HitName({0, 0, 0}, {0, 0, 1}, Physics::kAllLayers, QueryTriggerInteraction::Ignore), "Wall");
+    Physics::queriesHitTriggers = false;
+    EXPECT_EQ(HitName({0, 0, 0}, {0, 0, 1}), "Wall");
+    EXPECT_EQ(HitName({0, 0, 0}, {0, 0, 1}, Physics::kAllLayers, QueryTriggerInteraction::Collide), "Volume");
+}
+
+TEST_F(Raycast, DisabledInactiveAndDestroyedCollidersAreNotHit) {
+    BoxCollider* box = Box("Wall", {0, 0, 5});
+    Step();
+    ASSERT_EQ(HitName({0, 0, 0}, {0, 0, 1}), "Wall");
+
+    box->SetEnabled(false);
+    EXPECT_EQ(HitName({0, 0, 0}, {0, 0, 1}), "");
+    box->SetEnabled(true);
+    EXPECT_EQ(HitName({0, 0, 0}, {0, 0, 1}), "") << "an enabled collider joins at the next step";
+    Step();
+    EXPECT_EQ(HitName({0, 0, 0}, {0, 0, 1}), "Wall");
+
+    box->gameObject()->SetActive(false);
+    EXPECT_EQ(HitName({0, 0, 0}, {0, 0, 1}), "");
+    box->gameObject()->SetActive(true);
+    Step();
+    EXPECT_EQ(HitName({0, 0, 0}, {0, 0, 1}), "Wall");
+
+    world.Destroy(box->gameObject());
+    EXPECT_EQ(HitName({0, 0, 0}, {0, 0, 1}), "") << "an object being destroyed is not hit";
+    Step();
+    EXPECT_EQ(physics.colliderCount(), 0u);
+}
+
+TEST_F(Raycast, StaticCollidersFollowMovesScalesAndNewParents) {
+    BoxCollider* box = Box("Wall", {0, 0, 5});
+    Step();
+    box->transform().SetPosition({3, 0, 5});
+    EXPECT_EQ(HitName({0, 0, 0}, {0, 0, 1}), "Wall") << "queries see the last step";
+    EXPECT_EQ(HitName({3, 0, 0}, {0, 0, 1}), "");
+    physics.SyncTransforms();
+    EXPECT_EQ(HitName({0, 0, 0}, {0, 0, 1}), "");
+    EXPECT_EQ(HitName({3, 0, 0}, {0, 0, 1}), "Wall");
+
+    box->transform().SetLocalScale(Vec3(4.0f));
+    Step();
+    RaycastHit hit;
+    ASSERT_TRUE(Cast({3, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 3.0f, 1e-3f);
+
+    GameObject* holder = Object("Holder", {0, 10, 0});
+    holder->transform().SetLocalScale(Vec3(0.5f));
+    box->transform().SetParent(&holder->transform(), false);  // local (3, 0, 5) x4 under a x0.5 parent
+    Step();
+    ASSERT_TRUE(Cast({1.5f, 10, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 1.5f, 1e-3f);
+    holder->transform().SetPosition({0, 20, 0});
+    Step();
+    EXPECT_EQ(HitName({1.5f, 20, 0}, {0, 0, 1}), "Wall");
+    EXPECT_EQ(HitName({1.5f, 10, 0}, {0, 0, 1}), "");
+}
+
+TEST_F(Raycast, FindsTheRightColliderOfADynamicBody) {
+    GameObject* body = Object("Body", {0, 0, 5});
+    body->AddComponent<Rigidbody>()->SetUseGravity(false);
+    for (float x : {-2.0f, 2.0f}) {
+        GameObject* part = Object(x < 0 ? "Left" : "Right", {x, 0, 5});
+        part->transform().SetParent(&body->transform());
+        part->AddComponent<BoxCollider>();
+    }
+    Step();
+    EXPECT_EQ(HitName({-2, 0, 0}, {0, 0, 1}), "Left");
+    EXPECT_EQ(HitName({2, 0, 0}, {0, 0, 1}), "Right");
+    RaycastHit hit;
+    ASSERT_TRUE(Cast({2, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.rigidbody(), body->GetComponent<Rigidbody>());
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+}
+
+TEST_F(Raycast, MeshCollidersTakeTheObjectsMeshFromTheSource) {
+    MeshCollider::SetMeshSource([](const GameObject& go, MeshData& out) {
+        if (go.name() != "Rock")
+            return false;
+        out = Cube(0.5f);
+        return true;
+    });
+    auto* rock = Object("Rock", {0, 0, 5})->AddComponent<MeshCollider>();
+    rock->SetConvex(true);
+    Object("Ghost", {0, 0, 8})->AddComponent<MeshCollider>();  // no mesh anywhere: takes no part
+    Step();
+    RaycastHit hit;
+    ASSERT_TRUE(Cast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider, rock);
+    EXPECT_NEAR(hit.distance, 4.5f, 2e-3f);
+    EXPECT_FALSE(Cast({0, 0, 6}, {0, 0, 1}, hit));
+    MeshCollider::SetMeshSource({});
+}
+
+TEST_F(Raycast, NonConvexMeshesUseTheirTriangles) {
+    // An L of two quads seen edge-on from below: the hull would fill the corner, the triangles do not.
+    MeshData l;
+    l.vertices = {{0, 0, 0}, {4, 0, 0}, {4, 0, 1}, {0, 0, 1}, {0, 4, 0}, {0, 4, 1}};
+    l.indices = {0, 1, 2, 0, 2, 3, 0, 3, 5, 0, 5, 4};
+    auto* mesh = Object("L", {0, 0, 0})->AddComponent<MeshCollider>();
+    mesh->SetMesh(l);
+    Step();
+    RaycastHit hit;
+    ASSERT_TRUE(Cast({1, 1, 0.5f}, {0, -1, 0}, hit));
+    EXPECT_NEAR(hit.distance, 1.0f, 1e-3f);
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);
+    mesh->SetConvex(true);
+    Step();
+    EXPECT_FALSE(Cast({1, 1, 0.5f}, {0, -1, 0}, hit)) << "inside the hull";
+    ASSERT_TRUE(Cast({5, 5, 0.5f}, {-1, -1, 0}, hit));
+    EXPECT_NEAR(hit.distance, 3.0f * std::sqrt(2.0f), 2e-3f);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,195 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/core/world.h"
+#include "engine/physics/sphere_collider.h"
+#include "physics_fixture.h"
+
+namespace engine {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using testing_support::PhysicsTest;
+
+using Triggers = PhysicsTest;
+
+TEST_F(Triggers, EnterOncePerOverlapAndAgainAfterLeaving) {
+    BoxCollider* volume = Box("Volume", {0, 0, 0}, Vec3(2.0f), true);
+    BoxCollider* mover = Box("Mover", {10, 0, 0});
+    Log(volume);
+    Log(mover);
+    Step();
+    EXPECT_THAT(log, IsEmpty());
+
+    mover->transform().SetPosition({0.5f, 0, 0});
+    Step();
+    EXPECT_THAT(log, ElementsAre("Volume:Mover", "Mover:Volume"));
+    log.clear();
+
+    for (float x : {-0.5f, 0.0f, 0.8f}) {
+        mover->transform().SetPosition({x, 0, 0});
+        Step();
+    }
+    EXPECT_THAT(log, IsEmpty()) << "no second call while the overlap lasts";
+
+    mover->transform().SetPosition({10, 0, 0});
+    Step();
+    EXPECT_THAT(log, IsEmpty()) << "leaving sends nothing";
+    mover->transform().SetPosition({0, 0, 0});
+    Step();
+    EXPECT_THAT(log, ElementsAre("Volume:Mover", "Mover:Volume"));
+}
+
+TEST_F(Triggers, TwoTriggersEnteredInTheSameStep) {
+    Log(Box("A", {-1.5f, 0, 0}, Vec3(2.0f), true));
+    Log(Box("B", {1.5f, 0, 0}, Vec3(2.0f), true));
+    BoxCollider* mover = Box("Mover", {0, 10, 0}, Vec3(4.0f, 1.0f, 1.0f));
+    Log(mover);
+    Step();
+    mover->transform().SetPosition({0, 0, 0});
+    Step();
+    EXPECT_THAT(log, ElementsAre("A:Mover", "Mover:A", "B:Mover", "Mover:B"));
+}
+
+// A monster's arm: a collider under a kinematic body swung into a trigger by turning its parent.
+TEST_F(Triggers, KinematicColliderMovedIntoATriggerByItsTransform) {
+    GameObject* monster = Object("Monster", {0, 0, 0});
+    monster->AddComponent<Rigidbody>()->SetKinematic(true);
+    Log(monster->transform().gameObject().AddComponent<BoxCollider>());
+    BoxCollider* arm = Box("Arm", {0, 0, 3});
+    arm->transform().SetParent(&monster->transform());
+    Log(arm);
+    Log(Box("Survivor", {3, 0, 0}, Vec3(1.0f), true));
+    Step();
+    EXPECT_THAT(log, IsEmpty());
+
+    monster->transform().SetRotation(math::Euler(0, 90, 0));
+    Step();
+    // The arm's object and the body's object both hear of it.
+    EXPECT_THAT(log, ElementsAre("Survivor:Arm", "Arm:Survivor", "Monster:Survivor"));
+}
+
+TEST_F(Triggers, TriggerOnAChildOfADynamicBody) {
+    GameObject* body = Object("Body", {0, 0, 0});
+    auto* rb = body->AddComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    Log(rb);
+    BoxCollider* sensor = Box("Sensor", {0, 0, 0}, Vec3(1.0f), true);
+    sensor->transform().SetParent(&body->transform());
+    Log(sensor);
+    Log(Box("Crate", {1.6f, 0, 0}, Vec3(0.5f)));
+    Step();
+    EXPECT_THAT(log, IsEmpty());
+    rb->SetVelocity({50, 0, 0});
+    Step();
+    // The step carries the sensor 1 unit into the crate; the contact counts in that same step.
+    EXPECT_NEAR(sensor->transform().position().x, 1.0f, 1e-4f);
+    EXPECT_THAT(log, ElementsAre("Sensor:Crate", "Body:Crate", "Crate:Sensor"));
+    Step(10);  // on through the crate: a trigger pushes nothing
+    EXPECT_EQ(log.size(), 3u);
+    EXPECT_GT(sensor->transform().position().x, 10.0f);
+}
+
+TEST_F(Triggers, StaticTriggerSensesAFallingBody) {
+    GameObject* ball = Object("Ball", {0, 3, 0});
+    ball->AddComponent<Rigidbody>();
+    ball->AddComponent<SphereCollider>()->SetRadius(0.25f);
+    Log(ball->GetComponent<Rigidbody>());
+    Log(Box("Zone", {0, 1.5f, 0}, Vec3(2.0f, 0.5f, 2.0f), true));
+    Step(60);
+    EXPECT_THAT(log, ElementsAre("Zone:Ball", "Ball:Zone"));
+}
+
+TEST_F(Triggers, BothCollidersMustBeEnabledAndActive) {
+    BoxCollider* volume = Box("Volume", {0, 0, 0}, Vec3(2.0f), true);
+    BoxCollider* mover = Box("Mover", {10, 0, 0});
+    Log(volume);
+    Step();
+
+    volume->SetEnabled(false);
+    mover->transform().SetPosition({0, 0, 0});
+    Step();
+    EXPECT_THAT(log, IsEmpty());
+    volume->SetEnabled(true);
+    Step();
+    EXPECT_THAT(log, ElementsAre("Volume:Mover")) << "enabled inside it, it meets the mover anew";
+
+    log.clear();
+    mover->gameObject()->SetActive(false);
+    Step();
+    mover->gameObject()->SetActive(true);
+    Step();
+    EXPECT_THAT(log, ElementsAre("Volume:Mover")) << "leaving by deactivation counts as leaving";
+}
+
+TEST_F(Triggers, TheLayerMatrixAndSharedBodiesKeepPairsApart) {
+    constexpr int kNpc = 10, kMonster = 9;
+    CollisionMatrix::SetCollides(kNpc, kNpc, false);
+    Log(Box("Npc", {0, 0, 0}, Vec3(2.0f), true, kNpc));
+    BoxCollider* other = Box("Other", {0, 0, 0}, Vec3(1.0f), false, kNpc);
+    Step();
+    EXPECT_THAT(log, IsEmpty());
+    other->gameObject()->SetLayer(kMonster);
+    Step();
+    EXPECT_THAT(log, ElementsAre("Npc:Other"));
+
+    // Colliders of one body, or of one object without a body, never trigger each other.
+    log.clear();
+    GameObject* body = Object("Body", {20, 0, 0});
+    body->AddComponent<Rigidbody>()->SetKinematic(true);
+    Log(body->AddComponent<BoxCollider>());
+    BoxCollider* part = Box("Part", {20, 0, 0}, Vec3(1.0f), true);
+    part->transform().SetParent(&body->transform());
+    GameObject* lone = Object("Lone", {40, 0, 0});
+    lone->AddComponent<BoxCollider>();
+    lone->AddComponent<SphereCollider>()->SetTrigger(true);
+    Log(lone->GetComponent<SphereCollider>());
+    Step();
+    EXPECT_THAT(log, IsEmpty());
+}
+
+TEST_F(Triggers, CollidersAddedAtRunTimeTakePartFromTheNextStep) {
+    Log(Box("Volume", {0, 0, 0}, Vec3(2.0f), true));
+    GameObject* late = Object("Late", {0, 0, 0});
+    Step();
+    late->AddComponent<BoxCollider>();
+    EXPECT_THAT(log, IsEmpty());
+    Step();
+    EXPECT_THAT(log, ElementsAre("Volume:Late")) << "a static collider placed in a trigger meets it";
+}
+
+struct Destroyer : Component {
+    void OnTriggerEnter(Collider& other) override { world().Destroy(other.gameObject()); }
+};
+
+struct Hider : Component {
+    void OnTriggerEnter(Collider&) override { gameObject()->SetActive(false); }
+};
+
+TEST_F(Triggers, CallbacksMayDestroyAndDeactivateObjects) {
+    BoxCollider* volume = Box("Volume", {0, 0, 0}, Vec3(2.0f), true);
+    volume->gameObject()->AddComponent<Destroyer>();
+    Log(volume);
+    Log(Box("First", {0.5f, 0, 0}));
+    Log(Box("Second", {-0.5f, 0, 0}));
+    Step();
+    // Each mover is destroyed by the volume's call, so its own side hears nothing.
+    EXPECT_THAT(log, ElementsAre("Volume:First", "Volume:Second"));
+    EXPECT_EQ(physics.colliderCount(), 1u);
+    Step(3);
+    EXPECT_EQ(log.size(), 2u);
+
+    log.clear();
+    BoxCollider* pickup = Box("Pickup", {10, 0, 0}, Vec3(1.0f), true);
+    pickup->gameObject()->AddComponent<Hider>();
+    Log(pickup);
+    Log(Box("Group", {10, 0, 0}));
+    Step();
+    // The pickup hides itself in its first call: its later components hear nothing, the group does.
+    EXPECT_THAT(log, ElementsAre("Group:Pickup"));
+    EXPECT_FALSE(pickup->gameObject()->activeSelf());
+}
+
+}  // namespace
+}  // namespace engine
