@@ -1,0 +1,117 @@
+#include "engine/anim/animation_clip.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+#include "engine/core/content_root.h"
+#include "engine/core/field_reader.h"
+#include "engine/core/scene_loader.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+Vec3 AnimationTrack::Sample(float time) const {
+    if (keys.empty())
+        return Vec3(0.0f);
+    if (time <= keys.front().time)
+        return keys.front().value;
+    if (time >= keys.back().time)
+        return keys.back().value;
+    auto next = std::upper_bound(keys.begin(), keys.end(), time,
+                                 [](float t, const AnimationKey& k) { return t < k.time; });
+    const AnimationKey& b = *next;
+    const AnimationKey& a = *(next - 1);
+    float f = (time - a.time) / (b.time - a.time);
+    return a.value + (b.value - a.value) * f;
+}
+
+namespace {
+
+AnimatedProperty ReadProperty(FieldReader& f) {
+    std::string p = f.String("property", "");
+    if (p == "position")
+        return AnimatedProperty::Position;
+    if (p == "rotation")
+        return AnimatedProperty::Rotation;
+    if (p == "scale")
+        return AnimatedProperty::Scale;
+    f.Fail("property", "expected \"position\", \"rotation\" or \"scale\"");
+}
+
+std::vector<AnimationKey> ReadKeys(FieldReader& f, const std::string& file, const std::string& path) {
+    const json& list = f.Raw("keys");
+    std::string at = path + "/keys";
+    if (!list.is_array() || list.empty())
+        throw ContentError(file + ": " + at + ": expected a non-empty array of [time, x, y, z] keys");
+    std::vector<AnimationKey> keys;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const json& k = list[i];
+        std::string here = at + "/" + std::to_string(i);
+        if (!k.is_array() || k.size() != 4 ||
+            !std::all_of(k.begin(), k.end(), [](const json& n) { return n.is_number(); })) {
+            throw ContentError(file + ": " + here + ": expected [time, x, y, z]");
+        }
+        AnimationKey key{k[0].get<float>(), Vec3(k[1].get<float>(), k[2].get<float>(), k[3].get<float>())};
+        if (key.time < 0.0f)
+            throw ContentError(file + ": " + here + ": a key time cannot be negative");
+        if (!keys.empty() && key.time <= keys.back().time)
+            throw ContentError(file + ": " + here + ": key times must increase");
+        keys.push_back(key);
+    }
+    return keys;
+}
+
+}  // namespace
+
+AnimationClip AnimationClip::Parse(const std::string& text, std::string_view fileView) {
+    std::string file(fileView);
+    json doc = ParseJsonText(text, file);
+    FieldReader f(doc, file, "");
+    AnimationClip clip;
+    clip.name = f.String("name", std::filesystem::path(file).stem().string());
+    if (clip.name.empty())
+        f.Fail("name", "a clip needs a name");
+    clip.loop = f.Bool("loop", false);
+
+    const json& tracks = f.Raw("tracks");
+    if (!tracks.is_array())
+        f.Fail("tracks", "expected an array of tracks");
+    float lastKey = 0.0f;
+    for (size_t i = 0; i < tracks.size(); ++i) {
+        std::string at = "/tracks/" + std::to_string(i);
+        FieldReader tf(tracks[i], file, at);
+        AnimationTrack track;
+        track.node = tf.String("node", "");
+        track.property = ReadProperty(tf);
+        track.keys = ReadKeys(tf, file, at);
+        tf.Finish();
+        lastKey = std::max(lastKey, track.keys.back().time);
+        clip.tracks.push_back(std::move(track));
+    }
+
+    clip.length = f.Float("length", lastKey);
+    if (clip.length < 0.0f)
+        f.Fail("length", "a clip length cannot be negative");
+    if (lastKey > clip.length)
+        f.Fail("length", "a key lies beyond the clip's length");
+    f.Finish();
+    return clip;
+}
+
+std::shared_ptr<const AnimationClip> AnimationClip::Load(const ContentRoot& content, std::string_view path) {
+    // Keyed by the resolved file, so two content roots never share an entry.
+    static std::map<std::string, std::shared_ptr<const AnimationClip>, std::less<>> cache;
+    std::string key = content.Resolve(path).string();
+    auto it = cache.find(key);
+    if (it != cache.end())
+        return it->second;
+    auto clip = std::make_shared<const AnimationClip>(Parse(content.ReadText(path), path));
+    cache.emplace(key, clip);
+    return clip;
+}
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+// A keyframed animation of local position, rotation and scale on named nodes below an animator,
+// read from a clip file (format in docs/motion.md).
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+class ContentRoot;
+
+enum class AnimatedProperty { Position, Rotation, Scale };
+
+struct AnimationKey {
+    float time = 0.0f;
+    Vec3 value{0.0f};  // rotation keys hold Euler angles in degrees
+};
+
+struct AnimationTrack {
+    /// Node below the animator's object: "" is the object itself, "a/b" a path of direct children,
+    /// a plain name the descendant search.
+    std::string node;
+    AnimatedProperty property = AnimatedProperty::Position;
+    std::vector<AnimationKey> keys;  // at least one, times strictly increasing
+
+    /// The value at `time`: the first key's before it, the last key's after it, linear in between.
+    /// Rotations blend their Euler angles, so a key of 360 after 0 is a whole turn.
+    Vec3 Sample(float time) const;
+};
+
+struct AnimationClip {
+    std::string name;
+    float length = 0.0f;
+    bool loop = false;
+    std::vector<AnimationTrack> tracks;
+
+    /// Parses a clip file's text; throws ContentError naming `file` and the JSON path of a fault.
+    static AnimationClip Parse(const std::string& text, std::string_view file);
+    /// Loads a clip through the content root, keeping it for later loads of the same file.
+    static std::shared_ptr<const AnimationClip> Load(const ContentRoot& content, std::string_view path);
+};
+
+}  // namespace engine

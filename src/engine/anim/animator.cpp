@@ -1,0 +1,226 @@
+#include "engine/anim/animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/animator_system.h"
+#include "engine/core/component_registry.h"
+#include "engine/core/content_root.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+void Animator::AddState(std::shared_ptr<const AnimationClip> clip, std::string stateName) {
+    if (!clip)
+        return;
+    State s;
+    s.name = stateName.empty() ? clip->name : std::move(stateName);
+    s.clip = std::move(clip);
+    int existing = Find(s.name);
+    if (existing >= 0) {
+        states_[existing] = std::move(s);
+        if (existing == current_) {
+            // The old bindings pointed into the replaced clip.
+            Bind(states_[existing]);
+            fading_ = false;
+            from_.clear();
+        }
+    } else {
+        states_.push_back(std::move(s));
+    }
+}
+
+bool Animator::HasState(std::string_view state) const {
+    return Find(state) >= 0;
+}
+
+int Animator::Find(std::string_view state) const {
+    for (size_t i = 0; i < states_.size(); ++i) {
+        if (states_[i].name == state)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+const std::string& Animator::currentStateName() const {
+    static const std::string none;
+    return current_ >= 0 ? states_[current_].name : none;
+}
+
+void Animator::Bind(State& state) {
+    // Bound again on every Play and CrossFade: parts may have been added, moved or removed since.
+    state.bindings.clear();
+    Transform& self = transform();
+    for (const AnimationTrack& track : state.clip->tracks) {
+        Transform* node = nullptr;
+        if (track.node.empty())
+            node = &self;
+        else if (track.node.find('/') != std::string::npos)
+            node = self.Find(track.node);
+        else
+            node = self.FindDeep(track.node);
+        if (!node) {
+            if (!state.bound) {
+                Log::Warning("Animator on '{}': clip '{}' animates '{}', which is not below it",
+                             gameObject()->name(), state.clip->name, track.node);
+            }
+            continue;
+        }
+        state.bindings.push_back(Binding{Ref<GameObject>(&node->gameObject()), &track});
+    }
+    state.bound = true;
+}
+
+void Animator::Play(std::string_view state) {
+    int index = Find(state);
+    if (index < 0) {
+        Log::Warning("Animator on '{}' has no state '{}'", gameObject() ? gameObject()->name() : "?", state);
+        return;
+    }
+    current_ = index;
+    time_ = 0.0f;
+    fading_ = false;
+    from_.clear();
+    Bind(states_[index]);
+}
+
+void Animator::CrossFade(std::string_view state, float normalisedDuration) {
+    int index = Find(state);
+    if (index < 0) {
+        Log::Warning("Animator on '{}' has no state '{}'", gameObject() ? gameObject()->name() : "?", state);
+        return;
+    }
+    if (index == current_)
+        return;
+    float basis = current_ >= 0 ? states_[current_].clip->length : states_[index].clip->length;
+    if (normalisedDuration * basis <= 0.0f) {
+        Play(state);
+        return;
+    }
+    State& target = states_[index];
+    Bind(target);
+    // Hold what the nodes show now; the fade blends from it into the new state.
+    from_.clear();
+    for (const Binding& b : target.bindings) {
+        Held h{b.node, b.track->property};
+        Transform& t = b.node->transform();
+        if (h.property == AnimatedProperty::Position)
+            h.vector = t.localPosition();
+        else if (h.property == AnimatedProperty::Scale)
+            h.vector = t.localScale();
+        else
+            h.rotation = t.localRotation();
+        from_.push_back(h);
+    }
+    current_ = index;
+    time_ = 0.0f;
+    fadeElapsed_ = 0.0f;
+    fadeDuration_ = normalisedDuration * basis;
+    fading_ = true;
+}
+
+void Animator::Evaluate(float deltaTime) {
+    if (current_ < 0)
+        return;
+    State& s = states_[current_];
+    float length = s.clip->length;
+    float step = deltaTime * speed_;
+    time_ += step;
+    if (s.clip->loop && length > 0.0f) {
+        time_ = std::fmod(time_, length);
+        if (time_ < 0.0f)
+            time_ += length;
+    } else {
+        time_ = std::clamp(time_, 0.0f, length);
+    }
+    float weight = 1.0f;
+    if (fading_) {
+        fadeElapsed_ += std::fabs(step);
+        weight = std::min(1.0f, fadeElapsed_ / fadeDuration_);
+    }
+    Apply(s, time_, weight);
+    if (fading_ && weight >= 1.0f) {
+        fading_ = false;
+        from_.clear();
+    }
+}
+
+void Animator::Apply(State& state, float time, float weight) {
+    Transform& self = transform();
+    bool blend = fading_ && weight < 1.0f && from_.size() == state.bindings.size();
+    for (size_t i = 0; i < state.bindings.size(); ++i) {
+        const Binding& b = state.bindings[i];
+        GameObject* go = b.node.Get();
+        // A part that has left the hierarchy (knocked off, re-parented) is no longer ours to move.
+        if (!go || !go->transform().IsChildOf(self))
+            continue;
+        Transform& t = go->transform();
+        Vec3 v = b.track->Sample(time);
+        switch (b.track->property) {
+            case AnimatedProperty::Position:
+                t.SetLocalPosition(blend ? math::LerpVec(from_[i].vector, v, weight) : v);
+                break;
+            case AnimatedProperty::Scale:
+                t.SetLocalScale(blend ? math::LerpVec(from_[i].vector, v, weight) : v);
+                break;
+            case AnimatedProperty::Rotation: {
+                Quat q = math::Euler(v);
+                t.SetLocalRotation(blend ? math::Lerp(from_[i].rotation, q, weight) : q);
+                break;
+            }
+        }
+    }
+}
+
+void Animator::Start() {
+    if (current_ < 0 && !defaultState_.empty())
+        Play(defaultState_);
+}
+
+void Animator::OnEnable() {
+    if (auto* system = world().Service<AnimatorSystem>()) {
+        system->Add(this);
+        return;
+    }
+    static bool warned = false;
+    if (!warned) {
+        warned = true;
+        Log::Warning("Animator on '{}': no animator system is installed, so animators do not play",
+                     gameObject()->name());
+    }
+}
+
+void Animator::OnDisable() {
+    if (auto* system = world().Service<AnimatorSystem>())
+        system->Remove(this);
+}
+
+void RegisterAnimComponents() {
+    ComponentRegistry::Instance().Register<Animator>("Animator", [](Animator& a, FieldReader& f) {
+        if (f.Has("clips")) {
+            std::vector<std::string> clips = f.Strings("clips");
+            const ContentRoot& content = ContentRoot::Current();
+            for (size_t i = 0; i < clips.size(); ++i) {
+                try {
+                    a.AddState(AnimationClip::Load(content, clips[i]));
+                } catch (const ContentError& e) {
+                    throw ContentError(f.file() + ": " + f.path() + "/clips/" + std::to_string(i) + ": " +
+                                       e.what());
+                }
+            }
+            if (!clips.empty() && !f.Has("defaultState"))
+                a.SetDefaultState(AnimationClip::Load(content, clips.front())->name);
+        }
+        if (f.Has("defaultState")) {
+            std::string state = f.String("defaultState", "");
+            if (!state.empty() && !a.HasState(state))
+                f.Fail("defaultState", "no clip of this animator is named '" + state + "'");
+            a.SetDefaultState(state);
+        }
+        a.SetSpeed(f.Float("speed", a.speed()));
+    });
+}
+
+}  // namespace engine

@@ -1,0 +1,92 @@
+#pragma once
+// Plays named states (one clip each) on the nodes below its object: Play, CrossFade from the current
+// pose, and a playback speed. The animator system evaluates every enabled animator once per frame.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/anim/animation_clip.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+
+namespace engine {
+
+class GameObject;
+
+class Animator : public Component {
+public:
+    /// Adds a state playing `clip`, named after the clip unless `stateName` is given. A second state of
+    /// the same name replaces the first.
+    void AddState(std::shared_ptr<const AnimationClip> clip, std::string stateName = {});
+    bool HasState(std::string_view state) const;
+
+    /// Starts `state` from its beginning. A missing state logs a warning and changes nothing.
+    void Play(std::string_view state);
+    /// Blends from the current pose into `state` over `normalisedDuration` × the length of the state
+    /// being left (of `state` itself when nothing plays). Cross-fading to the state already playing does
+    /// nothing; a duration of 0 or less is Play. A missing state logs a warning and changes nothing.
+    void CrossFade(std::string_view state, float normalisedDuration);
+
+    /// Playback speed: 1 normal, 0 holds the pose (a running cross-fade holds too), negative plays back.
+    float speed() const { return speed_; }
+    void SetSpeed(float speed) { speed_ = speed; }
+
+    /// Name of the state playing or being faded into; "" before the first Play.
+    const std::string& currentStateName() const;
+    /// Seconds into the current state (wrapped for looping clips).
+    float stateTime() const { return time_; }
+    bool IsInTransition() const { return fading_; }
+
+    /// State played when the animator first starts, unless something was played before ("" for none).
+    const std::string& defaultState() const { return defaultState_; }
+    void SetDefaultState(std::string state) { defaultState_ = std::move(state); }
+
+    /// Advances by `deltaTime` scaled seconds and writes the pose. Called by the animator system.
+    void Evaluate(float deltaTime);
+
+    std::string TypeName() const override { return "Animator"; }
+
+protected:
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    struct Binding {
+        Ref<GameObject> node;
+        const AnimationTrack* track = nullptr;
+    };
+    struct State {
+        std::string name;
+        std::shared_ptr<const AnimationClip> clip;
+        std::vector<Binding> bindings;
+        bool bound = false;
+    };
+    struct Held {
+        Ref<GameObject> node;
+        AnimatedProperty property;
+        Vec3 vector{0.0f};
+        Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+
+    int Find(std::string_view state) const;
+    void Bind(State& state);
+    void Apply(State& state, float time, float weight);
+
+    std::vector<State> states_;
+    int current_ = -1;
+    float time_ = 0.0f;
+    float speed_ = 1.0f;
+    bool fading_ = false;
+    float fadeElapsed_ = 0.0f;
+    float fadeDuration_ = 0.0f;
+    std::vector<Held> from_;  // the pose a cross-fade starts from
+    std::string defaultState_;
+};
+
+/// Registers "Animator" with the component registry (fields: "clips", "defaultState", "speed").
+void RegisterAnimComponents();
+
+}  // namespace engine

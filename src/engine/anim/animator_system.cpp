@@ -1,0 +1,41 @@
+#include "engine/anim/animator_system.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/anim/animator.h"
+#include "engine/core/engine.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+void AnimatorSystem::Add(Animator* animator) {
+    Ref<Animator> ref(animator);
+    if (std::find(animators_.begin(), animators_.end(), ref) == animators_.end())
+        animators_.push_back(ref);
+}
+
+void AnimatorSystem::Remove(Animator* animator) {
+    Ref<Animator> ref(animator);
+    std::erase(animators_, ref);
+}
+
+void AnimatorSystem::Step(float deltaTime) {
+    std::erase_if(animators_, [](const Ref<Animator>& a) { return !a; });
+    // A copy: evaluating may enable or disable other animators.
+    std::vector<Ref<Animator>> now = animators_;
+    for (const Ref<Animator>& a : now) {
+        if (Animator* animator = a.Get())
+            animator->Evaluate(deltaTime);
+    }
+}
+
+AnimatorSystem& InstallAnimators(Engine& engine) {
+    auto system = std::make_shared<AnimatorSystem>();
+    engine.world().SetService<AnimatorSystem>(system.get());
+    // The hook owns the system, so it lives exactly as long as the engine.
+    engine.AddHook(Stage::Tweens, [system] { system->Step(Time::deltaTime); });
+    return *system;
+}
+
+}  // namespace engine

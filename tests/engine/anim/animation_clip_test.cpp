@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/anim/animation_clip.h"
+#include "engine/core/content_root.h"
+
+namespace engine {
+namespace {
+
+TEST(AnimationClip, ParsesTracksAndSamplesBetweenKeys) {
+    AnimationClip clip = AnimationClip::Parse(R"({
+        "name": "Wave", "length": 2, "loop": true,
+        "tracks": [
+            {"node": "Arm", "property": "rotation", "keys": [[0, 0, 0, 0], [1, 0, 0, 90], [2, 0, 0, 360]]},
+            {"node": "", "property": "position", "keys": [[0.5, 1, 2, 3]]}
+        ]})",
+                                              "Wave.json");
+    EXPECT_EQ(clip.name, "Wave");
+    EXPECT_FLOAT_EQ(clip.length, 2.0f);
+    EXPECT_TRUE(clip.loop);
+    ASSERT_EQ(clip.tracks.size(), 2u);
+    const AnimationTrack& arm = clip.tracks[0];
+    EXPECT_EQ(arm.property, AnimatedProperty::Rotation);
+    EXPECT_FLOAT_EQ(arm.Sample(0.5f).z, 45.0f);
+    EXPECT_FLOAT_EQ(arm.Sample(1.5f).z, 225.0f);  // Euler keys blend, so 90 -> 360 turns the long way
+    EXPECT_FLOAT_EQ(arm.Sample(-1.0f).z, 0.0f);
+    EXPECT_FLOAT_EQ(arm.Sample(5.0f).z, 360.0f);
+    EXPECT_EQ(clip.tracks[1].Sample(0.0f), Vec3(1, 2, 3));  // one key: a constant
+}
+
+TEST(AnimationClip, LengthDefaultsToTheLastKeyAndNameToTheFile) {
+    AnimationClip clip = AnimationClip::Parse(
+        R"({"tracks": [{"node": "A", "property": "scale", "keys": [[0, 1, 1, 1], [0.75, 2, 2, 2]]}]})",
+        "Assets/GameMain/Animations/Pulse.json");
+    EXPECT_EQ(clip.name, "Pulse");
+    EXPECT_FLOAT_EQ(clip.length, 0.75f);
+    EXPECT_FALSE(clip.loop);
+}
+
+TEST(AnimationClip, FaultsNameTheFileAndThePlace) {
+    struct Case {
+        const char* text;
+        const char* where;
+    };
+    const Case cases[] = {
+        {R"({"tracks": [{"node": "A", "property": "colour", "keys": [[0, 1, 1, 1]]}]})",
+         "Bad.json: /tracks/0/property"},
+        {R"({"tracks": [{"node": "A", "property": "scale", "keys": []}]})", "Bad.json: /tracks/0/keys"},
+        {R"({"tracks": [{"node": "A", "property": "scale", "keys": [[0, 1, 1]]}]})",
+         "Bad.json: /tracks/0/keys/0"},
+        {R"({"tracks": [{"node": "A", "property": "scale", "keys": [[0, 1, 1, 1], [0, 2, 2, 2]]}]})",
+         "Bad.json: /tracks/0/keys/1"},
+        {R"({"tracks": [{"node": "A", "property": "scale", "keys": [[-1, 1, 1, 1]]}]})",
+         "Bad.json: /tracks/0/keys/0"},
+        {R"({"length": 1, "tracks": [{"node": "A", "property": "scale", "keys": [[2, 1, 1, 1]]}]})",
+         "Bad.json: /length"},
+        {R"({"tracks": [{"node": "A", "property": "scale", "keys": [[0, 1, 1, 1]], "ease": 1}]})",
+         "Bad.json: /tracks/0/ease"},
+        {R"({"tracks": {}})", "Bad.json: /tracks"},
+        {R"({"tracks": [], "loop": "yes"})", "Bad.json: /loop"},
+        {R"({"tracks": [}})", "Bad.json:1:"},
+    };
+    for (const Case& c : cases) {
+        try {
+            AnimationClip::Parse(c.text, "Bad.json");
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.where), std::string::npos)
+                << c.text << "\n  gave: " << e.what();
+        }
+    }
+}
+
+TEST(AnimationClip, LoadsThroughTheContentRootAndRefusesClimbingPaths) {
+    auto dir = std::filesystem::temp_directory_path() / "rw_anim_clip_test";
+    std::filesystem::create_directories(dir / "Anims");
+    std::ofstream(dir / "Anims" / "Spin.json") << R"({"name": "Spin", "loop": true, "length": 1,
+              "tracks": [{"node": "", "property": "rotation", "keys": [[0, 0, 0, 0], [1, 0, 360, 0]]}]})";
+    ContentRoot content(dir);
+    auto a = AnimationClip::Load(content, "Anims/Spin.json");
+    auto b = AnimationClip::Load(content, "Anims/Spin.json");
+    EXPECT_EQ(a, b);  // kept, not read twice
+    EXPECT_EQ(a->name, "Spin");
+    EXPECT_THROW(AnimationClip::Load(content, "../Spin.json"), ContentError);
+    EXPECT_THROW(AnimationClip::Load(content, "Anims/Missing.json"), ContentError);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/anim/animator.h"
+#include "engine/anim/animator_system.h"
+#include "engine/core/component_registry.h"
+#include "engine/core/content_root.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_loader.h"
+
+namespace engine {
+namespace {
+
+std::shared_ptr<const AnimationClip> Clip(const std::string& json) {
+    return std::make_shared<const AnimationClip>(AnimationClip::Parse(json, "test.json"));
+}
+
+// A rig with an arm and a hand below it, and two still poses plus a moving one.
+struct AnimatorTest : ::testing::Test {
+    AnimatorTest() {
+        InstallAnimators(engine);
+        rig = engine.world().CreateObject("Rig");
+        arm = engine.world().CreateObject("Arm");
+        hand = engine.world().CreateObject("Hand");
+        arm->transform().SetParent(&rig->transform());
+        hand->transform().SetParent(&arm->transform());
+        animator = rig->AddComponent<Animator>();
+        animator->AddState(Clip(R"({"name": "Rest", "length": 1, "tracks": [
+            {"node": "Arm", "property": "position", "keys": [[0, 0, 0, 0]]},
+            {"node": "Arm", "property": "rotation", "keys": [[0, 0, 0, 0]]}]})"));
+        animator->AddState(Clip(R"({"name": "Reach", "length": 2, "tracks": [
+            {"node": "Arm", "property": "position", "keys": [[0, 2, 0, 0]]},
+            {"node": "Arm", "property": "rotation", "keys": [[0, 0, 90, 0]]}]})"));
+        animator->AddState(Clip(R"({"name": "Swing", "length": 1, "loop": true, "tracks": [
+            {"node": "Arm/Hand", "property": "scale", "keys": [[0, 1, 1, 1], [1, 3, 3, 3]]}]})"));
+        sink = Log::AddSink([this](LogLevel level, std::string_view text) {
+            if (level == LogLevel::Warning)
+                warnings.emplace_back(text);
+        });
+    }
+    ~AnimatorTest() override { Log::RemoveSink(sink); }
+
+    void Run(float seconds, float dt = 0.125f) {
+        for (float t = 0.0f; t < seconds - 1e-6f; t += dt)
+            engine.Frame(dt);
+    }
+    Vec3 ArmPos() const { return arm->transform().localPosition(); }
+
+    Engine engine;
+    GameObject* rig;
+    GameObject* arm;
+    GameObject* hand;
+    Animator* animator;
+    std::vector<std::string> warnings;
+    int sink;
+};
+
+TEST_F(AnimatorTest, CrossFadeHalfWayBlendsTheTwoPoses) {
+    animator->Play("Rest");
+    Run(0.25f);
+    EXPECT_EQ(ArmPos(), Vec3(0.0f));
+    animator->CrossFade("Reach", 0.5f);  // half of Rest's 1 s
+    EXPECT_EQ(animator->currentStateName(), "Reach");
+    Run(0.25f);
+    EXPECT_TRUE(animator->IsInTransition());
+    EXPECT_NEAR(ArmPos().x, 1.0f, 1e-5f);
+    EXPECT_NEAR(math::Angle(arm->transform().localRotation(), math::Identity()), 45.0f, 0.01f);
+    Run(0.25f);
+    EXPECT_FALSE(animator->IsInTransition());
+    EXPECT_EQ(ArmPos(), Vec3(2, 0, 0));
+    EXPECT_NEAR(math::Angle(arm->transform().localRotation(), math::Euler(0, 90, 0)), 0.0f, 0.01f);
+}
+
+TEST_F(AnimatorTest, CrossFadeStartsFromWhateverTheNodesShowNow) {
+    arm->transform().SetLocalPosition(Vec3(-2, 4, 0));  // nothing played yet: Reach's own length is used
+    animator->CrossFade("Reach", 0.25f);                // 0.5 s
+    Run(0.25f);
+    EXPECT_NEAR(ArmPos().x, 0.0f, 1e-5f);
+    EXPECT_NEAR(ArmPos().y, 2.0f, 1e-5f);
+    // Cross-fading to the state being faded into changes nothing and does not restart it.
+    animator->CrossFade("Reach", 0.25f);
+    Run(0.25f);
+    EXPECT_EQ(ArmPos(), Vec3(2, 0, 0));
+}
+
+TEST_F(AnimatorTest, LoopingClipsWrapAndOthersHoldTheirLastPose) {
+    animator->Play("Swing");
+    Run(1.25f);
+    EXPECT_NEAR(hand->transform().localScale().x, 1.5f, 1e-5f);  // 0.25 s into the second loop
+    EXPECT_NEAR(animator->stateTime(), 0.25f, 1e-5f);
+    animator->Play("Reach");
+    Run(3.0f);
+    EXPECT_FLOAT_EQ(animator->stateTime(), 2.0f);
+    EXPECT_EQ(ArmPos(), Vec3(2, 0, 0));
+}
+
+TEST_F(AnimatorTest, SpeedScalesPlaybackAndZeroHoldsThePose) {
+    animator->Play("Swing");
+    animator->SetSpeed(0.0f);
+    Run(0.5f);
+    EXPECT_FLOAT_EQ(hand->transform().localScale().x, 1.0f);
+    animator->SetSpeed(2.0f);
+    Run(0.25f);
+    EXPECT_NEAR(hand->transform().localScale().x, 2.0f, 1e-5f);
+    // A cross-fade holds as well while the speed is 0.
+    animator->CrossFade("Rest", 1.0f);
+    animator->SetSpeed(0.0f);
+    Run(2.0f);
+    EXPECT_TRUE(animator->IsInTransition());
+}
+
+TEST_F(AnimatorTest, AMissingStateWarnsAndChangesNothing) {
+    animator->Play("Reach");
+    Run(0.5f);
+    float timeBefore = animator->stateTime();
+    animator->Play("Dance");
+    animator->CrossFade("Dance", 0.1f);
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(warnings[0], "Animator on 'Rig' has no state 'Dance'");
+    EXPECT_EQ(animator->currentStateName(), "Reach");
+    EXPECT_FLOAT_EQ(animator->stateTime(), timeBefore);
+    EXPECT_FALSE(animator->IsInTransition());
+}
+
+TEST_F(AnimatorTest, APartThatLeavesTheHierarchyIsNoLongerMoved) {
+    animator->Play("Reach");
+    Run(0.125f);
+    arm->transform().SetParent(nullptr);
+    arm->transform().SetLocalPosition(Vec3(0, -5, 0));
+    Run(0.5f);
+    EXPECT_EQ(ArmPos(), Vec3(0, -5, 0));
+    // A clip naming a node that is not there warns once and plays the rest.
+    animator->AddState(Clip(R"({"name": "Ghost", "tracks": [
+        {"node": "Tail", "property": "position", "keys": [[0, 1, 1, 1]]}]})"));
+    animator->Play("Ghost");
+    animator->Play("Ghost");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("'Tail'"), std::string::npos);
+}
+
+TEST(AnimatorContent, ReadsClipsFromContentAndPlaysTheDefaultState) {
+    auto dir = std::filesystem::temp_directory_path() / "rw_animator_content_test";
+    std::filesystem::create_directories(dir / "Anims");
+    std::ofstream(dir / "Anims" / "Idle.json") << R"({"name": "Idle", "loop": true, "length": 1,
+        "tracks": [{"node": "Head", "property": "position", "keys": [[0, 0, 0, 0], [1, 0, 1, 0]]}]})";
+    std::ofstream(dir / "Anims" / "Nod.json") << R"({"name": "Nod", "length": 1,
+        "tracks": [{"node": "Head", "property": "rotation", "keys": [[0, 0, 0, 0], [1, 30, 0, 0]]}]})";
+    std::ofstream(dir / "Good.json") << R"({"name": "Npc", "children": [{"name": "Head"}],
+        "components": [{"type": "Animator", "clips": ["Anims/Idle.json", "Anims/Nod.json"], "speed": 0.5}]})";
+    std::ofstream(dir / "BadClip.json")
+        << R"({"name": "Npc", "components": [{"type": "Animator", "clips": ["Anims/Idle.json", "Anims/None.json"]}]})";
+    std::ofstream(dir / "BadDefault.json")
+        << R"({"name": "Npc", "components": [{"type": "Animator", "clips": ["Anims/Idle.json"], "defaultState": "Run"}]})";
+
+    RegisterAnimComponents();
+    ContentRoot content(dir);
+    ContentRoot::SetCurrent(&content);
+    {
+        Engine engine;
+        InstallAnimators(engine);
+        SceneLoader loader(content, ComponentRegistry::Instance());
+        GameObject* npc = loader.Instantiate("Good.json", engine.world());
+        auto* animator = npc->GetComponent<Animator>();
+        ASSERT_NE(animator, nullptr);
+        EXPECT_TRUE(animator->HasState("Nod"));
+        engine.Frame(0.25f);
+        EXPECT_EQ(animator->currentStateName(), "Idle");  // the first clip, at half speed
+        EXPECT_NEAR(npc->transform().Find("Head")->localPosition().y, 0.125f, 1e-5f);
+
+        auto expectFault = [&](const char* file, const char* where) {
+            try {
+                loader.Instantiate(file, engine.world());
+                ADD_FAILURE() << file << " loaded";
+            } catch (const ContentError& e) {
+                EXPECT_NE(std::string(e.what()).find(where), std::string::npos) << e.what();
+            }
+        };
+        expectFault("BadClip.json", "BadClip.json: /components/0/clips/1: Anims/None.json");
+        expectFault("BadDefault.json", "BadDefault.json: /components/0/defaultState");
+    }
+    ContentRoot::SetCurrent(nullptr);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace engine
