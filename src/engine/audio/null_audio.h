@@ -1,0 +1,37 @@
+#pragma once
+// The silent backend: sounds and music are checked (the file must exist under the content root) and
+// counted, but nothing plays and nothing is ever playing.
+
+#include "engine/audio/audio.h"
+
+namespace engine {
+
+class NullAudio : public Audio {
+public:
+    const char* name() const override { return "null"; }
+    bool isNull() const override { return true; }
+    int PlaySound(const std::string& asset, const SoundParams& params = {}) override;
+    void StopSound(int) override {}
+    void StopAllSounds() override {}
+    bool IsPlaying(int) const override { return false; }
+    float PlayingVolume(int) const override { return -1.0f; }
+    bool PlayMusic(const std::string& asset, float volume = 1.0f, bool loop = true) override;
+    void StopMusic() override { music_ = false; }
+    bool musicPlaying() const override { return music_; }
+
+    /// Sounds asked for so far that exist.
+    int soundsPlayed() const { return played_; }
+
+protected:
+    void GroupChanged(const std::string&) override {}
+
+private:
+    int played_ = 0;
+    int serial_ = 0;
+    bool music_ = false;
+};
+
+/// True when `asset` names a readable file under the content root; logs why not otherwise.
+bool SoundAssetExists(const std::string& asset);
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+// The OpenGL 3.3 core backend. It draws into an offscreen framebuffer (so a screenshot can be read
+// at any time after a frame) and copies that to the window when presenting. Meshes are drawn
+// instanced, one draw call per mesh; the UI in as few batches as its textures allow.
+
+#include <memory>
+#include <string>
+
+#include "engine/render/render_backend.h"
+
+namespace engine {
+
+class Window;
+
+class GlBackend : public RenderBackend {
+public:
+    /// Needs the window's GL context to be current. Null, with `error` set, when it cannot start.
+    static std::unique_ptr<GlBackend> Create(Window& window, std::string& error);
+    ~GlBackend() override;
+
+    const char* name() const override { return "opengl"; }
+    void DrawableSize(int& width, int& height) const override;
+    int Draw(const FrameData& frame) override;
+    void Present() override;
+    bool ReadPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) override;
+
+private:
+    struct State;
+    explicit GlBackend(Window& window);
+    Window& window_;
+    std::unique_ptr<State> s_;
+};
+
+}  // namespace engine

@@ -1,0 +1,198 @@
+#include "engine/ui/font.h"
+
+#include <stb_truetype.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kLiberationSans = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
+constexpr unsigned char kOnEdge = 128;
+
+struct FontTable {
+    std::map<std::string, std::unique_ptr<Font>, std::less<>> fonts;
+    std::set<std::string, std::less<>> warned;
+};
+
+FontTable& Fonts() {
+    static FontTable t;
+    return t;
+}
+
+bool ReadFile(const std::string& path, std::vector<std::uint8_t>& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !out.empty();
+}
+
+}  // namespace
+
+struct Font::Impl {
+    std::vector<std::uint8_t> data;
+    stbtt_fontinfo info{};
+};
+
+Font* Font::Get(std::string_view name) {
+    FontTable& t = Fonts();
+    if (name == "LiberationSans SDF")
+        name = kDefaultName;
+    auto it = t.fonts.find(name);
+    if (it != t.fonts.end())
+        return it->second.get();
+    if (name == kDefaultName) {
+        if (!Register(kDefaultName, kLiberationSans)) {
+            if (t.warned.insert(std::string(name)).second)
+                Log::Error("font '{}' could not be read from {}", name, kLiberationSans);
+            return nullptr;
+        }
+        return t.fonts.find(name)->second.get();
+    }
+    if (t.warned.insert(std::string(name)).second)
+        Log::Warning("unknown font '{}': using {}", name, kDefaultName);
+    return Get(kDefaultName);
+}
+
+bool Font::Register(const std::string& name, const std::string& path) {
+    FontTable& t = Fonts();
+    if (t.fonts.count(name))
+        return true;
+    std::vector<std::uint8_t> data;
+    if (!ReadFile(path, data))
+        return false;
+    std::unique_ptr<Font> font(new Font(name, std::move(data)));
+    if (!font->impl_)
+        return false;
+    t.fonts.emplace(name, std::move(font));
+    return true;
+}
+
+Font::Font(std::string name, std::vector<std::uint8_t> data) : name_(std::move(name)) {
+    auto impl = std::make_unique<Impl>();
+    impl->data = std::move(data);
+    int offset = stbtt_GetFontOffsetForIndex(impl->data.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&impl->info, impl->data.data(), offset))
+        return;
+    impl_ = std::move(impl);
+    scale_ = stbtt_ScaleForMappingEmToPixels(&impl_->info, kBaseSize);
+    int a = 0, d = 0, g = 0;
+    stbtt_GetFontVMetrics(&impl_->info, &a, &d, &g);
+    ascent_ = static_cast<float>(a) * scale_;
+    descent_ = static_cast<float>(d) * scale_;
+    lineGap_ = static_cast<float>(g) * scale_;
+    atlas_.assign(static_cast<size_t>(kAtlasWidth) * static_cast<size_t>(atlasHeight_), 0);
+}
+
+Font::~Font() = default;
+
+bool Font::Pack(int w, int h, int& x, int& y) {
+    if (w > kAtlasWidth)
+        return false;
+    if (cursorX_ + w > kAtlasWidth) {
+        cursorX_ = 0;
+        cursorY_ += shelfHeight_ + 1;
+        shelfHeight_ = 0;
+    }
+    while (cursorY_ + h > atlasHeight_) {
+        if (atlasHeight_ * 2 > kMaxAtlasHeight)
+            return false;
+        atlasHeight_ *= 2;
+        atlas_.resize(static_cast<size_t>(kAtlasWidth) * static_cast<size_t>(atlasHeight_), 0);
+        ++generation_;  // normalised texture coordinates of every glyph change
+    }
+    x = cursorX_;
+    y = cursorY_;
+    cursorX_ += w + 1;
+    shelfHeight_ = std::max(shelfHeight_, h);
+    return true;
+}
+
+const Font::Glyph& Font::GetGlyph(char32_t codepoint) {
+    auto it = glyphs_.find(codepoint);
+    if (it != glyphs_.end())
+        return it->second;
+    Glyph g;
+    g.index = stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(codepoint));
+    int advance = 0, lsb = 0;
+    stbtt_GetGlyphHMetrics(&impl_->info, g.index, &advance, &lsb);
+    g.advance = static_cast<float>(advance) * scale_;
+    int w = 0, h = 0, xoff = 0, yoff = 0;
+    unsigned char* sdf = stbtt_GetGlyphSDF(&impl_->info, scale_, g.index, kPadding, kOnEdge,
+                                           static_cast<float>(kOnEdge) / kPadding, &w, &h, &xoff, &yoff);
+    if (sdf && w > 0 && h > 0) {
+        int x = 0, y = 0;
+        if (!Pack(w, h, x, y)) {
+            // Full at its largest: start over; labels lay out again on the next build.
+            ClearGlyphs();
+            Pack(w, h, x, y);
+        }
+        for (int row = 0; row < h; ++row) {
+            std::memcpy(&atlas_[static_cast<size_t>(y + row) * kAtlasWidth + static_cast<size_t>(x)],
+                        sdf + static_cast<size_t>(row) * static_cast<size_t>(w), static_cast<size_t>(w));
+        }
+        g.x = x;
+        g.y = y;
+        g.size = Vec2(static_cast<float>(w), static_cast<float>(h));
+        g.offset = Vec2(static_cast<float>(xoff), static_cast<float>(-yoff - h));
+        ++revision_;
+    }
+    if (sdf)
+        stbtt_FreeSDF(sdf, nullptr);
+    return glyphs_.emplace(codepoint, g).first->second;
+}
+
+float Font::Kerning(const Glyph& left, const Glyph& right) const {
+    return static_cast<float>(stbtt_GetGlyphKernAdvance(&impl_->info, left.index, right.index)) * scale_;
+}
+
+void Font::ClearGlyphs() {
+    glyphs_.clear();
+    std::fill(atlas_.begin(), atlas_.end(), std::uint8_t{0});
+    cursorX_ = cursorY_ = shelfHeight_ = 0;
+    ++revision_;
+    ++generation_;
+}
+
+std::u32string DecodeUtf8(std::string_view s) {
+    std::u32string out;
+    out.reserve(s.size());
+    size_t i = 0;
+    while (i < s.size()) {
+        auto c = static_cast<unsigned char>(s[i]);
+        int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
+        if (extra < 0 || i + static_cast<size_t>(extra) >= s.size()) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        char32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
+        bool ok = true;
+        for (int k = 1; k <= extra; ++k) {
+            auto cc = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
+            if ((cc & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        if (!ok) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += static_cast<size_t>(extra) + 1;
+    }
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,211 @@
+#include "engine/ui/ui_tree.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/world.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/screen.h"
+#include "engine/ui/ui_geometry.h"
+
+namespace engine {
+namespace {
+
+struct Layer {
+    Canvas* canvas;
+    std::vector<int> key;  // sorting order, scene index, sibling indices from the root down
+};
+
+std::vector<int> HierarchyKey(World& world, Canvas& c) {
+    std::vector<int> path;
+    for (const Transform* t = &c.transform(); t; t = t->parent())
+        path.push_back(t->GetSiblingIndex());
+    int scene = 0;
+    const auto& scenes = world.scenes();
+    for (size_t i = 0; i < scenes.size(); ++i) {
+        if (scenes[i].get() == c.gameObject()->scene())
+            scene = static_cast<int>(i);
+    }
+    path.push_back(scene);
+    path.push_back(c.sortingOrder);
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+struct Walker {
+    std::vector<UiElement>& out;
+    std::vector<Graphic*> graphics;
+
+    void Walk(const Transform& t, const UiPlacement& place, float alpha, bool blocks, bool start) {
+        const GameObject& go = t.gameObject();
+        if (!go.activeSelf())
+            return;
+        if (!start) {
+            const Canvas* nested = go.GetComponent<Canvas>();
+            if (nested && nested->isActiveAndEnabled() && nested->overrideSorting)
+                return;  // drawn as a layer of its own
+        }
+        if (const CanvasGroup* g = go.GetComponent<CanvasGroup>(); g && g->enabled()) {
+            float a = std::clamp(g->alpha, 0.0f, 1.0f);
+            alpha = g->ignoreParentGroups ? a : alpha * a;
+            blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
+        }
+        graphics.clear();
+        go.GetComponents(graphics);
+        for (Graphic* gr : graphics) {
+            if (gr->isActiveAndEnabled())
+                out.push_back(UiElement{gr, place, alpha, blocks && gr->raycastTarget});
+        }
+        for (const Transform* child : t.children())
+            Walk(*child, UiTree::PlaceChild(place, *child), alpha, blocks, false);
+    }
+};
+
+}  // namespace
+
+UiPlacement UiTree::CanvasPlacement(float scaleFactor) {
+    float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    if (scaleFactor <= 0.0f)
+        scaleFactor = 1.0f;
+    UiPlacement p;
+    p.matrix = glm::translate(Mat4(1.0f), Vec3(w * 0.5f, h * 0.5f, 0.0f)) *
+               glm::scale(Mat4(1.0f), Vec3(scaleFactor, scaleFactor, 1.0f));
+    p.size = Vec2(w, h) / scaleFactor;
+    p.pivot = Vec2(0.5f);
+    return p;
+}
+
+UiPlacement UiTree::PlaceChild(const UiPlacement& parent, const Transform& child) {
+    UiPlacement p;
+    Vec2 offset(0.0f);
+    if (const RectTransform* rt = child.gameObject().GetComponent<RectTransform>()) {
+        Vec2 span = rt->anchorMax - rt->anchorMin;
+        p.size = rt->sizeDelta + parent.size * span;
+        p.pivot = rt->pivot;
+        offset = parent.size * (rt->anchorMin + span * rt->pivot - parent.pivot);
+    } else {
+        p.size = parent.size;
+        p.pivot = parent.pivot;
+    }
+    Mat4 local = math::Compose(child.localPosition() + Vec3(offset, 0.0f), child.localRotation(), child.localScale());
+    p.matrix = parent.matrix * local;
+    return p;
+}
+
+bool UiTree::Place(const Transform& node, UiPlacement& out) {
+    const Canvas* c = node.gameObject().GetComponent<Canvas>();
+    if (c && c->isActiveAndEnabled() && c->IsRoot()) {
+        out = CanvasPlacement(c->ScaleFactor(Screen::width(), Screen::height()));
+        return true;
+    }
+    const Transform* parent = node.parent();
+    if (!parent)
+        return false;
+    UiPlacement p;
+    if (!Place(*parent, p))
+        return false;
+    out = PlaceChild(p, node);
+    return true;
+}
+
+void UiTree::Collect(World& world, std::vector<UiElement>& out) {
+    out.clear();
+    std::vector<Layer> layers;
+    for (Canvas* c : Canvas::Live()) {
+        if (&c->world() != &world || !c->isActiveAndEnabled())
+            continue;
+        if (!c->IsRoot() && !c->overrideSorting)
+            continue;
+        layers.push_back(Layer{c, HierarchyKey(world, *c)});
+    }
+    std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) { return a.key < b.key; });
+
+    Walker walker{out, {}};
+    for (const Layer& layer : layers) {
+        const Transform& t = layer.canvas->transform();
+        UiPlacement place;
+        if (!Place(t, place))
+            continue;
+        float alpha = 1.0f;
+        bool blocks = true;
+        if (const Transform* parent = t.parent()) {
+            // A nested canvas drawn on its own still fades and blocks with the groups above it.
+            alpha = EffectiveAlpha(parent->gameObject());
+            for (const Transform* a = parent; a; a = a->parent()) {
+                const CanvasGroup* g = a->gameObject().GetComponent<CanvasGroup>();
+                if (g && g->enabled()) {
+                    blocks = blocks && g->blocksRaycasts;
+                    if (g->ignoreParentGroups)
+                        break;
+                }
+            }
+        }
+        walker.Walk(t, place, alpha, blocks, true);
+    }
+}
+
+void UiTree::Build(const std::vector<UiElement>& elements, UiDrawList& out) {
+    for (const UiElement& e : elements)
+        e.graphic->Build(out, e.place, e.alpha);
+}
+
+bool ScreenToPlacementLocal(const UiPlacement& place, Vec2 screenPoint, Vec2& local) {
+    // The screen ray runs along +z; meet it with the node's plane (its local z = 0).
+    Mat4 inv = glm::inverse(place.matrix);
+    Vec4 origin = inv * Vec4(screenPoint, 0.0f, 1.0f);
+    Vec4 dir = inv * Vec4(0.0f, 0.0f, 1.0f, 0.0f);
+    if (std::abs(dir.z) < 1e-6f)
+        return false;
+    float t = -origin.z / dir.z;
+    local = Vec2(origin.x + dir.x * t, origin.y + dir.y * t);
+    return std::isfinite(local.x) && std::isfinite(local.y);
+}
+
+GameObject* UiTree::Raycast(const std::vector<UiElement>& elements, Vec2 screenPoint) {
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+        if (!it->raycastable)
+            continue;
+        Vec2 local;
+        if (ScreenToPlacementLocal(it->place, screenPoint, local) && it->place.rect().Contains(local))
+            return it->graphic->gameObject();
+    }
+    return nullptr;
+}
+
+namespace {
+
+const Transform* FindNamed(const Transform& t, std::string_view name) {
+    if (!t.gameObject().activeSelf())
+        return nullptr;
+    if (t.gameObject().name() == name) {
+        UiPlacement p;
+        if (UiTree::Place(t, p))
+            return &t;
+    }
+    for (const Transform* c : t.children()) {
+        if (const Transform* found = FindNamed(*c, name))
+            return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::optional<Vec2> UiTree::FindNodeScreenPoint(World& world, std::string_view name) {
+    for (const auto& scene : world.scenes()) {
+        for (const Transform* root : scene->RootTransforms()) {
+            const Transform* t = FindNamed(*root, name);
+            if (!t)
+                continue;
+            UiPlacement p;
+            Place(*t, p);
+            return ToScreen(p.matrix, p.rect().center());
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace engine

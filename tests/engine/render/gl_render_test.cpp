@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_system.h"
+#include "engine/render/window.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/screen.h"
+#include "engine/ui/text.h"
+
+namespace engine {
+namespace {
+
+constexpr int kWidth = 360;
+constexpr int kHeight = 640;
+
+// Renders a known scene in a real OpenGL context (an X server, or SDL's offscreen driver without
+// one) and reads pixels back. Set RW_RENDER_TEST_PNG to a path to keep the picture.
+class GlRender : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WindowOptions o;
+        o.width = kWidth;
+        o.height = kHeight;
+        o.hidden = true;
+        o.vsync = false;
+        std::string error;
+        if (!window.Open(o, error))
+            GTEST_SKIP() << "no window can open here (no X server and no offscreen GL): " << error;
+        render = RenderSystem::CreateGl(window, error);
+        ASSERT_TRUE(render) << error;
+        render->Attach(world);
+        engine.AddHook(Stage::Render, render->Hook(world));
+    }
+    void TearDown() override {
+        render.reset();
+        window.Close();
+        Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
+    }
+
+    MeshRenderer* Shape(const char* mesh, Vec3 at, Vec4 color, bool unlit, Vec3 euler = Vec3(0.0f)) {
+        GameObject* go = world.CreateObject(mesh);
+        go->transform().SetPosition(at);
+        go->transform().SetEulerAngles(euler);
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->SetMesh(mesh);
+        r->color = color;
+        r->unlit = unlit;
+        return r;
+    }
+    /// The pixel under a screen point (from the bottom-left), as 0..255 RGB.
+    glm::ivec3 Pixel(Vec2 screen) const {
+        int x = static_cast<int>(screen.x), y = kHeight - 1 - static_cast<int>(screen.y);
+        size_t i = (static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4;
+        return glm::ivec3(pixels[i], pixels[i + 1], pixels[i + 2]);
+    }
+
+    Window window;
+    Engine engine;
+    World& world = engine.world();
+    std::unique_ptr<RenderSystem> render;
+    std::vector<std::uint8_t> pixels;
+};
+
+void ExpectColor(glm::ivec3 actual, glm::ivec3 expected, const char* what) {
+    EXPECT_NEAR(actual.r, expected.r, 3) << what;
+    EXPECT_NEAR(actual.g, expected.g, 3) << what;
+    EXPECT_NEAR(actual.b, expected.b, 3) << what;
+}
+
+TEST_F(GlRender, DrawsAKnownSceneWithTheRightColoursAtKnownPixels) {
+    GameObject* camObject = world.CreateObject("Main Camera");
+    camObject->SetTag("MainCamera");
+    Camera* cam = camObject->AddComponent<Camera>();
+    cam->backgroundColor = Vec4(0.2f, 0.4f, 0.8f, 1.0f);
+    GameObject* sun = world.CreateObject("Sun");
+    auto* light = sun->AddComponent<Light>();
+    light->color = Vec4(0.5f, 0.5f, 0.5f, 1.0f);
+    light->ambient = Vec4(0.2f, 0.2f, 0.2f, 1.0f);  // shining along +z: full on faces looking at the camera
+
+    Shape("Cube", {0, 0, 5}, {1, 0, 0, 1}, true);
+    Shape("Cube", {0, 1.6f, 5}, {1, 1, 1, 1}, false);
+    Shape("Quad", {1.2f, -1.6f, 5}, {1, 1, 0, 1}, true);               // faces the camera
+    Shape("Quad", {-1.2f, -1.6f, 5}, {0, 1, 0, 1}, true, {0, 180, 0});  // faces away: culled
+    Shape("Sphere", {0, -1.6f, 5}, {1, 1, 1, 0.5f}, true);              // half see-through
+
+    GameObject* canvasObject = world.CreateObject("Canvas");
+    canvasObject->AddComponent<Canvas>();
+    GameObject* corner = world.CreateObject("Corner");
+    corner->transform().SetParent(&canvasObject->transform(), false);
+    auto* rt = corner->AddComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = rt->pivot = Vec2(0.0f);
+    rt->sizeDelta = Vec2(200.0f);  // canvas units; the canvas scales 1080 x 1920 down by 1/3
+    corner->AddComponent<Image>()->color = Vec4(0, 1, 0, 1);
+    GameObject* label = world.CreateObject("Label");
+    label->transform().SetParent(&canvasObject->transform(), false);
+    auto* lrt = label->AddComponent<RectTransform>();
+    lrt->anchorMin = lrt->anchorMax = Vec2(0.5f, 1.0f);
+    lrt->pivot = Vec2(0.5f, 1.0f);
+    lrt->sizeDelta = Vec2(900, 200);
+    Text* text = label->AddComponent<Text>();
+    text->SetText("Level 7");
+    text->fontSize = 150;
+    text->color = Vec4(1, 1, 1, 1);
+
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_EQ(Screen::width(), kWidth);
+    EXPECT_EQ(Screen::height(), kHeight);
+    EXPECT_EQ(std::string(render->backendName()), "opengl");
+    // Four meshes opaque or blended, one UI batch for the image and the text.
+    EXPECT_EQ(render->stats().drawCalls, render->lastFrame().DrawCalls());
+
+    std::filesystem::path shot = std::filesystem::temp_directory_path() / "rw_gl_test.png";
+    ASSERT_TRUE(render->Screenshot(shot.string()));
+    EXPECT_GT(std::filesystem::file_size(shot), 1000u);
+    std::filesystem::remove(shot);
+    if (const char* keep = std::getenv("RW_RENDER_TEST_PNG"))
+        render->Screenshot(keep);
+    int w = 0, h = 0;
+    ASSERT_TRUE(render->ReadPixels(w, h, pixels));
+    ASSERT_EQ(w, kWidth);
+    ASSERT_EQ(h, kHeight);
+
+    auto at = [&](Vec3 p) { return Vec2(cam->WorldToScreenPoint(p)); };
+    ExpectColor(Pixel({5, kHeight - 5}), {51, 102, 204}, "background in the top-left corner");
+    ExpectColor(Pixel(at({0, 0, 4.5f})), {255, 0, 0}, "unlit red cube");
+    ExpectColor(Pixel(at({0, 1.6f, 4.5f})), {179, 179, 179}, "lit white cube: ambient 0.2 + light 0.5");
+    ExpectColor(Pixel(at({1.2f, -1.6f, 5})), {255, 255, 0}, "quad facing the camera");
+    ExpectColor(Pixel(at({-1.2f, -1.6f, 5})), {51, 102, 204}, "quad facing away is culled");
+    ExpectColor(Pixel(at({0, -1.6f, 4.5f})), {153, 178, 229}, "half see-through white over the background");
+    ExpectColor(Pixel({20, 20}), {0, 255, 0}, "UI image in the bottom-left corner");
+    ExpectColor(Pixel({70, 70}), {51, 102, 204}, "beyond the 200-unit image (66.7 px)");
+
+    // The label: white glyph pixels within its box near the top, background between the lines.
+    int white = 0;
+    for (int y = kHeight - 60; y < kHeight - 10; ++y) {
+        for (int x = 40; x < kWidth - 40; ++x)
+            white += Pixel({static_cast<float>(x), static_cast<float>(y)}) == glm::ivec3(255, 255, 255) ? 1 : 0;
+    }
+    EXPECT_GT(white, 200) << "text drawn at the top";
+}
+
+}  // namespace
+}  // namespace engine

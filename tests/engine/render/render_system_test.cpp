@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/component_registry.h"
+#include "engine/core/content_root.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_loader.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/register_render_components.h"
+#include "engine/render/render_system.h"
+#include "engine/render/trail_renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/screen.h"
+
+namespace engine {
+namespace {
+
+class NullRender : public ::testing::Test {
+protected:
+    NullRender() {
+        GameObject* cam = world.CreateObject("Camera");
+        cam->SetTag("MainCamera");
+        cam->AddComponent<Camera>();
+        render->Attach(world);
+        engine.AddHook(Stage::Render, render->Hook(world));
+    }
+    ~NullRender() override { Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight); }
+    MeshRenderer* Shape(const char* mesh, Vec3 at, Vec4 color = Vec4(1.0f)) {
+        GameObject* go = world.CreateObject(mesh);
+        go->transform().SetPosition(at);
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->SetMesh(mesh);
+        r->color = color;
+        return r;
+    }
+
+    Engine engine;
+    World& world = engine.world();
+    std::unique_ptr<RenderSystem> render = RenderSystem::CreateNull();
+};
+
+TEST_F(NullRender, IsTheWorldsServiceAndDrawsOneCallPerMesh) {
+    EXPECT_EQ(world.Service<RenderSystem>(), render.get());
+    EXPECT_TRUE(render->headless());
+    const char* meshes[] = {"Cube", "Sphere", "Cylinder"};
+    for (int i = 0; i < 30; ++i)
+        Shape(meshes[i % 3], {static_cast<float>(i % 5) - 2.0f, static_cast<float>(i / 5) - 3.0f, 10.0f});
+    engine.Frame(1.0f / 60.0f);
+    const FrameData& f = render->lastFrame();
+    ASSERT_TRUE(f.hasCamera);
+    EXPECT_EQ(f.opaque.size(), 3u);
+    EXPECT_EQ(render->stats().instances, 30);
+    EXPECT_EQ(render->stats().drawCalls, 3);
+}
+
+TEST_F(NullRender, CullsWhatTheCameraCannotSeeAndSortsBlendedShapesBackToFront) {
+    Shape("Cube", {0, 0, 10});
+    Shape("Cube", {0, 0, -10});   // behind the camera
+    Shape("Cube", {500, 0, 10});  // far off to the side
+    MeshRenderer* hidden = Shape("Cube", {0, 0, 12});
+    hidden->gameObject()->SetActive(false);
+    MeshRenderer* nearGlass = Shape("Sphere", {0, 0, 5}, {1, 1, 1, 0.5f});
+    MeshRenderer* farGlass = Shape("Sphere", {0, 0, 20}, {1, 1, 1, 0.5f});
+    Shape("Cube", {1, 0, 15}, {1, 1, 1, 0.5f});
+    engine.Frame(1.0f / 60.0f);
+    const FrameData& f = render->lastFrame();
+    EXPECT_EQ(f.culled, 2);
+    ASSERT_EQ(f.opaque.size(), 1u);
+    EXPECT_EQ(f.opaque[0].count, 1);
+    // Far sphere, then the cube between, then the near sphere: three runs.
+    ASSERT_EQ(f.transparent.size(), 3u);
+    EXPECT_EQ(f.transparent[0].mesh, farGlass->mesh());
+    EXPECT_EQ(f.transparent[1].mesh->name, "Cube");
+    EXPECT_EQ(f.transparent[2].mesh, nearGlass->mesh());
+    EXPECT_FLOAT_EQ(f.transparent[0].instances[14], 20.0f);  // the model matrix's z translation
+}
+
+TEST_F(NullRender, CountsUiBatchesAndTrailsAsDrawCalls) {
+    GameObject* canvas = world.CreateObject("Canvas");
+    canvas->AddComponent<Canvas>();
+    for (int i = 0; i < 5; ++i) {
+        GameObject* node = world.CreateObject("Image");
+        node->transform().SetParent(&canvas->transform(), false);
+        node->AddComponent<RectTransform>();
+        node->AddComponent<Image>();
+    }
+    GameObject* bullet = world.CreateObject("Bullet");
+    bullet->transform().SetPosition({0, 0, 5});
+    bullet->AddComponent<TrailRenderer>();
+    engine.Frame(1.0f / 60.0f);
+    bullet->transform().SetPosition({0, 0, 6});
+    engine.Frame(1.0f / 60.0f);
+    const FrameData& f = render->lastFrame();
+    EXPECT_EQ(f.ui.batches().size(), 1u);
+    EXPECT_FALSE(f.trails.empty());
+    EXPECT_EQ(render->stats().drawCalls, 2);  // one UI batch, one trail call
+}
+
+TEST_F(NullRender, HeadlessScreenshotIsRefused) {
+    engine.Frame(1.0f / 60.0f);
+    std::string path = (std::filesystem::temp_directory_path() / "rw_null_shot.png").string();
+    std::filesystem::remove(path);
+    EXPECT_FALSE(render->Screenshot(path));
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(RenderContent, ComponentsReadTheirFieldsAndBadMeshesNameTheFile) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("rw_render_content_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "Meshes");
+    std::ofstream(dir / "Meshes/Tri.json") << R"({"vertices": [[0,0,0],[0,1,0],[1,0,0]], "triangles": [0,1,2]})";
+    std::ofstream(dir / "Meshes/Broken.json") << R"({"vertices": [[0,0,0]], "triangles": [0,0,9]})";
+    std::ofstream(dir / "Scene.json") << R"({"name": "S", "roots": [
+        {"name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera", "fieldOfView": 40,
+          "backgroundColor": "#102030"}]},
+        {"name": "Sun", "components": [{"type": "Light", "intensity": 0.5}]},
+        {"name": "Tri", "components": [{"type": "MeshRenderer", "mesh": "Meshes/Tri.json", "color": [1, 0, 0],
+          "unlit": true}, {"type": "TrailRenderer", "time": 2, "startWidth": 0.3}]}]})";
+    std::ofstream(dir / "Bad.json") << R"({"name": "B", "roots": [{"name": "X", "components": [
+        {"type": "MeshRenderer", "mesh": "Meshes/Broken.json"}]}]})";
+    std::ofstream(dir / "BadCamera.json") << R"({"name": "B", "roots": [{"name": "X", "components": [
+        {"type": "Camera", "nearClipPlane": 5, "farClipPlane": 1}]}]})";
+
+    RegisterRenderComponents();
+    Engine engine;
+    ContentRoot root(dir);
+    ContentRoot::SetCurrent(&root);
+    SceneLoader loader(root, ComponentRegistry::Instance());
+    loader.LoadInto("Scene.json", engine.world().CreateScene("S"));
+    World::SetCurrent(&engine.world());
+    Camera* cam = Camera::main();
+    ASSERT_TRUE(cam);
+    EXPECT_FLOAT_EQ(cam->fieldOfView, 40.0f);
+    EXPECT_NEAR(cam->backgroundColor.b, 0x30 / 255.0f, 1e-4f);
+    GameObject* tri = engine.world().Find("Tri");
+    ASSERT_TRUE(tri);
+    auto* mr = tri->GetComponent<MeshRenderer>();
+    EXPECT_EQ(mr->mesh()->triangleCount(), 1u);
+    EXPECT_TRUE(mr->unlit);
+    EXPECT_FLOAT_EQ(tri->GetComponent<TrailRenderer>()->time, 2.0f);
+
+    for (const char* bad : {"Bad.json", "BadCamera.json"}) {
+        try {
+            loader.LoadInto(bad, engine.world().CreateScene("B"));
+            ADD_FAILURE() << bad << " loaded";
+        } catch (const ContentError& e) {
+            std::string what = e.what();
+            EXPECT_NE(what.find(bad), std::string::npos) << what;
+            const char* cause = std::string(bad) == "Bad.json" ? "Meshes/Broken.json" : "farClipPlane";
+            EXPECT_NE(what.find(cause), std::string::npos) << what;
+        }
+    }
+    EXPECT_EQ(engine.world().Find("X"), nullptr);  // nothing of a failed load stays
+    ContentRoot::SetCurrent(nullptr);
+    MeshLibrary::ClearCache();
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace engine

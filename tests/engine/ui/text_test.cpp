@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/font.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_geometry.h"
+#include "engine/ui/ui_tree.h"
+#include "ui_fixture.h"
+
+namespace engine::ui_test {
+namespace {
+
+class TextTest : public UiFixture {
+protected:
+    void SetUp() override {
+        if (!Font::Get())
+            GTEST_SKIP() << "LiberationSans is not installed";
+    }
+    Text* Label(const std::string& s, float size, Vec2 box = {1000, 400}) {
+        Text* t = Node("Label", nullptr, box)->AddComponent<Text>();
+        t->SetText(s);
+        t->fontSize = size;
+        return t;
+    }
+};
+
+TEST_F(TextTest, WidthGrowsWithFontSize) {
+    Text* t = Label("Level 12", 20);
+    float previous = 0.0f;
+    for (float size : {20.0f, 38.0f, 50.0f, 100.0f}) {
+        t->fontSize = size;
+        float w = t->PreferredSize().x;
+        EXPECT_GT(w, previous) << size;
+        EXPECT_NEAR(w / size, t->PreferredSize().x / t->fontSize, 1e-4f);  // proportional to the size
+        previous = w;
+    }
+    // More text is wider at the same size.
+    Text* longer = Label("Level 12345", 100);
+    EXPECT_GT(longer->PreferredSize().x, t->PreferredSize().x);
+}
+
+TEST_F(TextTest, WrapsAtSpacesToFitTheWidthAndHonoursNewlines) {
+    Text* t = Label("one two three four five six", 40, {200, 400});
+    auto lineCount = [&](const Text& label) {
+        const auto& quads = label.Layout(Rect::FromPivot({200, 400}, {0.5f, 0.5f}));
+        std::vector<float> baselines;
+        for (const auto& q : quads) {
+            bool known = false;
+            for (float b : baselines)
+                known = known || std::abs(b - q.lo.y) < 30.0f;
+            if (!known)
+                baselines.push_back(q.lo.y);
+        }
+        return baselines.size();
+    };
+    EXPECT_GE(lineCount(*t), 3u);
+    for (const auto& q : t->Layout(Rect::FromPivot({200, 400}, {0.5f, 0.5f}))) {
+        EXPECT_GE(q.lo.x, -100.0f - 1.0f);
+        EXPECT_LE(q.hi.x, 100.0f + 1.0f);
+    }
+    t->wrap = false;
+    EXPECT_EQ(lineCount(*t), 1u);
+    t->SetText("one\ntwo");
+    EXPECT_EQ(lineCount(*t), 2u);
+}
+
+TEST_F(TextTest, AlignmentMovesTheLineInItsRectangle) {
+    Text* t = Label("Hi", 40, {600, 200});
+    Rect r = Rect::FromPivot({600, 200}, {0.5f, 0.5f});
+    t->hAlign = Text::HAlign::Left;
+    float left = t->Layout(r).front().lo.x;
+    t->hAlign = Text::HAlign::Right;
+    float right = t->Layout(r).back().hi.x;
+    EXPECT_NEAR(left, -300.0f, 6.0f);
+    EXPECT_NEAR(right, 300.0f, 6.0f);
+    t->vAlign = Text::VAlign::Top;
+    float top = t->Layout(r).front().hi.y;
+    t->vAlign = Text::VAlign::Bottom;
+    float bottom = t->Layout(r).front().lo.y;
+    EXPECT_GT(top, 50.0f);
+    EXPECT_LT(bottom, -50.0f);
+}
+
+TEST_F(TextTest, ClearingTheAtlasDropsGlyphsAndTheyComeBackOnDemand) {
+    Font* f = Font::Get("LiberationSans SDF");
+    ASSERT_EQ(f, Font::Get());
+    Text* t = Label("Clear me", 50);
+    std::vector<UiElement> elements;
+    UiTree::Collect(world, elements);
+    UiDrawList list;
+    UiTree::Build(elements, list);
+    ASSERT_GT(f->glyphCount(), 0u);
+    size_t quadsBefore = list.vertices().size();
+    EXPECT_EQ(quadsBefore, 7u * 4u);  // one quad per visible glyph
+
+    std::uint32_t generation = f->generation();
+    f->ClearGlyphs();
+    EXPECT_EQ(f->glyphCount(), 0u);
+    EXPECT_NE(f->generation(), generation);
+    EXPECT_EQ(f->atlasHeight(), Font::kAtlasWidth);  // the atlas keeps its size
+
+    list.Clear();
+    UiTree::Build(elements, list);
+    EXPECT_EQ(list.vertices().size(), quadsBefore);
+    EXPECT_GT(f->glyphCount(), 0u);
+    ASSERT_EQ(list.batches().size(), 1u);
+    EXPECT_EQ(list.batches()[0].font, f);
+    (void)t;
+}
+
+TEST(Utf8, DecodesMultiByteTextAndReplacesBrokenBytes) {
+    EXPECT_EQ(DecodeUtf8("A\xC3\xA9"), std::u32string(U"A\u00E9"));
+    EXPECT_EQ(DecodeUtf8("\xE6\x94\xBB\xE9\x80\x9F"), std::u32string(U"\u653B\u901F"));  // 攻速
+    EXPECT_EQ(DecodeUtf8("\xF0\x9F\x98\x80"), std::u32string(U"\U0001F600"));
+    EXPECT_EQ(DecodeUtf8("a\xFFz"), std::u32string(U"a\uFFFDz"));
+    EXPECT_EQ(DecodeUtf8("\xE6\x94"), std::u32string(U"\uFFFD\uFFFD"));  // cut short
+}
+
+}  // namespace
+}  // namespace engine::ui_test
