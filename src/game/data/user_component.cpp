@@ -1,0 +1,112 @@
+#include "game/data/user_component.h"
+
+#include <fmt/format.h>
+
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/config_manager.h"
+#include "framework/event_pool.h"
+#include "framework/log.h"
+#include "framework/settings_store.h"
+#include "game/data/constant.h"
+#include "game/flow/game_events.h"
+
+namespace ZorSpace {
+namespace {
+
+std::int32_t ClampToInt32(std::int64_t value) {
+    if (value > std::numeric_limits<std::int32_t>::max())
+        return std::numeric_limits<std::int32_t>::max();
+    if (value < std::numeric_limits<std::int32_t>::min())
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(value);
+}
+
+}  // namespace
+
+UserComponent::UserComponent(framework::SettingsStore& settings, const framework::ConfigManager& config,
+                             framework::EventPool& events)
+    : m_Settings(settings), m_Config(config), m_Events(events) {}
+
+void UserComponent::Init() {
+    userSetting = GetUser();
+    m_MaxLevel = m_Config.GetInt("MaxLevelCount");
+    m_Initialized = true;
+}
+
+UserSetting UserComponent::GetUser() const {
+    std::optional<std::string> text = m_Settings.GetObject(Constant::Setting::UserSetting);
+    if (!text)
+        return UserSetting{};
+    std::vector<std::string> problems;
+    UserSetting record = UserSetting::FromJson(*text, problems);
+    if (!problems.empty()) {
+        framework::Log::Warning(
+            "Setting '{0}' is not read whole ({1}); using new-player values for what is unreadable.",
+            Constant::Setting::UserSetting, fmt::join(problems, "; "));
+    }
+    return record;
+}
+
+void UserComponent::AddLevel() {
+    if (!CheckInitialized("AddLevel"))
+        return;
+    const std::int64_t next = static_cast<std::int64_t>(userSetting.LevelIndex) + 1;
+    userSetting.LevelIndex = next > m_MaxLevel ? 1 : static_cast<std::int32_t>(next);
+    userSetting.UILevelIndex = ClampToInt32(static_cast<std::int64_t>(userSetting.UILevelIndex) + 1);
+    Save();
+}
+
+void UserComponent::AddGold(int count) {
+    if (!CheckInitialized("AddGold"))
+        return;
+    const std::int64_t sum = static_cast<std::int64_t>(userSetting.GoldCount) + count;
+    userSetting.GoldCount = sum < 0 ? 0 : ClampToInt32(sum);
+    Save();
+}
+
+bool UserComponent::UseGold(int count) {
+    if (!CheckInitialized("UseGold"))
+        return false;
+    if (static_cast<std::int64_t>(userSetting.GoldCount) - count < 0)
+        return false;
+    // Spending a negative amount adds gold, as AddGold(-count) does.
+    AddGold(count == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : -count);
+    return true;
+}
+
+void UserComponent::Cached() {
+    if (!CheckInitialized("Cached"))
+        return;
+    Save();
+}
+
+void UserComponent::Clear() {
+    if (!CheckInitialized("Clear"))
+        return;
+    userSetting = UserSetting{};
+    Store();
+}
+
+void UserComponent::Save() {
+    Store();
+    m_Events.Fire(this, std::make_unique<UserDataChangedEvent>());
+}
+
+void UserComponent::Store() {
+    // The framework writes the settings file at the end of the frame.
+    m_Settings.SetObject(Constant::Setting::UserSetting, userSetting.ToJson());
+}
+
+bool UserComponent::CheckInitialized(const char* operation) const {
+    if (m_Initialized)
+        return true;
+    // Saving the placeholder record would overwrite the stored progress.
+    framework::Log::Error("UserComponent.{0} before Init is ignored.", operation);
+    return false;
+}
+
+}  // namespace ZorSpace

@@ -1,0 +1,62 @@
+#pragma once
+// The player's progress between runs: keeps one UserSetting, reads it from the settings store once
+// at Init and writes it back under "Setting.User" after every change, then fires
+// UserDataChangedEvent.
+
+#include <cstdint>
+
+#include "game/data/user_setting.h"
+
+namespace framework {
+class ConfigManager;
+class EventPool;
+class SettingsStore;
+}  // namespace framework
+
+namespace ZorSpace {
+
+class UserComponent {
+public:
+    UserComponent(framework::SettingsStore& settings, const framework::ConfigManager& config,
+                  framework::EventPool& events);
+
+    /// Loads the record and reads "MaxLevelCount" (a missing value throws framework::Error).
+    /// Writes nothing: a first run keeps the new record in memory until the first save.
+    void Init();
+    bool Initialized() const { return m_Initialized; }
+
+    /// The stored record, or a new one when there is none or it can not be read (with a warning;
+    /// the stored text is left as it is until the next save replaces it). Does not save.
+    UserSetting GetUser() const;
+
+    int GetLevel() const { return userSetting.LevelIndex; }
+    int GetUILevel() const { return userSetting.UILevelIndex; }
+    /// Moves to the next level, back to level 1 after MaxLevel; the shown number keeps counting.
+    void AddLevel();
+    int GoldCount() const { return userSetting.GoldCount; }
+    /// Adds a signed amount; the balance never goes below 0.
+    void AddGold(int count);
+    /// Spends `count` when the balance allows it; false (and nothing saved) otherwise.
+    bool UseGold(int count);
+    /// Saves the current record.
+    void Cached();
+    /// Replaces the record by a new one and stores it, without the change event.
+    void Clear();
+
+    const UserSetting& Data() const { return userSetting; }
+    int MaxLevel() const { return m_MaxLevel; }
+
+private:
+    void Save();
+    void Store();
+    bool CheckInitialized(const char* operation) const;
+
+    framework::SettingsStore& m_Settings;
+    const framework::ConfigManager& m_Config;
+    framework::EventPool& m_Events;
+    UserSetting userSetting;
+    int m_MaxLevel = 0;
+    bool m_Initialized = false;
+};
+
+}  // namespace ZorSpace

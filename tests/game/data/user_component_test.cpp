@@ -1,0 +1,210 @@
+#include "game/data/user_component.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/core/content_root.h"
+#include "framework/config_manager.h"
+#include "framework/error.h"
+#include "framework/event_pool.h"
+#include "framework/settings_store.h"
+#include "game/flow/game_events.h"
+#include "test_support.h"
+
+namespace ZorSpace {
+namespace {
+
+using testing_data::LogCapture;
+using testing_data::TempDir;
+
+constexpr const char* kNewPlayer =
+    R"({"GoldCount":0,"LevelIndex":1,"UILevelIndex":1,"GameCount":0,"OpenLuckyBoxIndex":1,"OwnerKeyCount":0})";
+
+std::string Record(int gold, int level, int uiLevel) {
+    return "{\"GoldCount\":" + std::to_string(gold) + ",\"LevelIndex\":" + std::to_string(level) +
+           ",\"UILevelIndex\":" + std::to_string(uiLevel) +
+           ",\"GameCount\":0,\"OpenLuckyBoxIndex\":1,\"OwnerKeyCount\":0}";
+}
+
+class UserComponentTest : public ::testing::Test {
+protected:
+    UserComponentTest() : content(dir.path()), settings(dir.path() / "save") {
+        events.Subscribe(UserDataChangedEvent::EventId(), this, &UserComponentTest::OnChanged);
+    }
+
+    /// A store over the settings with "MaxLevelCount" = maxLevel, initialised.
+    UserComponent& Make(int maxLevel) {
+        config = std::make_unique<framework::ConfigManager>(content);
+        EXPECT_TRUE(config->ParseConfig("MaxLevelCount = " + std::to_string(maxLevel), "DefaultConfig.txt"));
+        user = std::make_unique<UserComponent>(settings, *config, events);
+        user->Init();
+        return *user;
+    }
+    /// Events delivered so far (they arrive at the pool's next update).
+    int Delivered() {
+        events.Update();
+        return changed;
+    }
+    std::string Stored() const { return settings.GetObject("Setting.User").value_or("<none>"); }
+
+    void OnChanged(framework::EventSender sender, const framework::GameEventArgs&) {
+        ++changed;
+        EXPECT_EQ(sender, user.get());
+    }
+
+    TempDir dir;
+    LogCapture log;
+    engine::ContentRoot content;
+    std::unique_ptr<framework::ConfigManager> config;
+    framework::SettingsStore settings;
+    framework::EventPool events;
+    std::unique_ptr<UserComponent> user;
+    int changed = 0;
+};
+
+TEST_F(UserComponentTest, FirstRunStartsAtLevelOneAndWritesNothingUntilTheFirstSave) {
+    UserComponent& u = Make(20);
+    EXPECT_EQ(u.GetLevel(), 1);
+    EXPECT_EQ(u.GetUILevel(), 1);
+    EXPECT_EQ(u.MaxLevel(), 20);
+    EXPECT_FALSE(settings.HasSetting("Setting.User"));
+    EXPECT_FALSE(settings.Dirty());
+    EXPECT_EQ(Delivered(), 0);
+
+    u.Cached();
+    EXPECT_EQ(Stored(), kNewPlayer);
+    EXPECT_EQ(Delivered(), 1);
+}
+
+TEST_F(UserComponentTest, AddLevelWrapsAtMaxLevelWhileTheShownNumberKeepsCounting) {
+    struct Case {
+        int maxLevel, level, uiLevel;
+        int nextLevel, nextUiLevel;
+    };
+    for (const Case& c :
+         {Case{20, 1, 1, 2, 2}, Case{20, 19, 19, 20, 20}, Case{20, 20, 20, 1, 21}, Case{20, 20, 40, 1, 41},
+          Case{1, 1, 1, 1, 2}, Case{1, 1, 2, 1, 3}, Case{20, 25, 25, 1, 26}}) {
+        SCOPED_TRACE(testing::Message() << "max " << c.maxLevel << " level " << c.level);
+        settings.RemoveAllSettings();
+        settings.SetObject("Setting.User", Record(0, c.level, c.uiLevel));
+        UserComponent& u = Make(c.maxLevel);
+        // A level beyond the configured count (the content shrank) is kept until the next win.
+        EXPECT_EQ(u.GetLevel(), c.level);
+        u.AddLevel();
+        EXPECT_EQ(u.GetLevel(), c.nextLevel);
+        EXPECT_EQ(u.GetUILevel(), c.nextUiLevel);
+        EXPECT_EQ(Stored(), Record(0, c.nextLevel, c.nextUiLevel));
+    }
+}
+
+TEST_F(UserComponentTest, GoldNeverGoesBelowZeroAndUseGoldSpendsOnlyWhatThereIs) {
+    settings.SetObject("Setting.User", Record(3, 1, 1));
+    UserComponent& u = Make(20);
+    EXPECT_EQ(u.GoldCount(), 3);
+
+    EXPECT_FALSE(u.UseGold(5));
+    EXPECT_EQ(u.GoldCount(), 3);
+    EXPECT_EQ(Delivered(), 0);
+    EXPECT_EQ(Stored(), Record(3, 1, 1));
+
+    EXPECT_TRUE(u.UseGold(0));
+    EXPECT_EQ(Delivered(), 1);
+    EXPECT_TRUE(u.UseGold(3));
+    EXPECT_EQ(u.GoldCount(), 0);
+    EXPECT_EQ(Stored(), Record(0, 1, 1));
+    EXPECT_EQ(Delivered(), 2);
+
+    u.AddGold(3);
+    u.AddGold(-5);
+    EXPECT_EQ(u.GoldCount(), 0);
+    u.AddGold(7);
+    EXPECT_EQ(Stored(), Record(7, 1, 1));
+}
+
+TEST_F(UserComponentTest, EverySaveFiresOneEventAndClearFiresNone) {
+    UserComponent& u = Make(3);
+    u.AddLevel();
+    EXPECT_EQ(events.QueuedCount(), 1u);
+    EXPECT_EQ(Delivered(), 1);
+    u.AddGold(10);
+    EXPECT_EQ(Delivered(), 2);
+
+    u.Clear();
+    EXPECT_EQ(events.QueuedCount(), 0u);
+    EXPECT_EQ(Delivered(), 2);
+    EXPECT_EQ(Stored(), kNewPlayer);
+    EXPECT_EQ(u.Data(), UserSetting{});
+}
+
+TEST_F(UserComponentTest, ProgressSurvivesARestartThroughTheSettingsFile) {
+    UserComponent& u = Make(3);
+    u.AddLevel();
+    u.AddGold(12);
+    ASSERT_TRUE(settings.Save());
+
+    framework::SettingsStore reopened(dir.path() / "save");
+    ASSERT_TRUE(reopened.Load());
+    UserComponent again(reopened, *config, events);
+    again.Init();
+    EXPECT_EQ(again.Data(), u.Data());
+    EXPECT_EQ(again.GetLevel(), 2);
+    EXPECT_EQ(again.GoldCount(), 12);
+}
+
+TEST_F(UserComponentTest, AnUnreadableRecordFallsBackMemberByMemberAndIsLeftAloneUntilTheNextSave) {
+    struct Case {
+        const char* what;
+        std::string stored;
+        UserSetting expected;
+        const char* warning;
+    };
+    UserSetting partly;
+    partly.GoldCount = 5;
+    partly.GameCount = 9;
+    const Case cases[] = {
+        {"not JSON", "{GoldCount:5", UserSetting{}, "the text is not JSON"},
+        {"an array", "[1,2,3]", UserSetting{}, "the JSON is not an object"},
+        {"wrong and missing members",
+         R"({"GoldCount":5,"LevelIndex":"3","UILevelIndex":4.5,"GameCount":9,"OpenLuckyBoxIndex":3000000000,"Extra":1})",
+         partly, "'LevelIndex' is \"3\", not a 32-bit integer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings.RemoveAllSettings();
+        log.lines.clear();
+        settings.SetString("Setting.User", c.stored);
+        UserComponent& u = Make(20);
+        EXPECT_EQ(u.Data(), c.expected);
+        EXPECT_TRUE(log.Contains(c.warning)) << log.All();
+        EXPECT_EQ(Stored(), c.stored);
+        u.AddLevel();
+        UserSetting next = c.expected;
+        next.LevelIndex = 2;
+        next.UILevelIndex = 2;
+        EXPECT_EQ(Stored(), next.ToJson());
+    }
+    EXPECT_TRUE(log.Contains("'OwnerKeyCount' is missing"));
+    EXPECT_TRUE(log.Contains("'OpenLuckyBoxIndex' is 3000000000, not a 32-bit integer"));
+}
+
+TEST_F(UserComponentTest, InitNeedsMaxLevelCountAndNothingIsSavedBeforeInit) {
+    settings.SetObject("Setting.User", Record(4, 2, 6));
+    const framework::ConfigManager noLevelCount(content);
+    UserComponent u(settings, noLevelCount, events);
+    u.AddLevel();
+    EXPECT_FALSE(u.UseGold(0));
+    u.Clear();
+    EXPECT_EQ(Stored(), Record(4, 2, 6));
+    EXPECT_TRUE(log.Contains("UserComponent.AddLevel before Init is ignored."));
+
+    EXPECT_THROW(u.Init(), framework::Error);
+    EXPECT_FALSE(u.Initialized());
+    u.AddLevel();
+    EXPECT_EQ(Stored(), Record(4, 2, 6));
+    EXPECT_EQ(Delivered(), 0);
+}
+
+}  // namespace
+}  // namespace ZorSpace
