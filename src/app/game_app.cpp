@@ -1,27 +1,28 @@
 #include "app/game_app.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <thread>
 
-#include "app/demo_spin.h"
+#include "app/game_runtime.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/content_root.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/core/random.h"
-#include "engine/core/scene.h"
 #include "engine/core/scene_loader.h"
-#include "engine/core/script_input.h"
 #include "engine/core/time.h"
 #include "engine/core/trace.h"
+#include "engine/physics/layer_settings.h"
+#include "engine/render/render_system.h"
+#include "engine/render/window.h"
+#include "framework/log.h"
 
 namespace app {
 namespace {
 
-constexpr const char* kDemoScene = "Assets/GameMain/Scenes/Demo.json";
 constexpr double kDefaultHeadlessSeconds = 60.0;
 
 bool DisplayAvailable() {
@@ -30,30 +31,19 @@ bool DisplayAvailable() {
     return (x && *x) || (wl && *wl);
 }
 
-// Mirrors log lines into the trace while it is open.
-class TraceLogSink {
-public:
-    TraceLogSink() {
-        id_ = engine::Log::AddSink([](engine::LogLevel level, std::string_view text) {
-            engine::Trace::Write("log", {{"level", engine::LogLevelName(level)}, {"text", text}});
-        });
-    }
-    ~TraceLogSink() { engine::Log::RemoveSink(id_); }
-
-private:
-    int id_;
-};
-
-void RegisterComponents() {
-    RegisterAppComponents();
-}
-
 int Validate(const engine::ContentRoot& content) {
     namespace fs = std::filesystem;
+    RegisterAllComponents();
+    try {
+        engine::LayerSettings::Load(content);
+    } catch (const engine::ContentError& e) {
+        std::cerr << e.what() << "\n";
+        return 2;
+    }
     engine::Engine engine;
     engine::SceneLoader loader(content, engine::ComponentRegistry::Instance());
     int faults = 0, files = 0;
-    for (const char* folder : {"Assets/GameMain/Scenes", "Assets/GameMain/Prefabs"}) {
+    for (const char* folder : {"Assets/GameMain/Scenes", "Assets/GameMain/Prefabs", "Assets/GameMain/UI"}) {
         fs::path dir = content.Resolve(folder);
         std::error_code ec;
         if (!fs::is_directory(dir, ec))
@@ -81,7 +71,7 @@ int RunGame(Options o) {
     ResolveDefaults(o);
     engine::LogLevel level = engine::LogLevel::Info;
     engine::ParseLogLevel(o.logLevel, level);
-    engine::Log::SetStderrLevel(level);
+    framework::Log::SetLevel(level);
 
     if (!o.trace.empty()) {
         std::string error;
@@ -89,68 +79,70 @@ int RunGame(Options o) {
             std::cerr << "rotorwatch: " << error << "\n";
             return 2;
         }
+        framework::Log::RouteToTrace();
     }
-    TraceLogSink traceLog;
     struct TraceCloser {
         ~TraceCloser() { engine::Trace::Close(); }
     } closeTrace;
 
-    engine::ContentRoot content(o.content);
-    engine::ContentRoot::SetCurrent(&content);
-    RegisterComponents();
-    if (o.validateContent)
-        return Validate(content);
-
-    std::unique_ptr<engine::ScriptInput> script;
-    try {
-        if (!o.script.empty())
-            script = std::make_unique<engine::ScriptInput>(engine::ScriptInput::Load(o.script));
-    } catch (const engine::ContentError& e) {
-        std::cerr << "rotorwatch: " << e.what() << "\n";
-        return 2;
+    if (o.validateContent) {
+        engine::ContentRoot content(o.content);
+        engine::ContentRoot::SetCurrent(&content);
+        int rc = Validate(content);
+        engine::ContentRoot::SetCurrent(nullptr);
+        return rc;
     }
 
-    bool headless = o.headless || !DisplayAvailable();
-    if (!o.headless && headless)
+    if (!o.headless && !DisplayAvailable()) {
         engine::Log::Info("no display: running headless");
-    if (!headless) {
-        engine::Log::Warning("this build has no window yet: running headless");
-        headless = true;
+        o.headless = true;
     }
 
-    engine::Random::Seed(o.seed);
-    engine::Engine engine;
-    if (script) {
-        script->SetObserver([](const std::string& what) {
-            engine::Trace::Write("input", {{"action", what}});
-        });
-        engine.AddInputSource(script.get());
-    }
-
-    engine::SceneLoader loader(content, engine::ComponentRegistry::Instance());
-    try {
-        engine::Scene& scene = engine.world().CreateScene("Demo");
-        engine.world().SetActiveScene(scene);
-        loader.LoadInto(kDemoScene, scene);
-        engine::Trace::Write("scene", {{"op", "loaded"}, {"asset", kDemoScene}});
-    } catch (const engine::ContentError& e) {
-        std::cerr << "rotorwatch: " << e.what() << "\n";
+    GameRuntime runtime;
+    std::string error;
+    if (!runtime.Start(o, error)) {
+        std::cerr << "rotorwatch: " << error << "\n";
         return 2;
     }
 
-    double seconds = o.seconds.value_or(o.frames ? 0.0 : kDefaultHeadlessSeconds);
+    // A headless run needs an end; a windowed one ends when the window closes.
+    double seconds = o.seconds.value_or(o.frames || !runtime.headless() ? 0.0 : kDefaultHeadlessSeconds);
     std::int64_t frames = o.frames.value_or(0);
+    auto last = std::chrono::steady_clock::now();
     while (true) {
         if (frames > 0 && engine::Time::frameCount >= frames)
             break;
         if (seconds > 0.0 && engine::Time::unscaledTime + 1e-9 >= seconds)
             break;
-        if (engine.QuitRequested())
+        if (runtime.Finished())
             break;
-        engine.Frame(static_cast<float>(o.dt));
+        if (runtime.headless()) {
+            runtime.Frame(static_cast<float>(o.dt));
+            continue;
+        }
+        engine::Window& window = *runtime.window();
+        if (window.minimised()) {
+            // Paused: no updates and no game time while minimised.
+            window.WaitEvents(100);
+            last = std::chrono::steady_clock::now();
+            continue;
+        }
+        auto now = std::chrono::steady_clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        runtime.Frame(dt);
     }
+    if (!o.screenshot.empty() && runtime.renderer()) {
+        if (!runtime.renderer()->Screenshot(o.screenshot))
+            engine::Log::Warning("no screenshot written to '{}'", o.screenshot);
+    }
+    std::string failure = runtime.Failure();
     engine::Log::Info("run ended after {} frames, {:.2f} s", engine::Time::frameCount,
                       engine::Time::unscaledTime);
+    if (!failure.empty()) {
+        std::cerr << "rotorwatch: " << failure << "\n";
+        return 2;
+    }
     return 0;
 }
 

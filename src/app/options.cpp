@@ -28,8 +28,8 @@ ParseResult ParseOptions(int argc, char** argv, Options& o) {
         ->check(CLI::IsMember({"debug", "info", "warning", "error", "off"}));
     std::string window;
     cli.add_option("--window", window, "Window (or headless screen) size WxH, e.g. 720x1280");
-    cli.add_flag("--autoplay", o.autoplay, "A bot presses start, aims at the nearest monster and continues");
-    cli.add_option("--levels", o.levels, "Stop after N levels have ended")->check(CLI::PositiveNumber);
+    cli.add_option("--levels", o.levels, "Stop after N levels have been won or lost")
+        ->check(CLI::PositiveNumber);
     cli.add_flag("--validate-content", o.validateContent, "Load every content file, report faults and exit");
     try {
         cli.parse(argc, argv);

@@ -21,7 +21,6 @@ struct Options {
     std::string logLevel = "info";
     int windowWidth = 0;  // 0: the default for the mode
     int windowHeight = 0;
-    bool autoplay = false;
     int levels = 0;  // 0: no limit
     bool validateContent = false;
 };

@@ -32,7 +32,8 @@ echo "$out" | grep -q 'bad.json:1: action 0: unknown key' || fail "bad script me
 "$bin" --frames 0 >/dev/null 2>&1; rc=$?
 [ "$rc" -eq 2 ] || fail "bad option: exit $rc, expected 2"
 
-mkdir -p "$work/content/Assets/GameMain/Scenes"
+mkdir -p "$work/content/Assets/GameMain/Scenes" "$work/content/Assets/GameMain/Configs"
+cp "$src/content/Assets/GameMain/Configs/Layers.json" "$work/content/Assets/GameMain/Configs/"
 printf '{"roots": [{"name": "A", "components": [{"type": "NoSuchThing"}]}]}' >"$work/content/Assets/GameMain/Scenes/Bad.json"
 out=$("$bin" --validate-content --content "$work/content" 2>&1); rc=$?
 [ "$rc" -eq 2 ] || fail "bad content: exit $rc, expected 2"

@@ -1,0 +1,272 @@
+#include "game/flow/game.h"
+
+#include <fmt/format.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/component_registry.h"
+#include "engine/core/game_object.h"
+#include "engine/core/input.h"
+#include "engine/core/trace.h"
+#include "engine/core/world.h"
+#include "engine/ui/image.h"
+#include "framework/data_table_manager.h"
+#include "framework/event_pool.h"
+#include "framework/game_speed.h"
+#include "framework/log.h"
+#include "game/camera/camerafollow.h"
+#include "game/data/dr_level_config.h"
+#include "game/data/level_scene_reader.h"
+#include "game/data/user_component.h"
+#include "game/flow/fade_flash.h"
+#include "game/flow/game_events.h"
+#include "game/flow/game_speed_component.h"
+#include "game/flow/normal_game.h"
+#include "game/game_entry.h"
+#include "game/monsters/monster_root_entity.h"
+#include "game/platform/zor_game_analytics.h"
+#include "game/survivors/npc_root_entity.h"
+#include "game/survivors/npc_survivie_control.h"
+#include "game/weapons/gun_entity.h"
+#include "game/weapons/plane_entity.h"
+#include "libs/fracture/breakable.h"
+
+namespace ZorSpace {
+
+Game::Game() = default;
+Game::~Game() = default;
+
+Game* Game::Instance() {
+    if (Game* g = instance.Get())
+        return g;
+    engine::World* world = engine::World::Current();
+    if (!world)
+        return nullptr;
+    engine::GameObject* go = world->CreateObject("Game");
+    return go->AddComponent<Game>();
+}
+
+void Game::Awake() {
+    instance = engine::Ref<Game>(this);
+    if (engine::GameObject* render = world().Find("CameraRender"))
+        m_RenderComponent = TransformRef(&render->transform());
+}
+
+void Game::OnDestroy() {
+    if (instance.Get() == this)
+        instance.Reset();
+}
+
+void Game::Start() {
+    InitGameComponet();
+    InitFadeCanvas();
+}
+
+void Game::InitGameComponet() {
+    if (engine::GameObject* cam = world().FindWithTag("MainCamera")) {
+        Camerafollow =
+            engine::Ref<ZorSpace::Camerafollow>(cam->GetComponentInParent<ZorSpace::Camerafollow>());
+    }
+    LevelSceneReader = std::make_unique<ZorSpace::LevelSceneReader>();
+}
+
+void Game::InitFadeCanvas() {
+    engine::GameObject* canvas = world().Find("FadeCanvas");
+    if (!canvas || canvas->transform().childCount() == 0) {
+        framework::Log::Warning("No \"FadeCanvas\" with a black image on its first child: no fade flash.");
+        return;
+    }
+    engine::GameObject& first = canvas->transform().GetChild(0)->gameObject();
+    FadeImage = engine::Ref<engine::Image>(first.GetComponent<engine::Image>());
+    first.SetActive(false);
+}
+
+void Game::InitGame() {
+    CurrentGame = std::make_unique<NormalGame>();
+    LoadGame();
+}
+
+void Game::LoadGame() {
+    GameStart = false;
+    CurLevelNumber = DebugLevel > 0 ? DebugLevel : (GameEntry::User ? GameEntry::User->GetLevel() : 1);
+    m_CurLevelUI = GameEntry::User ? GameEntry::User->GetUILevel() : 1;
+    const DRLevelConfig* row = nullptr;
+    if (GameEntry::DataTable) {
+        if (const auto* table = GameEntry::DataTable->GetDataTable<DRLevelConfig>())
+            row = table->GetDataRow(CurLevelNumber);
+    }
+    if (!row) {
+        // Every reader of the level row would fail; no level starts without one.
+        framework::Log::Error(
+            "Level {} has no row in the level configuration table: the level is not loaded.", CurLevelNumber);
+        m_dRLevelConfig = nullptr;
+        return;
+    }
+    CurrentGame->Initialize(GameStartArgs(CurLevelNumber));
+    m_dRLevelConfig = row;
+}
+
+void Game::StartGame() {
+    if (!CurrentGame || CurrentGame->State() != GameState::Loaded) {
+        framework::Log::Warning("NOT Ready");
+        return;
+    }
+    if (GameStart) {
+        framework::Log::Warning("StartGame Twice!!!!");
+        return;
+    }
+    framework::Log::Info("StartGame");
+    GameStart = true;
+    CurrentGame->Start();
+    StartRoutine(DelayViewPort());
+    QuickdashOnGameStarted(std::to_string(m_CurLevelUI));
+}
+
+void Game::UpdateGame(float elapseSeconds, float realElapseSeconds) {
+    if (CurrentGame && !CurrentGame->GameOver())
+        CurrentGame->Update(elapseSeconds, realElapseSeconds);
+
+    using engine::Input;
+    using engine::Key;
+    if (Input::GetKeyUp(Key::N))
+        Instance()->SuccessGame(std::make_shared<GameResultArgs>(true));
+    if (Input::GetKeyUp(Key::R))
+        Instance()->FailGame(std::make_shared<GameResultArgs>(false));
+    if (Input::GetKeyUp(Key::A))
+        FadeBlackAnim();
+    if (GameEntry::Base) {
+        if (Input::GetKeyDown(Key::Num1))
+            GameEntry::Base->SetSpeed(0.01f);
+        if (Input::GetKeyDown(Key::Num2))
+            GameEntry::Base->SetSpeed(1.0f);
+        if (Input::GetKeyDown(Key::Num3))
+            GameEntry::Base->SetSpeed(8.0f);
+    }
+}
+
+void Game::SuccessGame(std::shared_ptr<GameResultArgs> args) {
+    if (!CurrentGame || !GameStart)
+        return;
+    GameStart = false;
+    TraceResult(true);
+    CurrentGame->Success(std::move(args));
+    QuickdashOnFinishGame(true, std::to_string(m_CurLevelUI));
+}
+
+void Game::FailGame(std::shared_ptr<GameResultArgs> args) {
+    if (!CurrentGame || !GameStart)
+        return;
+    GameStart = false;
+    TraceResult(false);
+    CurrentGame->Fail(std::move(args));
+    QuickdashOnFinishGame(false, std::to_string(m_CurLevelUI));
+}
+
+void Game::ShutdownGame() {
+    if (!CurrentGame)
+        return;
+    if (engine::GameObject* fragments = world().Find(fracture::kFragmentRootName))
+        world().Destroy(fragments);
+    ClearFontGlyphs();
+    CurrentGame->Shutdown();
+    StopAllRoutines();
+}
+
+void Game::SetGunEntity(ZorSpace::GunEntity* gun) {
+    GunEntity = engine::Ref<ZorSpace::GunEntity>(gun);
+}
+
+void Game::SetPlanEntity(ZorSpace::PlaneEntity* plane) {
+    PlaneEntity = engine::Ref<ZorSpace::PlaneEntity>(plane);
+}
+
+void Game::FadeBlackAnim() {
+    PlayFadeFlash(FadeImage.Get());
+}
+
+engine::Routine Game::DelayViewPort() {
+    co_await engine::WaitForFixedUpdate{};
+
+    TransformRef rootCamera, rig;
+    if (auto* plane = PlaneEntity.Get())
+        plane->FrameOnce();
+    if (auto* cam = Camerafollow.Get()) {
+        rootCamera = TransformRef(cam->RootCamera());
+        rig = TransformRef(&cam->transform());
+        cam->SetViewPort(ViewPort::StartNpcView2);
+    }
+    co_await engine::WaitForSeconds(0.5f);
+
+    if (auto* cam = Camerafollow.Get())
+        cam->CameraShake(1.0f);
+    if (auto* npcs = NpcRoot.Get())
+        npcs->NpcFear();
+    if (auto* cam = Camerafollow.Get())
+        cam->SetViewPort(ViewPort::StartNpcView3);
+    co_await engine::WaitForSeconds(2.0f);
+
+    if (auto* monsters = MonsterRoot.Get())
+        monsters->StartMove1();
+    if (auto* cam = Camerafollow.Get())
+        cam->SetViewPort(ViewPort::StartBossView1);
+    if (auto* monsters = MonsterRoot.Get())
+        monsters->ShowFirstGameMonster();
+    co_await engine::WaitForSeconds(1.5f);
+
+    if (auto* cam = Camerafollow.Get()) {
+        auto* monsters = MonsterRoot.Get();
+        cam->Target = TransformRef(monsters ? monsters->GetFirstMonsterTranform() : nullptr);
+        cam->SetViewPort(ViewPort::StartBossView2);
+    }
+    co_await engine::WaitForSeconds(1.5f);
+
+    if (auto* cam = Camerafollow.Get()) {
+        cam->Target = m_RenderComponent;
+        cam->SetViewPort(ViewPort::GameView);
+    }
+    if (auto* plane = PlaneEntity.Get())
+        plane->SetInCameraPosRot(rootCamera.Get(), rig.Get());
+    if (CurrentGame)
+        CurrentGame->ShowPlayerGun();
+    if (LevelSceneReader) {
+        if (auto* spots = LevelSceneReader->NpcSurvivieControl.Get())
+            spots->ShowChildActive(true);
+    }
+    if (GameEntry::Event)
+        GameEntry::Event->Fire(this, std::make_unique<GameHandTipsEvent>());
+}
+
+void Game::TraceResult(bool success) {
+    ++m_ResultCount;
+    engine::Trace::Write("result",
+                         {{"success", success}, {"level", CurLevelNumber}, {"shownLevel", m_CurLevelUI}});
+}
+
+void Game::QuickdashOnGameStarted(const std::string& levelNumber) {
+    if (ZorGameAnalytics* analytics = GameEntry::GameAnalytics) {
+        analytics->LevelStart(fmt::format("Level{}", levelNumber), 0);
+    }
+}
+
+void Game::QuickdashOnFinishGame(bool isSuccess, const std::string& levelNumber) {
+    ZorGameAnalytics* analytics = GameEntry::GameAnalytics;
+    if (!analytics)
+        return;
+    std::string name = fmt::format("Level{}", levelNumber);
+    if (isSuccess)
+        analytics->LevelSuccess(name, 0);
+    else
+        analytics->LevelFail(name, 0);
+}
+
+void RegisterFlowComponents() {
+    auto& registry = engine::ComponentRegistry::Instance();
+    registry.Register<Game>(
+        "Game", [](Game& g, engine::FieldReader& f) { g.DebugLevel = f.Int("DebugLevel", g.DebugLevel); });
+    registry.Register<GameSpeedComponent>("GameSpeedComponent",
+                                          [](GameSpeedComponent& c, engine::FieldReader& f) {
+                                              c.m_GameSpeed = f.Float("m_GameSpeed", c.m_GameSpeed);
+                                          });
+}
+
+}  // namespace ZorSpace

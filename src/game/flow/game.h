@@ -1,0 +1,93 @@
+#pragma once
+// The game driver: the one component that loads, starts, ends and shuts down levels, runs the opening
+// camera sequence, reports level start and finish to analytics, and holds the level's blackboard
+// through which the entities find each other.
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+#include "game/entity/entity_data.h"
+#include "game/flow/game_state.h"
+
+namespace engine {
+class Image;
+}
+
+namespace ZorSpace {
+
+class Camerafollow;
+class DRLevelConfig;
+class GameBase;
+class GunEntity;
+class LevelSceneReader;
+class MonsterRootEntity;
+class NpcRootEntity;
+class PlaneEntity;
+
+class Game : public engine::Component {
+public:
+    Game();
+    ~Game() override;
+
+    /// The driver; made on an object named "Game" when there is none.
+    static Game* Instance();
+    /// The driver if one exists (no object is made).
+    static Game* Existing() { return instance.Get(); }
+
+    void InitGame();
+    void LoadGame();
+    /// The home form's start button.
+    void StartGame();
+    void UpdateGame(float elapseSeconds, float realElapseSeconds);
+    void SuccessGame(std::shared_ptr<GameResultArgs> args);
+    void FailGame(std::shared_ptr<GameResultArgs> args);
+    void ShutdownGame();
+    void SetGunEntity(ZorSpace::GunEntity* gun);
+    void SetPlanEntity(ZorSpace::PlaneEntity* plane);
+    /// A short black flash over the whole screen.
+    void FadeBlackAnim();
+    /// Levels won or lost so far in this run.
+    int ResultCount() const { return m_ResultCount; }
+
+    int DebugLevel = -1;
+    bool GameStart = false;
+    int CurLevelNumber = 1;
+    int m_CurLevelUI = 1;
+    std::unique_ptr<GameBase> CurrentGame;
+    engine::Ref<ZorSpace::GunEntity> GunEntity;
+    engine::Ref<ZorSpace::PlaneEntity> PlaneEntity;
+    engine::Ref<MonsterRootEntity> MonsterRoot;
+    engine::Ref<NpcRootEntity> NpcRoot;
+    engine::Ref<ZorSpace::Camerafollow> Camerafollow;
+    std::unique_ptr<ZorSpace::LevelSceneReader> LevelSceneReader;
+    int GunAddFireCount = 0;
+    std::vector<int> RadeArr;
+    const DRLevelConfig* m_dRLevelConfig = nullptr;
+    engine::Ref<engine::Image> FadeImage;
+    engine::Vec3 FireScreenPoiint{0.0f};
+    TransformRef m_RenderComponent;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void InitGameComponet();
+    void InitFadeCanvas();
+    engine::Routine DelayViewPort();
+    void QuickdashOnGameStarted(const std::string& levelNumber);
+    void QuickdashOnFinishGame(bool isSuccess, const std::string& levelNumber);
+
+    void TraceResult(bool success);
+
+    int m_ResultCount = 0;
+    static inline engine::Ref<Game> instance;
+};
+
+void RegisterFlowComponents();
+
+}  // namespace ZorSpace

@@ -1,0 +1,218 @@
+#include "game/flow/game_base.h"
+
+#include <fmt/format.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/trace.h"
+
+#include "framework/data_table_manager.h"
+#include "framework/entity_events.h"
+#include "framework/entity_manager.h"
+#include "framework/form_events.h"
+#include "framework/game_speed.h"
+#include "framework/log.h"
+#include "framework/scene_events.h"
+#include "framework/scene_manager.h"
+#include "framework/sound_manager.h"
+#include "game/data/dr_scene.h"
+#include "game/flow/asset_utility.h"
+#include "game/flow/game_events.h"
+#include "game/game_entry.h"
+
+namespace ZorSpace {
+
+using namespace framework;
+
+namespace {
+
+/// The user data of an unload: the scene's asset path.
+class SceneAssetUserData final : public UserData {
+public:
+    explicit SceneAssetUserData(std::string asset) : Asset(std::move(asset)) {}
+    std::string Asset;
+};
+
+}  // namespace
+
+std::string FormatP2(float fraction) {
+    return fmt::format("{:.2f}%", fraction * 100.0f);
+}
+
+const char* GameStateName(GameState state) {
+    switch (state) {
+        case GameState::None: return "None";
+        case GameState::Preload: return "Preload";
+        case GameState::Loading: return "Loading";
+        case GameState::Loaded: return "Loaded";
+        case GameState::Running: return "Running";
+        case GameState::Complete: return "Complete";
+    }
+    return "?";
+}
+
+void GameBase::SetState(GameState state) {
+    m_State = state;
+    engine::Trace::Write("state", {{"state", GameStateName(state)}});
+}
+
+GameBase::~GameBase() {
+    // A mode that goes away while subscribed must not leave handlers pointing at it.
+    if (m_Subscribed)
+        UnsubscribeEvents();
+}
+
+void GameBase::Initialize(const GameStartArgs& /*args*/) {
+    m_GameOver = false;
+    SubscribeEvents();
+}
+
+void GameBase::Shutdown() {
+    UnsubscribeEvents();
+}
+
+void GameBase::SubscribeEvents() {
+    if (!GameEntry::Event || m_Subscribed)
+        return;
+    m_Subscribed = true;
+    ChangeSceneOnEnter();
+    EventPool& ev = *GameEntry::Event;
+    ev.Subscribe(HideEntityCompleteEventArgs::EventId(), this, &GameBase::HandleHideEntityComplete);
+    ev.Subscribe(ShowEntitySuccessEventArgs::EventId(), this, &GameBase::HandleShowEntitySuccess);
+    ev.Subscribe(ShowEntityFailureEventArgs::EventId(), this, &GameBase::HandleShowEntityFailure);
+    ev.Subscribe(OpenUIFormSuccessEventArgs::EventId(), this, &GameBase::HandleOpenUIFormSuccess);
+}
+
+void GameBase::UnsubscribeEvents() {
+    if (!GameEntry::Event || !m_Subscribed)
+        return;
+    m_Subscribed = false;
+    ChangeSceneOnLeave();
+    EventPool& ev = *GameEntry::Event;
+    ev.Unsubscribe(HideEntityCompleteEventArgs::EventId(), this, &GameBase::HandleHideEntityComplete);
+    ev.Unsubscribe(ShowEntitySuccessEventArgs::EventId(), this, &GameBase::HandleShowEntitySuccess);
+    ev.Unsubscribe(ShowEntityFailureEventArgs::EventId(), this, &GameBase::HandleShowEntityFailure);
+    ev.Unsubscribe(OpenUIFormSuccessEventArgs::EventId(), this, &GameBase::HandleOpenUIFormSuccess);
+}
+
+void GameBase::ChangeSceneOnEnter() {
+    m_IsChangeSceneComplete = true;
+    EventPool& ev = *GameEntry::Event;
+    ev.Subscribe(LoadSceneSuccessEventArgs::EventId(), this, &GameBase::OnLoadSceneSuccess);
+    ev.Subscribe(LoadSceneFailureEventArgs::EventId(), this, &GameBase::OnLoadSceneFailure);
+    ev.Subscribe(LoadSceneUpdateEventArgs::EventId(), this, &GameBase::OnLoadSceneUpdate);
+    ev.Subscribe(LoadSceneDependencyAssetEventArgs::EventId(), this, &GameBase::OnLoadSceneDependencyAsset);
+    ev.Subscribe(UnloadSceneSuccessEventArgs::EventId(), this, &GameBase::OnUnloadSceneSuccess);
+    ev.Fire(this, std::make_unique<GameChangeSceneEvent>(0.0f, false));
+}
+
+void GameBase::ChangeSceneOnLeave() {
+    EventPool& ev = *GameEntry::Event;
+    ev.Unsubscribe(LoadSceneSuccessEventArgs::EventId(), this, &GameBase::OnLoadSceneSuccess);
+    ev.Unsubscribe(LoadSceneFailureEventArgs::EventId(), this, &GameBase::OnLoadSceneFailure);
+    ev.Unsubscribe(LoadSceneUpdateEventArgs::EventId(), this, &GameBase::OnLoadSceneUpdate);
+    ev.Unsubscribe(LoadSceneDependencyAssetEventArgs::EventId(), this, &GameBase::OnLoadSceneDependencyAsset);
+    ev.Unsubscribe(UnloadSceneSuccessEventArgs::EventId(), this, &GameBase::OnUnloadSceneSuccess);
+}
+
+void GameBase::ChangeScene(int sceneId, std::function<void()> loadCompleteCb) {
+    if (!m_IsChangeSceneComplete) {
+        Log::Info("场景正在加载中，不能重复加载！！！");
+        return;
+    }
+    m_IsChangeSceneComplete = false;
+    if (GameEntry::Sound) {
+        GameEntry::Sound->StopAllLoadingSounds();
+        GameEntry::Sound->StopAllLoadedSounds();
+    }
+    if (GameEntry::Entity) {
+        GameEntry::Entity->HideAllLoadingEntities();
+        GameEntry::Entity->HideAllLoadedEntities();
+    }
+    if (GameEntry::Base)
+        GameEntry::Base->ResetNormalGameSpeed();
+
+    const DRScene* row = nullptr;
+    if (GameEntry::DataTable) {
+        if (const auto* table = GameEntry::DataTable->GetDataTable<DRScene>())
+            row = table->GetDataRow(sceneId);
+    }
+    if (!row) {
+        Log::Warning("Can not load scene '{}' from data table.", sceneId);
+        return;
+    }
+    std::string target = AssetUtility::GetSceneAsset(row->AssetName());
+    m_LoadCompleteCb = nullptr;
+    m_UnloadComleteCb = nullptr;
+    SceneManager& scenes = *GameEntry::Scene;
+    UserDataPtr self = Borrow(this);
+    if (scenes.SceneIsLoaded(target)) {
+        // The same level again: unload it, then load it fresh.
+        m_LoadCompleteCb = std::move(loadCompleteCb);
+        m_UnloadComleteCb = [target, self] { GameEntry::Scene->LoadScene(target, 0, self); };
+        scenes.UnloadScene(target, std::make_shared<SceneAssetUserData>(target));
+        return;
+    }
+    scenes.LoadScene(target, 0, self);
+    m_LoadCompleteCb = [this, target, cb = std::move(loadCompleteCb)]() mutable {
+        std::string previous = m_TargetSceneUrl;
+        m_TargetSceneUrl = target;
+        if (!previous.empty()) {
+            m_UnloadComleteCb = std::move(cb);
+            GameEntry::Scene->UnloadScene(previous, std::make_shared<SceneAssetUserData>(previous));
+        } else if (cb) {
+            cb();
+        }
+    };
+}
+
+void GameBase::OnLoadSceneSuccess(EventSender, const GameEventArgs& e) {
+    const auto& ne = static_cast<const LoadSceneSuccessEventArgs&>(e);
+    if (!IsMine(ne.UserData))
+        return;
+    Log::Info("Load scene '{}' OK.", ne.SceneAssetName);
+    m_IsChangeSceneComplete = true;
+    if (m_LoadCompleteCb) {
+        auto cb = std::move(m_LoadCompleteCb);
+        m_LoadCompleteCb = nullptr;
+        cb();
+    }
+    GameEntry::Event->Fire(this, std::make_unique<GameChangeSceneEvent>(1.0f, true));
+}
+
+void GameBase::OnLoadSceneFailure(EventSender, const GameEventArgs&) {}
+
+void GameBase::OnLoadSceneUpdate(EventSender, const GameEventArgs& e) {
+    const auto& ne = static_cast<const LoadSceneUpdateEventArgs&>(e);
+    if (!IsMine(ne.UserData))
+        return;
+    Log::Info("Load scene '{}' update, progress '{}'.", ne.SceneAssetName, FormatP2(ne.Progress));
+    GameEntry::Event->Fire(this, std::make_unique<GameChangeSceneEvent>(ne.Progress, false));
+}
+
+void GameBase::OnLoadSceneDependencyAsset(EventSender, const GameEventArgs& e) {
+    const auto& ne = static_cast<const LoadSceneDependencyAssetEventArgs&>(e);
+    if (!IsMine(ne.UserData))
+        return;
+    Log::Info("Load scene '{}' dependency asset '{}', count '{}/{}'.", ne.SceneAssetName,
+              ne.DependencyAssetName, ne.LoadedCount, ne.TotalCount);
+}
+
+void GameBase::OnUnloadSceneSuccess(EventSender, const GameEventArgs&) {
+    if (m_UnloadComleteCb) {
+        auto cb = std::move(m_UnloadComleteCb);
+        m_UnloadComleteCb = nullptr;
+        cb();
+    }
+}
+
+void GameBase::OnOpenUIFormSuccess(EventSender, const GameEventArgs&) {}
+
+void GameBase::OnShowEntityFailure(EventSender, const GameEventArgs& e) {
+    const auto& ne = static_cast<const ShowEntityFailureEventArgs&>(e);
+    Log::Warning("Show entity failure with error message '{}'.", ne.ErrorMessage);
+}
+
+void GameBase::OnHideEntityComplete(EventSender, const GameEventArgs&) {}
+
+}  // namespace ZorSpace

@@ -1,0 +1,87 @@
+#pragma once
+// The game mode's shared machinery: the level's scene change (load the new scene, unload the old one)
+// and the framework event subscriptions. NormalGame is the one concrete mode.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "framework/event_pool.h"
+#include "framework/user_data.h"
+#include "game/flow/game_state.h"
+
+namespace ZorSpace {
+
+class GameBase : public framework::UserData {
+public:
+    virtual ~GameBase();
+
+    virtual ZorSpace::GameMode GameMode() const = 0;
+    virtual void Initialize(const GameStartArgs& args);
+    virtual void Start() = 0;
+    virtual void Update(float elapseSeconds, float realElapseSeconds) = 0;
+    virtual void Fail(std::shared_ptr<GameResultArgs> args) = 0;
+    virtual void Success(std::shared_ptr<GameResultArgs> args) = 0;
+    virtual void Complete(std::shared_ptr<GameResultArgs> args) = 0;
+    virtual void ShowPlayerGun() {}
+    virtual void Shutdown();
+
+    GameState State() const { return m_State; }
+    bool GameOver() const { return m_GameOver; }
+    const std::string& TargetSceneUrl() const { return m_TargetSceneUrl; }
+    bool IsChangeSceneComplete() const { return m_IsChangeSceneComplete; }
+
+protected:
+    virtual void OnShowEntitySuccess(framework::EventSender sender, const framework::GameEventArgs& e) = 0;
+    virtual void OnOpenUIFormSuccess(framework::EventSender sender, const framework::GameEventArgs& e);
+    virtual void OnShowEntityFailure(framework::EventSender sender, const framework::GameEventArgs& e);
+    virtual void OnHideEntityComplete(framework::EventSender sender, const framework::GameEventArgs& e);
+
+    /// Changes to the scene of scene-table row `sceneId`; `loadCompleteCb` runs once the new scene has
+    /// loaded and the previous one has gone.
+    void ChangeScene(int sceneId, std::function<void()> loadCompleteCb);
+    /// Moves to `state` (written to the trace as kind "state").
+    void SetState(GameState state);
+
+    GameState m_State = GameState::None;
+    bool m_GameOver = false;
+
+private:
+    void SubscribeEvents();
+    void UnsubscribeEvents();
+    void ChangeSceneOnEnter();
+    void ChangeSceneOnLeave();
+    bool IsMine(const framework::UserDataPtr& userData) const { return userData.get() == this; }
+
+    // Entry points for the event pool; they forward to the virtual handlers.
+    void HandleShowEntitySuccess(framework::EventSender s, const framework::GameEventArgs& e) {
+        OnShowEntitySuccess(s, e);
+    }
+    void HandleShowEntityFailure(framework::EventSender s, const framework::GameEventArgs& e) {
+        OnShowEntityFailure(s, e);
+    }
+    void HandleHideEntityComplete(framework::EventSender s, const framework::GameEventArgs& e) {
+        OnHideEntityComplete(s, e);
+    }
+    void HandleOpenUIFormSuccess(framework::EventSender s, const framework::GameEventArgs& e) {
+        OnOpenUIFormSuccess(s, e);
+    }
+    void OnLoadSceneSuccess(framework::EventSender sender, const framework::GameEventArgs& e);
+    void OnLoadSceneFailure(framework::EventSender sender, const framework::GameEventArgs& e);
+    void OnLoadSceneUpdate(framework::EventSender sender, const framework::GameEventArgs& e);
+    void OnLoadSceneDependencyAsset(framework::EventSender sender, const framework::GameEventArgs& e);
+    void OnUnloadSceneSuccess(framework::EventSender sender, const framework::GameEventArgs& e);
+
+    bool m_IsChangeSceneComplete = false;
+    bool m_Subscribed = false;
+    std::string m_TargetSceneUrl;
+    std::function<void()> m_LoadCompleteCb;
+    std::function<void()> m_UnloadComleteCb;
+};
+
+const char* GameStateName(GameState state);
+
+/// "P2": a fraction as a percentage with two decimals (0.5 gives "50.00%").
+std::string FormatP2(float fraction);
+
+}  // namespace ZorSpace

@@ -1,0 +1,22 @@
+#pragma once
+// A trigger volume in a level that sets the game speed when anything enters it.
+
+#include "engine/core/component.h"
+
+namespace ZorSpace {
+
+class IGameSpeed {
+public:
+    virtual ~IGameSpeed() = default;
+    virtual float GameSpeed() const = 0;
+};
+
+class GameSpeedComponent : public engine::Component, public IGameSpeed {
+public:
+    float GameSpeed() const override { return m_GameSpeed; }
+    void OnTriggerEnter(engine::Collider& other) override;
+
+    float m_GameSpeed = 1.0f;
+};
+
+}  // namespace ZorSpace

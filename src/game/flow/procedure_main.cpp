@@ -1,0 +1,80 @@
+#include "game/flow/procedure_main.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/text.h"
+#include "framework/log.h"
+#include "framework/scene_events.h"
+#include "game/data/game_ai_utility.h"
+#include "game/data/user_component.h"
+#include "game/flow/game.h"
+#include "game/flow/game_base.h"
+#include "game/flow/game_events.h"
+#include "game/game_entry.h"
+#include "game/platform/face_book_component.h"
+
+namespace ZorSpace {
+
+void ProcedureMain::OnEnter(framework::ProcedureManager& owner) {
+    ProcedureBase::OnEnter(owner);
+    engine::World* world = engine::World::Current();
+    if (engine::GameObject* overlay = world ? world->FindWithTag("Splash") : nullptr) {
+        auto* group = overlay->GetComponent<engine::CanvasGroup>();
+        if (!group)
+            group = overlay->AddComponent<engine::CanvasGroup>();
+        splash = engine::Ref<engine::CanvasGroup>(group);
+        splashT = engine::Ref<engine::GameObject>(overlay);
+        if (engine::Transform* label = overlay->transform().FindDeep("LoadingText")) {
+            LoadingText = engine::Ref<engine::Text>(label->gameObject().GetComponent<engine::Text>());
+        }
+    } else {
+        framework::Log::Error("The start scene has no object tagged \"Splash\": no loading overlay.");
+    }
+    if (GameEntry::Event) {
+        GameEntry::Event->Subscribe(framework::LoadSceneSuccessEventArgs::EventId(), this,
+                                    &ProcedureMain::OnLoadSceneSuccess);
+        GameEntry::Event->Subscribe(GameChangeSceneEvent::EventId(), this,
+                                    &ProcedureMain::OnGameChangeSceneEvent);
+    }
+    if (GameEntry::FaceBook)
+        GameEntry::FaceBook->Init();
+    if (GameEntry::User)
+        GameEntry::User->Init();
+    Game::Instance()->InitGame();
+    GameAiUtility::PreLoadAssest();
+}
+
+void ProcedureMain::OnUpdate(framework::ProcedureManager& owner, float elapseSeconds,
+                             float realElapseSeconds) {
+    ProcedureBase::OnUpdate(owner, elapseSeconds, realElapseSeconds);
+    if (Game* game = Game::Existing())
+        game->UpdateGame(elapseSeconds, realElapseSeconds);
+}
+
+void ProcedureMain::OnLeave(framework::ProcedureManager& owner, bool isShutdown) {
+    ProcedureBase::OnLeave(owner, isShutdown);
+    if (GameEntry::Event) {
+        GameEntry::Event->Unsubscribe(framework::LoadSceneSuccessEventArgs::EventId(), this,
+                                      &ProcedureMain::OnLoadSceneSuccess);
+        GameEntry::Event->Unsubscribe(GameChangeSceneEvent::EventId(), this,
+                                      &ProcedureMain::OnGameChangeSceneEvent);
+    }
+}
+
+void ProcedureMain::OnLoadSceneSuccess(framework::EventSender, const framework::GameEventArgs&) {}
+
+void ProcedureMain::OnGameChangeSceneEvent(framework::EventSender, const framework::GameEventArgs& e) {
+    const auto& ne = static_cast<const GameChangeSceneEvent&>(e);
+    engine::GameObject* overlay = splashT.Get();
+    if (!ne.m_Loaded) {
+        if (engine::Text* label = LoadingText.Get())
+            label->SetText("load progress " + FormatP2(ne.m_LoadProgress));
+        if (overlay)
+            overlay->SetActive(true);
+    } else if (overlay) {
+        overlay->SetActive(false);
+    }
+}
+
+}  // namespace ZorSpace
