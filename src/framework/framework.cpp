@@ -120,14 +120,14 @@ const nlohmann::json& Array(engine::FieldReader& f, std::string_view key) {
     return a;
 }
 
-template <typename Spec>
-void CheckUnique(const std::vector<Spec>& specs, engine::FieldReader& f, std::string_view key) {
-    for (size_t i = 0; i < specs.size(); ++i) {
-        if (specs[i].name.empty())
+template <typename Group>
+void CheckUnique(const std::vector<Group>& groups, engine::FieldReader& f, std::string_view key) {
+    for (size_t i = 0; i < groups.size(); ++i) {
+        if (groups[i].name.empty())
             f.Fail(key, fmt::format("group {0} has no name", i));
         for (size_t j = 0; j < i; ++j) {
-            if (specs[j].name == specs[i].name)
-                f.Fail(key, fmt::format("the group name '{0}' is repeated", specs[i].name));
+            if (groups[j].name == groups[i].name)
+                f.Fail(key, fmt::format("the group name '{0}' is repeated", groups[i].name));
         }
     }
 }

@@ -55,7 +55,7 @@ protected:
         AnalyticsEventLog::Reset();
         AnalyticsEventLog::SetSaveDirectory(dir.path() / "save");
         engine::Trace::OpenStream(&trace);
-        hub = engine.world().CreateObject("GameFramework")->AddComponent<ZorGameAnalytics>();
+        hub = engine.world().CreateObject("GameEntry")->AddComponent<ZorGameAnalytics>();
     }
     ~Analytics() override {
         engine::Trace::Close();

@@ -37,7 +37,7 @@ protected:
     NativeBridge() {
         engine::Trace::OpenStream(&trace);
         SocialSdk::Reset();
-        host = engine.world().CreateObject("GameFramework");
+        host = engine.world().CreateObject("GameEntry");
     }
     ~NativeBridge() override {
         engine::Trace::Close();
