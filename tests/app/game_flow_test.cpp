@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
 #include "engine/core/world.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "framework/event_pool.h"
 #include "framework/form_manager.h"
@@ -245,6 +246,29 @@ TEST_F(GameFlow, DebugKeysAndSpeedResetAtTheNextSceneChange) {
     Finish(false);
     mode().Complete(std::make_shared<GameResultArgs>(false));
     EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.0f);
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+TEST_F(GameFlow, FadeFlashShowsTheBlackImageAndHidesItAgain) {
+    BootToLoaded();
+    engine::Image* image = game()->FadeImage.Get();
+    ASSERT_NE(image, nullptr);
+    EXPECT_FALSE(image->gameObject()->activeSelf());
+    game()->FadeBlackAnim();
+    EXPECT_TRUE(image->gameObject()->activeSelf());
+    Seconds(0.25);  // faded in, holding
+    EXPECT_NEAR(image->color.a, 1.0f, 1e-4f);
+    Seconds(0.6);  // fading out
+    EXPECT_GT(image->color.a, 0.0f);
+    EXPECT_LT(image->color.a, 1.0f);
+    Seconds(0.4);
+    EXPECT_NEAR(image->color.a, 0.0f, 1e-4f);
+    EXPECT_FALSE(image->gameObject()->activeSelf());
 }
 
 }  // namespace
