@@ -8,9 +8,9 @@
 #include <GL/glcorearb.h>
 #include <benchmark/benchmark.h>
 
+#include <fmt/format.h>
 #include <chrono>
 #include <cstdlib>
-#include <fmt/format.h>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -64,7 +64,8 @@ Scene Build(World& world) {
         go->transform().SetLocalScale(Vec3(0.6f));
         auto* r = go->AddComponent<MeshRenderer>();
         r->SetMesh(meshes[i % 6]);
-        r->color = Vec4(0.3f + 0.7f * static_cast<float>(i % 7) / 6.0f, 0.3f + 0.5f * static_cast<float>(i % 5) / 4.0f,
+        r->color = Vec4(0.3f + 0.7f * static_cast<float>(i % 7) / 6.0f,
+                        0.3f + 0.5f * static_cast<float>(i % 5) / 4.0f,
                         0.9f - 0.6f * static_cast<float>(i % 3) / 2.0f, i % 25 == 0 ? 0.5f : 1.0f);
         if (i % 10 == 0)
             s.movers.push_back(go);
@@ -73,8 +74,9 @@ Scene Build(World& world) {
     GameObject* canvas = world.CreateObject("Canvas");
     canvas->AddComponent<Canvas>();
     for (int i = 0; i < 50; ++i) {
-        GameObject* node = UiNode(world, canvas, {0, 1}, {90, 60},
-                                  {60.0f + static_cast<float>(i % 10) * 100.0f, -120.0f - static_cast<float>(i / 10) * 80.0f});
+        GameObject* node = UiNode(
+            world, canvas, {0, 1}, {90, 60},
+            {60.0f + static_cast<float>(i % 10) * 100.0f, -120.0f - static_cast<float>(i / 10) * 80.0f});
         auto* img = node->AddComponent<Image>();
         img->color = Vec4(0.1f, 0.1f, 0.1f + 0.02f * static_cast<float>(i), 0.8f);
         if (i % 5 == 0) {
@@ -83,8 +85,9 @@ Scene Build(World& world) {
         }
     }
     for (int i = 0; i < 30; ++i) {
-        GameObject* node = UiNode(world, canvas, {0, 0}, {320, 60},
-                                  {200.0f + static_cast<float>(i % 3) * 340.0f, 80.0f + static_cast<float>(i / 3) * 64.0f});
+        GameObject* node =
+            UiNode(world, canvas, {0, 0}, {320, 60},
+                   {200.0f + static_cast<float>(i % 3) * 340.0f, 80.0f + static_cast<float>(i / 3) * 64.0f});
         auto* t = node->AddComponent<Text>();
         t->SetText(fmt::format("Label {} x{}", i, i * 7));
         t->fontSize = 30.0f + static_cast<float>(i % 4) * 6.0f;

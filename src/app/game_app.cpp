@@ -94,8 +94,13 @@ int RunGame(Options o) {
     }
 
     if (!o.headless && !DisplayAvailable()) {
-        engine::Log::Info("no display: running headless");
-        o.headless = true;
+        if (o.screenshot.empty()) {
+            engine::Log::Info("no display: running headless");
+            o.headless = true;
+        } else {
+            // A screenshot needs real pixels: render into a window nobody sees.
+            engine::Log::Info("no display: rendering off screen for the screenshot");
+        }
     }
 
     GameRuntime runtime;
@@ -106,7 +111,8 @@ int RunGame(Options o) {
     }
 
     // A headless run needs an end; a windowed one ends when the window closes.
-    double seconds = o.seconds.value_or(o.frames || !runtime.headless() ? 0.0 : kDefaultHeadlessSeconds);
+    double seconds =
+        o.seconds.value_or(o.frames || !runtime.fixedFrameTime() ? 0.0 : kDefaultHeadlessSeconds);
     std::int64_t frames = o.frames.value_or(0);
     auto last = std::chrono::steady_clock::now();
     while (true) {
@@ -116,7 +122,7 @@ int RunGame(Options o) {
             break;
         if (runtime.Finished())
             break;
-        if (runtime.headless()) {
+        if (runtime.fixedFrameTime()) {
             runtime.Frame(static_cast<float>(o.dt));
             continue;
         }

@@ -1,10 +1,13 @@
 #include "app/game_runtime.h"
 
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "app/audio_sound_backend.h"
 #include "app/startup_procedures.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_system.h"
+#include "engine/audio/null_audio.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/content_root.h"
 #include "engine/core/engine.h"
@@ -34,7 +37,6 @@
 #include "framework/sound_backend.h"
 #include "game/data/level_scene_reader.h"
 #include "game/data/user_component.h"
-#include "libs/spline/spline.h"
 #include "game/flow/game.h"
 #include "game/flow/procedure_main.h"
 #include "game/game_entry.h"
@@ -44,6 +46,7 @@
 #include "game/platform/native_component.h"
 #include "game/platform/zor_game_analytics.h"
 #include "libs/fracture/breakable.h"
+#include "libs/spline/spline.h"
 #include "libs/spline/spline_follower.h"
 #include "libs/touch/touch_manager.h"
 #include "libs/tween/tween_manager.h"
@@ -65,7 +68,8 @@ void RegisterAllComponents() {
     // Mesh colliders take their hull from the object's rendered mesh.
     engine::MeshCollider::SetMeshSource([](const engine::GameObject& go, engine::MeshData& out) {
         std::shared_ptr<const engine::Mesh> mesh = engine::ObjectMesh(go);
-        if (!mesh) return false;
+        if (!mesh)
+            return false;
         out.vertices = mesh->vertices;
         out.indices = mesh->indices;
         return true;
@@ -107,6 +111,12 @@ bool GameRuntime::Start(const Options& o, std::string& error) {
     if (!headless_) {
         window_ = std::make_unique<engine::Window>();
         engine::WindowOptions wo;
+        const char* display = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        hiddenWindow_ = !((display && *display) || (wayland && *wayland));
+        wo.hidden = hiddenWindow_;
+        if (hiddenWindow_)
+            wo.vsync = false;
         if (o.windowWidth > 0) {
             wo.width = o.windowWidth;
             wo.height = o.windowHeight;
@@ -170,6 +180,12 @@ void GameRuntime::InstallModules(const Options& o) {
     engine::InstallAnimators(e);
     tween::Install(e);
     touch::Install(e);
+
+    // Headless runs stay silent and do not depend on the machine's sound devices.
+    std::unique_ptr<engine::Audio> audio =
+        window_ ? engine::Audio::Create()
+                : std::unique_ptr<engine::Audio>(std::make_unique<engine::NullAudio>());
+    sound_ = std::make_unique<AudioSoundBackend>(std::move(audio));
 
     if (window_) {
         std::string why;

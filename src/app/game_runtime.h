@@ -55,12 +55,15 @@ public:
     engine::RenderSystem* renderer() { return renderer_.get(); }
     engine::Window* window() { return window_.get(); }
     bool headless() const { return headless_; }
+    /// Frames advance by the fixed --dt (headless, or drawing into a window nobody sees).
+    bool fixedFrameTime() const { return headless_ || hiddenWindow_; }
 
 private:
     void InstallModules(const Options& o);
     void BindGameEntry();
 
     bool headless_ = true;
+    bool hiddenWindow_ = false;
     int levels_ = 0;
     std::unique_ptr<engine::ContentRoot> content_;
     std::unique_ptr<engine::Window> window_;

@@ -35,6 +35,8 @@ public:
     virtual bool IsPlaying(int handle) const = 0;
     /// The volume a playing sound has now, 0..1 (group and mute applied); -1 when it is not playing.
     virtual float PlayingVolume(int handle) const = 0;
+    /// Changes the volume (0..1, before the group's) of a playing sound; nothing for an ended one.
+    virtual void SetSoundVolume(int handle, float volume) = 0;
 
     /// Plays a music file in the "Music" group, replacing the music playing. False when it cannot.
     virtual bool PlayMusic(const std::string& asset, float volume = 1.0f, bool loop = true) = 0;

@@ -15,6 +15,7 @@ public:
     void StopAllSounds() override {}
     bool IsPlaying(int) const override { return false; }
     float PlayingVolume(int) const override { return -1.0f; }
+    void SetSoundVolume(int, float) override {}
     bool PlayMusic(const std::string& asset, float volume = 1.0f, bool loop = true) override;
     void StopMusic() override { music_ = false; }
     bool musicPlaying() const override { return music_; }

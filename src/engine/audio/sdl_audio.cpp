@@ -12,7 +12,9 @@
 namespace engine {
 namespace {
 
-int MixVolume(float v) { return static_cast<int>(std::lround(v * MIX_MAX_VOLUME)); }
+int MixVolume(float v) {
+    return static_cast<int>(std::lround(v * MIX_MAX_VOLUME));
+}
 
 }  // namespace
 
@@ -54,7 +56,11 @@ Mix_Chunk* SdlAudio::Chunk(const std::string& asset) {
     Mix_Chunk* chunk = nullptr;
     if (SoundAssetExists(asset)) {
         std::string path = ContentRoot::Current().Resolve(asset).string();
-        chunk = Mix_LoadWAV(path.c_str());
+        // Mix_LoadWAV loses its file handle when the file is not a sound; close it here instead.
+        if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
+            chunk = Mix_LoadWAV_RW(rw, 0);
+            SDL_RWclose(rw);
+        }
         if (!chunk)
             Log::Warning("sound '{}' cannot be read: {}", asset, Mix_GetError());
     }
@@ -97,13 +103,26 @@ void SdlAudio::StopSound(int handle) {
         Mix_HaltChannel(ch);
 }
 
-void SdlAudio::StopAllSounds() { Mix_HaltChannel(-1); }
+void SdlAudio::StopAllSounds() {
+    Mix_HaltChannel(-1);
+}
 
-bool SdlAudio::IsPlaying(int handle) const { return ChannelOf(handle) >= 0; }
+bool SdlAudio::IsPlaying(int handle) const {
+    return ChannelOf(handle) >= 0;
+}
 
 float SdlAudio::PlayingVolume(int handle) const {
     int ch = ChannelOf(handle);
     return ch < 0 ? -1.0f : static_cast<float>(Mix_Volume(ch, -1)) / MIX_MAX_VOLUME;
+}
+
+void SdlAudio::SetSoundVolume(int handle, float volume) {
+    int ch = ChannelOf(handle);
+    if (ch < 0)
+        return;
+    Channel& c = channels_[static_cast<size_t>(ch)];
+    c.volume = volume;
+    Mix_Volume(ch, MixVolume(EffectiveVolume(c.group, c.volume)));
 }
 
 bool SdlAudio::PlayMusic(const std::string& asset, float volume, bool loop) {
@@ -133,7 +152,9 @@ void SdlAudio::StopMusic() {
     }
 }
 
-bool SdlAudio::musicPlaying() const { return music_ && Mix_PlayingMusic(); }
+bool SdlAudio::musicPlaying() const {
+    return music_ && Mix_PlayingMusic();
+}
 
 void SdlAudio::GroupChanged(const std::string& group) {
     for (int ch = 0; ch < kChannels; ++ch) {

@@ -28,6 +28,7 @@ public:
     void StopAllSounds() override;
     bool IsPlaying(int handle) const override;
     float PlayingVolume(int handle) const override;
+    void SetSoundVolume(int handle, float volume) override;
     bool PlayMusic(const std::string& asset, float volume = 1.0f, bool loop = true) override;
     void StopMusic() override;
     bool musicPlaying() const override;

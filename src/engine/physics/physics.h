@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "engine/core/math.h"
-#include "engine/physics/ray.h"
+#include "engine/core/ray.h"
 
 namespace engine {
 

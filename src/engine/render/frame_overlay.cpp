@@ -1,7 +1,7 @@
 #include "engine/render/frame_overlay.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {
@@ -33,7 +33,9 @@ void FrameOverlay::Build(UiDrawList& ui, int width, int height, const RenderStat
         float h = std::min(ms / 50.0f, 1.0f) * graphH;
         Vec2 b0(lo.x + 10.0f * unit + barW * static_cast<float>(i), lo.y + 10.0f * unit);
         Vec2 b1 = b0 + Vec2(std::max(barW - 1.0f, 1.0f), h);
-        Vec4 c = ms > 33.4f ? Vec4(1, 0.3f, 0.2f, 1) : ms > 16.8f ? Vec4(1, 0.8f, 0.2f, 1) : Vec4(0.3f, 1, 0.4f, 1);
+        Vec4 c = ms > 33.4f   ? Vec4(1, 0.3f, 0.2f, 1)
+                 : ms > 16.8f ? Vec4(1, 0.8f, 0.2f, 1)
+                              : Vec4(0.3f, 1, 0.4f, 1);
         ui.AddQuad({b0, {b1.x, b0.y}, b1, {b0.x, b1.y}}, uv, c, false);
     }
     float mark = lo.y + 10.0f * unit + 16.7f / 50.0f * graphH;
@@ -43,9 +45,10 @@ void FrameOverlay::Build(UiDrawList& ui, int width, int height, const RenderStat
 
     float last = count_ ? times_[static_cast<size_t>((next_ - 1 + kHistory) % kHistory)] : 0.0f;
     float average = count_ ? sum / static_cast<float>(count_) : 0.0f;
-    label_.SetText(fmt::format("frame {:.1f} ms  avg {:.1f}  max {:.1f}\ndraw calls {}  triangles {}\nbuild {:.2f} ms  "
-                               "submit {:.2f} ms",
-                               last, average, worst, stats.drawCalls, stats.triangles, stats.buildMs, stats.submitMs));
+    label_.SetText(
+        fmt::format("frame {:.1f} ms  avg {:.1f}  max {:.1f}\ndraw calls {}  triangles {}\nbuild {:.2f} ms  "
+                    "submit {:.2f} ms",
+                    last, average, worst, stats.drawCalls, stats.triangles, stats.buildMs, stats.submitMs));
     label_.fontSize = 24.0f * unit;
     label_.hAlign = Text::HAlign::Left;
     label_.vAlign = Text::VAlign::Top;

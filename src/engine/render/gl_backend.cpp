@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <string>
 #include <set>
+#include <string>
 #include <unordered_map>
 
 #include "engine/core/content_root.h"
@@ -156,7 +156,9 @@ GLuint Program(const char* vs, const char* fs, std::string& error) {
     return p;
 }
 
-const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+const void* Offset(size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
 
 GLuint MakeTexture(int w, int h, GLenum internal, GLenum format, const void* pixels) {
     GLuint t = 0;
@@ -263,14 +265,16 @@ struct GlBackend::State {
         glBindVertexArray(g.vao);
         glGenBuffers(1, &g.vbo);
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                     GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), Offset(0));
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), Offset(3 * sizeof(float)));
         glGenBuffers(1, &g.ebo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)),
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)),
                      mesh->indices.data(), GL_STATIC_DRAW);
         g.indexCount = static_cast<GLsizei>(mesh->indices.size());
         for (GLuint a = 2; a <= 10; ++a) {
@@ -289,7 +293,8 @@ struct GlBackend::State {
         for (GLuint i = 0; i < 4; ++i)
             glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + i * 4 * sizeof(float)));
         for (GLuint i = 0; i < 3; ++i)
-            glVertexAttribPointer(6 + i, 3, GL_FLOAT, GL_FALSE, stride, Offset(base + (16 + i * 3) * sizeof(float)));
+            glVertexAttribPointer(6 + i, 3, GL_FLOAT, GL_FALSE, stride,
+                                  Offset(base + (16 + i * 3) * sizeof(float)));
         glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + 25 * sizeof(float)));
         glVertexAttribPointer(10, 1, GL_FLOAT, GL_FALSE, stride, Offset(base + 29 * sizeof(float)));
     }
@@ -324,7 +329,8 @@ struct GlBackend::State {
                 std::vector<unsigned char> flipped(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
                 for (int row = 0; row < h; ++row) {
                     std::copy_n(pixels + static_cast<size_t>(h - 1 - row) * static_cast<size_t>(w) * 4,
-                                static_cast<size_t>(w) * 4, flipped.data() + static_cast<size_t>(row) * static_cast<size_t>(w) * 4);
+                                static_cast<size_t>(w) * 4,
+                                flipped.data() + static_cast<size_t>(row) * static_cast<size_t>(w) * 4);
                 }
                 stbi_image_free(pixels);
                 tex = MakeTexture(w, h, GL_RGBA8, GL_RGBA, flipped.data());
@@ -344,14 +350,15 @@ struct GlBackend::State {
         FontTexture& t = fonts[font];
         if (!t.texture || t.height != font->atlasHeight()) {
             glDeleteTextures(1, &t.texture);
-            t.texture = MakeTexture(font->atlasWidth(), font->atlasHeight(), GL_R8, GL_RED, font->atlas().data());
+            t.texture =
+                MakeTexture(font->atlasWidth(), font->atlasHeight(), GL_R8, GL_RED, font->atlas().data());
             t.height = font->atlasHeight();
             t.revision = font->revision();
         } else if (t.revision != font->revision()) {
             glBindTexture(GL_TEXTURE_2D, t.texture);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, font->atlasWidth(), font->atlasHeight(), GL_RED, GL_UNSIGNED_BYTE,
-                            font->atlas().data());
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, font->atlasWidth(), font->atlasHeight(), GL_RED,
+                            GL_UNSIGNED_BYTE, font->atlas().data());
             t.revision = font->revision();
         }
         return t.texture;
@@ -395,9 +402,11 @@ std::unique_ptr<GlBackend> GlBackend::Create(Window& window, std::string& error)
     glGenBuffers(1, &s.trailVbo);
     glBindBuffer(GL_ARRAY_BUFFER, s.trailVbo);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(TrailVertex), Offset(offsetof(TrailVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(TrailVertex),
+                          Offset(offsetof(TrailVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(TrailVertex), Offset(offsetof(TrailVertex, color)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(TrailVertex),
+                          Offset(offsetof(TrailVertex, color)));
 
     glGenVertexArrays(1, &s.uiVao);
     glBindVertexArray(s.uiVao);
@@ -521,7 +530,8 @@ int GlBackend::Draw(const FrameData& f) {
         glBindBuffer(GL_ARRAY_BUFFER, s.uiVbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(f.ui.vertices().size() * sizeof(UiVertex)),
                      f.ui.vertices().data(), GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(f.ui.indices().size() * sizeof(std::uint32_t)),
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(f.ui.indices().size() * sizeof(std::uint32_t)),
                      f.ui.indices().data(), GL_STREAM_DRAW);
         for (const UiBatch& b : f.ui.batches()) {
             if (b.indexCount == 0)
@@ -557,8 +567,8 @@ void GlBackend::Present() {
     glViewport(0, 0, w, h);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    glBlitFramebuffer(0, 0, s.width, s.height, 0, 0, std::min(w, s.width), std::min(h, s.height), GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
+    glBlitFramebuffer(0, 0, s.width, s.height, 0, 0, std::min(w, s.width), std::min(h, s.height),
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     window_.Swap();
 }
@@ -579,7 +589,8 @@ bool GlBackend::ReadPixels(int& width, int& height, std::vector<std::uint8_t>& r
     rgba.resize(raw.size());
     size_t row = static_cast<size_t>(width) * 4;
     for (int y = 0; y < height; ++y)
-        std::copy_n(raw.data() + static_cast<size_t>(height - 1 - y) * row, row, rgba.data() + static_cast<size_t>(y) * row);
+        std::copy_n(raw.data() + static_cast<size_t>(height - 1 - y) * row, row,
+                    rgba.data() + static_cast<size_t>(y) * row);
     for (size_t i = 3; i < rgba.size(); i += 4)
         rgba[i] = 255;
     return true;

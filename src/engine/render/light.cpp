@@ -12,9 +12,17 @@ LiveList<Light>& List() {
 
 }  // namespace
 
-Light::~Light() { List().Remove(this, listed_); }
-const std::vector<Light*>& Light::Live() { return List().items(); }
-void Light::OnEnable() { List().Add(this, listed_); }
-void Light::OnDisable() { List().Remove(this, listed_); }
+Light::~Light() {
+    List().Remove(this, listed_);
+}
+const std::vector<Light*>& Light::Live() {
+    return List().items();
+}
+void Light::OnEnable() {
+    List().Add(this, listed_);
+}
+void Light::OnDisable() {
+    List().Remove(this, listed_);
+}
 
 }  // namespace engine

@@ -51,7 +51,9 @@ private:
     std::shared_ptr<Mesh> mesh_;
 };
 
-Vec3 Around(float angle, float radius, float y) { return Vec3(std::cos(angle) * radius, y, std::sin(angle) * radius); }
+Vec3 Around(float angle, float radius, float y) {
+    return Vec3(std::cos(angle) * radius, y, std::sin(angle) * radius);
+}
 
 std::shared_ptr<Mesh> MakeCube() {
     Builder b("Cube");
@@ -63,7 +65,8 @@ std::shared_ptr<Mesh> MakeCube() {
             u[(axis + 1) % 3] = 0.5f;
             w[(axis + 2) % 3] = 0.5f;
             Vec3 c = n * 0.5f;
-            b.Quad(b.Vertex(c - u - w, n), b.Vertex(c + u - w, n), b.Vertex(c + u + w, n), b.Vertex(c - u + w, n));
+            b.Quad(b.Vertex(c - u - w, n), b.Vertex(c + u - w, n), b.Vertex(c + u + w, n),
+                   b.Vertex(c - u + w, n));
         }
     }
     return b.Done();
@@ -134,7 +137,8 @@ std::shared_ptr<Mesh> MakeCone() {
         float am = (a0 + a1) * 0.5f;
         // The side leans in by half a unit over one unit of height.
         auto normal = [](float a) { return Vec3(std::cos(a), 0.5f, std::sin(a)); };
-        b.Triangle(b.Vertex(Around(a0, 0.5f, -0.5f), normal(a0)), b.Vertex(Around(a1, 0.5f, -0.5f), normal(a1)),
+        b.Triangle(b.Vertex(Around(a0, 0.5f, -0.5f), normal(a0)),
+                   b.Vertex(Around(a1, 0.5f, -0.5f), normal(a1)),
                    b.Vertex(Vec3(0.0f, 0.5f, 0.0f), normal(am)));
     }
     Cap(b, -0.5f, 0.5f, Vec3(0, -1, 0));
@@ -144,7 +148,8 @@ std::shared_ptr<Mesh> MakeCone() {
 std::shared_ptr<Mesh> MakePlane() {
     Builder b("Plane");
     Vec3 up(0, 1, 0);
-    b.Quad(b.Vertex({-5, 0, -5}, up), b.Vertex({5, 0, -5}, up), b.Vertex({5, 0, 5}, up), b.Vertex({-5, 0, 5}, up));
+    b.Quad(b.Vertex({-5, 0, -5}, up), b.Vertex({5, 0, -5}, up), b.Vertex({5, 0, 5}, up),
+           b.Vertex({-5, 0, 5}, up));
     return b.Done();
 }
 
@@ -210,13 +215,27 @@ std::shared_ptr<const Mesh> MeshLibrary::Primitive(PrimitiveType type) {
     auto& slot = Meshes().primitives[static_cast<size_t>(type)];
     if (!slot) {
         switch (type) {
-            case PrimitiveType::Cube: slot = MakeCube(); break;
-            case PrimitiveType::Sphere: slot = MakeRoundBody("Sphere", 0.0f); break;
-            case PrimitiveType::Cylinder: slot = MakeCylinder(); break;
-            case PrimitiveType::Capsule: slot = MakeRoundBody("Capsule", 0.5f); break;
-            case PrimitiveType::Plane: slot = MakePlane(); break;
-            case PrimitiveType::Quad: slot = MakeQuad(); break;
-            case PrimitiveType::Cone: slot = MakeCone(); break;
+            case PrimitiveType::Cube:
+                slot = MakeCube();
+                break;
+            case PrimitiveType::Sphere:
+                slot = MakeRoundBody("Sphere", 0.0f);
+                break;
+            case PrimitiveType::Cylinder:
+                slot = MakeCylinder();
+                break;
+            case PrimitiveType::Capsule:
+                slot = MakeRoundBody("Capsule", 0.5f);
+                break;
+            case PrimitiveType::Plane:
+                slot = MakePlane();
+                break;
+            case PrimitiveType::Quad:
+                slot = MakeQuad();
+                break;
+            case PrimitiveType::Cone:
+                slot = MakeCone();
+                break;
         }
     }
     return slot;
@@ -238,7 +257,9 @@ std::shared_ptr<const Mesh> MeshLibrary::Get(std::string_view name) {
     return mesh;
 }
 
-void MeshLibrary::ClearCache() { Meshes().files.clear(); }
+void MeshLibrary::ClearCache() {
+    Meshes().files.clear();
+}
 
 std::shared_ptr<Mesh> MeshLibrary::Parse(const std::string& text, const std::string& file) {
     using nlohmann::json;
@@ -288,7 +309,8 @@ std::shared_ptr<Mesh> MeshLibrary::Parse(const std::string& text, const std::str
     if (doc.contains("normals")) {
         readVectors("normals", mesh->normals);
         if (mesh->normals.size() != mesh->vertices.size())
-            fail("/normals", "expected one normal per vertex (" + std::to_string(mesh->vertices.size()) + ")");
+            fail("/normals",
+                 "expected one normal per vertex (" + std::to_string(mesh->vertices.size()) + ")");
         for (Vec3& n : mesh->normals) {
             float len = glm::length(n);
             n = len > 0.0f ? n / len : Vec3(0.0f, 1.0f, 0.0f);

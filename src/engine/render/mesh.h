@@ -16,7 +16,7 @@ struct Mesh {
     Mesh();
     std::string name;
     std::vector<Vec3> vertices;
-    std::vector<Vec3> normals;  // one per vertex
+    std::vector<Vec3> normals;           // one per vertex
     std::vector<std::uint32_t> indices;  // three per triangle
     Vec3 boundsMin{0.0f};
     Vec3 boundsMax{0.0f};

@@ -14,11 +14,19 @@ LiveList<MeshRenderer>& List() {
 }  // namespace
 
 MeshRenderer::MeshRenderer() : mesh_(MeshLibrary::Primitive(PrimitiveType::Cube)) {}
-MeshRenderer::~MeshRenderer() { List().Remove(this, listed_); }
+MeshRenderer::~MeshRenderer() {
+    List().Remove(this, listed_);
+}
 
-const std::vector<MeshRenderer*>& MeshRenderer::Live() { return List().items(); }
-void MeshRenderer::OnEnable() { List().Add(this, listed_); }
-void MeshRenderer::OnDisable() { List().Remove(this, listed_); }
+const std::vector<MeshRenderer*>& MeshRenderer::Live() {
+    return List().items();
+}
+void MeshRenderer::OnEnable() {
+    List().Add(this, listed_);
+}
+void MeshRenderer::OnDisable() {
+    List().Remove(this, listed_);
+}
 
 std::shared_ptr<const Mesh> ObjectMesh(const GameObject& go) {
     const MeshRenderer* r = go.GetComponent<MeshRenderer>();

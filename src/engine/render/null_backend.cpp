@@ -4,6 +4,8 @@
 
 namespace engine {
 
-int NullBackend::Draw(const FrameData& frame) { return frame.DrawCalls(); }
+int NullBackend::Draw(const FrameData& frame) {
+    return frame.DrawCalls();
+}
 
 }  // namespace engine

@@ -19,7 +19,9 @@ public:
     /// Shows the drawn frame.
     virtual void Present() {}
     /// The last drawn frame as RGBA rows from the top; false when the backend keeps no picture.
-    virtual bool ReadPixels(int& /*width*/, int& /*height*/, std::vector<std::uint8_t>& /*rgba*/) { return false; }
+    virtual bool ReadPixels(int& /*width*/, int& /*height*/, std::vector<std::uint8_t>& /*rgba*/) {
+        return false;
+    }
 };
 
 }  // namespace engine

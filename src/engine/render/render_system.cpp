@@ -1,8 +1,8 @@
 #include "engine/render/render_system.h"
 
+#include <fmt/format.h>
 #include <ctime>
 #include <filesystem>
-#include <fmt/format.h>
 
 #include "engine/core/input.h"
 #include "engine/core/log.h"
@@ -32,7 +32,8 @@ RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend, bool headless
 RenderSystem::~RenderSystem() = default;
 
 std::unique_ptr<RenderSystem> RenderSystem::CreateNull(int width, int height) {
-    return std::unique_ptr<RenderSystem>(new RenderSystem(std::make_unique<NullBackend>(width, height), true));
+    return std::unique_ptr<RenderSystem>(
+        new RenderSystem(std::make_unique<NullBackend>(width, height), true));
 }
 
 std::unique_ptr<RenderSystem> RenderSystem::CreateGl(Window& window, std::string& error) {
@@ -42,7 +43,9 @@ std::unique_ptr<RenderSystem> RenderSystem::CreateGl(Window& window, std::string
     return std::unique_ptr<RenderSystem>(new RenderSystem(std::move(gl), false));
 }
 
-void RenderSystem::Attach(World& world) { world.SetService<RenderSystem>(this); }
+void RenderSystem::Attach(World& world) {
+    world.SetService<RenderSystem>(this);
+}
 
 std::function<void()> RenderSystem::Hook(World& world) {
     return [this, &world] { RenderFrame(world); };

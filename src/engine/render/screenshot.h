@@ -8,6 +8,7 @@
 namespace engine {
 
 /// Writes RGBA rows (top row first) to a PNG file; false, with `error` set, when it cannot.
-bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba, std::string& error);
+bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba,
+              std::string& error);
 
 }  // namespace engine

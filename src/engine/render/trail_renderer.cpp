@@ -15,10 +15,18 @@ LiveList<TrailRenderer>& List() {
 
 }  // namespace
 
-TrailRenderer::~TrailRenderer() { List().Remove(this, listed_); }
-const std::vector<TrailRenderer*>& TrailRenderer::Live() { return List().items(); }
-void TrailRenderer::OnEnable() { List().Add(this, listed_); }
-void TrailRenderer::OnDisable() { List().Remove(this, listed_); }
+TrailRenderer::~TrailRenderer() {
+    List().Remove(this, listed_);
+}
+const std::vector<TrailRenderer*>& TrailRenderer::Live() {
+    return List().items();
+}
+void TrailRenderer::OnEnable() {
+    List().Add(this, listed_);
+}
+void TrailRenderer::OnDisable() {
+    List().Remove(this, listed_);
+}
 
 void TrailRenderer::Sample(double now) {
     while (!points_.empty() && now - points_.front().time > static_cast<double>(time))
@@ -51,10 +59,12 @@ void TrailRenderer::BuildRibbon(const Vec3& viewer, double now, std::vector<Trai
         Vec3 side = glm::cross(tangent, viewer - pts[i].position);
         float len = glm::length(side);
         side = len > 1e-9f ? side / len : Vec3(0.0f);
-        float age = std::clamp(static_cast<float>((now - pts[i].time) / static_cast<double>(time)), 0.0f, 1.0f);
+        float age =
+            std::clamp(static_cast<float>((now - pts[i].time) / static_cast<double>(time)), 0.0f, 1.0f);
         float width = startWidth + (endWidth - startWidth) * age;
         Vec4 color = startColor + (endColor - startColor) * age;
-        edges.push_back(Edge{pts[i].position - side * width * 0.5f, pts[i].position + side * width * 0.5f, color});
+        edges.push_back(
+            Edge{pts[i].position - side * width * 0.5f, pts[i].position + side * width * 0.5f, color});
     }
     for (size_t i = 0; i + 1 < edges.size(); ++i) {
         const Edge& a = edges[i];

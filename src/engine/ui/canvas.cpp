@@ -15,7 +15,9 @@ std::vector<Canvas*>& LiveList() {
 
 }  // namespace
 
-Canvas::~Canvas() { Unlist(); }
+Canvas::~Canvas() {
+    Unlist();
+}
 
 float Canvas::ScaleFactor(int screenWidth, int screenHeight) const {
     if (scaleMode == ScaleMode::ConstantPixelSize)
@@ -40,7 +42,9 @@ bool Canvas::IsRoot() const {
     return true;
 }
 
-const std::vector<Canvas*>& Canvas::Live() { return LiveList(); }
+const std::vector<Canvas*>& Canvas::Live() {
+    return LiveList();
+}
 
 void Canvas::OnEnable() {
     if (!listed_) {
@@ -49,7 +53,9 @@ void Canvas::OnEnable() {
     }
 }
 
-void Canvas::OnDisable() { Unlist(); }
+void Canvas::OnDisable() {
+    Unlist();
+}
 
 void Canvas::Unlist() {
     if (!listed_)

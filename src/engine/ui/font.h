@@ -23,11 +23,11 @@ public:
     static constexpr const char* kDefaultName = "LiberationSans";
 
     struct Glyph {
-        float advance = 0.0f;   // pen advance at the base size
-        Vec2 offset{0.0f};      // bottom-left of the quad from the pen on the baseline, y up
-        Vec2 size{0.0f};        // quad size at the base size (0 for blanks)
-        int x = 0, y = 0;       // top-left of the bitmap in the atlas, in pixels
-        int index = 0;          // glyph index in the font
+        float advance = 0.0f;  // pen advance at the base size
+        Vec2 offset{0.0f};     // bottom-left of the quad from the pen on the baseline, y up
+        Vec2 size{0.0f};       // quad size at the base size (0 for blanks)
+        int x = 0, y = 0;      // top-left of the bitmap in the atlas, in pixels
+        int index = 0;         // glyph index in the font
     };
 
     /// The font of that name, loaded on first use. "LiberationSans" (also "LiberationSans SDF") is

@@ -13,8 +13,8 @@ enum class PointerButton { Left = 0, Right = 1, Middle = 2 };
 struct PointerEventData {
     int pointerId = -1;  // -1 the mouse, otherwise the touch's finger id
     PointerButton button = PointerButton::Left;
-    Vec2 position{0.0f};       // screen pixels from the bottom-left
-    Vec2 pressPosition{0.0f};  // where the press began
+    Vec2 position{0.0f};                 // screen pixels from the bottom-left
+    Vec2 pressPosition{0.0f};            // where the press began
     GameObject* pointerEnter = nullptr;  // the object under the pointer now (may be null)
 };
 

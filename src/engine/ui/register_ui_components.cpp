@@ -18,7 +18,8 @@ namespace {
 
 /// Reads a string field that must be one of `names`; keeps `current` when absent.
 template <typename E, size_t N>
-E Choice(FieldReader& f, std::string_view key, E current, const std::array<std::pair<const char*, E>, N>& names) {
+E Choice(FieldReader& f, std::string_view key, E current,
+         const std::array<std::pair<const char*, E>, N>& names) {
     if (!f.Has(key))
         return current;
     std::string v = f.String(key, "");
@@ -57,9 +58,10 @@ void RegisterUiComponents() {
     });
 
     r.Register<Canvas>("Canvas", [](Canvas& c, FieldReader& f) {
-        c.scaleMode = Choice(f, "scaleMode", c.scaleMode,
-                             std::array{std::pair{"ScaleWithScreenSize", Canvas::ScaleMode::ScaleWithScreenSize},
-                                        std::pair{"ConstantPixelSize", Canvas::ScaleMode::ConstantPixelSize}});
+        c.scaleMode =
+            Choice(f, "scaleMode", c.scaleMode,
+                   std::array{std::pair{"ScaleWithScreenSize", Canvas::ScaleMode::ScaleWithScreenSize},
+                              std::pair{"ConstantPixelSize", Canvas::ScaleMode::ConstantPixelSize}});
         c.referenceResolution = f.Vector2("referenceResolution", c.referenceResolution);
         if (c.referenceResolution.x <= 0.0f || c.referenceResolution.y <= 0.0f)
             f.Fail("referenceResolution", "must be positive");
@@ -79,8 +81,9 @@ void RegisterUiComponents() {
         ReadGraphic(img, f);
         if (f.Has("sprite"))
             img.SetSprite(f.String("sprite", ""));
-        img.type = Choice(f, "imageType", img.type,
-                          std::array{std::pair{"Simple", Image::Type::Simple}, std::pair{"Filled", Image::Type::Filled}});
+        img.type = Choice(
+            f, "imageType", img.type,
+            std::array{std::pair{"Simple", Image::Type::Simple}, std::pair{"Filled", Image::Type::Filled}});
         img.fillMethod = Choice(f, "fillMethod", img.fillMethod,
                                 std::array{std::pair{"Horizontal", Image::FillMethod::Horizontal},
                                            std::pair{"Vertical", Image::FillMethod::Vertical},

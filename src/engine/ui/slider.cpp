@@ -25,7 +25,9 @@ float Slider::normalizedValue() const {
     return std::clamp((value_ - minValue) / (maxValue - minValue), 0.0f, 1.0f);
 }
 
-void Slider::OnEnable() { SetValue(value_); }
+void Slider::OnEnable() {
+    SetValue(value_);
+}
 
 void Slider::UpdateFill() {
     if (fillRect.empty())
@@ -37,7 +39,8 @@ void Slider::UpdateFill() {
         RectTransform* rt = t ? t->gameObject().GetComponent<RectTransform>() : nullptr;
         if (!rt) {
             if (resolved_ != fillRect)
-                Log::Warning("slider '{}': no fill node '{}' with a RectTransform", gameObject()->name(), fillRect);
+                Log::Warning("slider '{}': no fill node '{}' with a RectTransform", gameObject()->name(),
+                             fillRect);
             resolved_ = fillRect;
             return;
         }

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-Font* Text::font() const { return Font::Get(fontName); }
+Font* Text::font() const {
+    return Font::Get(fontName);
+}
 
 float Text::Measure(Font& f, size_t begin, size_t end) const {
     float w = 0.0f;
@@ -82,7 +84,8 @@ const std::vector<Text::GlyphQuad>& Text::Layout(const Rect& rect) const {
         std::vector<Line> lines;
         BreakLines(*f, wrap ? rect.size().x / scale : 0.0f, lines);
         float lineHeight = (f->ascent() - f->descent() + f->lineGap()) * scale;
-        float blockHeight = (f->ascent() - f->descent()) * scale + lineHeight * static_cast<float>(lines.size() - 1);
+        float blockHeight =
+            (f->ascent() - f->descent()) * scale + lineHeight * static_cast<float>(lines.size() - 1);
         float top = vAlign == VAlign::Top      ? rect.max.y
                     : vAlign == VAlign::Bottom ? rect.min.y + blockHeight
                                                : rect.center().y + blockHeight * 0.5f;
@@ -147,7 +150,8 @@ void Text::Build(UiDrawList& out, const UiPlacement& place, float alpha) const {
     out.UseFont(cachedFont_);
     const Mat4& m = place.matrix;
     for (const GlyphQuad& q : quads) {
-        Vec2 p[4] = {ToScreen(m, q.lo), ToScreen(m, {q.hi.x, q.lo.y}), ToScreen(m, q.hi), ToScreen(m, {q.lo.x, q.hi.y})};
+        Vec2 p[4] = {ToScreen(m, q.lo), ToScreen(m, {q.hi.x, q.lo.y}), ToScreen(m, q.hi),
+                     ToScreen(m, {q.lo.x, q.hi.y})};
         Vec2 uv[4] = {q.uvLo, {q.uvHi.x, q.uvLo.y}, q.uvHi, {q.uvLo.x, q.uvHi.y}};
         out.AddQuad(p, uv, c, true);
     }

@@ -21,8 +21,8 @@ struct UiVertex {
 };
 
 struct UiBatch {
-    int sprite = -1;              // sprite id; 0 is plain white; -1 while no image used the batch
-    const Font* font = nullptr;   // null while no text used the batch
+    int sprite = -1;             // sprite id; 0 is plain white; -1 while no image used the batch
+    const Font* font = nullptr;  // null while no text used the batch
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;
 };

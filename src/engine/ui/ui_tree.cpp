@@ -90,7 +90,8 @@ UiPlacement UiTree::PlaceChild(const UiPlacement& parent, const Transform& child
         p.size = parent.size;
         p.pivot = parent.pivot;
     }
-    Mat4 local = math::Compose(child.localPosition() + Vec3(offset, 0.0f), child.localRotation(), child.localScale());
+    Mat4 local =
+        math::Compose(child.localPosition() + Vec3(offset, 0.0f), child.localRotation(), child.localScale());
     p.matrix = parent.matrix * local;
     return p;
 }
@@ -121,7 +122,8 @@ void UiTree::Collect(World& world, std::vector<UiElement>& out) {
             continue;
         layers.push_back(Layer{c, HierarchyKey(world, *c)});
     }
-    std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) { return a.key < b.key; });
+    std::stable_sort(layers.begin(), layers.end(),
+                     [](const Layer& a, const Layer& b) { return a.key < b.key; });
 
     Walker walker{out, {}};
     for (const Layer& layer : layers) {

@@ -34,8 +34,8 @@ TEST_F(CameraTest, ProjectionRoundTrips) {
         Vec3 position, euler;
         float fov;
     };
-    const Pose poses[] = {{{0, 0, 0}, {0, 0, 0}, 60}, {{0, 10.5f, -14}, {39.5f, 0, 0}, 45},
-                          {{3, -2, 7}, {-20, 130, 15}, 80}};
+    const Pose poses[] = {
+        {{0, 0, 0}, {0, 0, 0}, 60}, {{0, 10.5f, -14}, {39.5f, 0, 0}, 45}, {{3, -2, 7}, {-20, 130, 15}, 80}};
     const Vec3 points[] = {{0, 0, 5}, {1, 2, 9}, {-4, 0.5f, 20}, {0.3f, -1, 2}};
     for (const Pose& pose : poses) {
         cam->transform().SetPosition(pose.position);

@@ -3,6 +3,10 @@
 #include <cstdlib>
 #include <filesystem>
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
@@ -26,6 +30,16 @@ constexpr int kHeight = 640;
 // one) and reads pixels back. Set RW_RENDER_TEST_PNG to a path to keep the picture.
 class GlRender : public ::testing::Test {
 protected:
+#ifdef __SANITIZE_ADDRESS__
+    // Mesa's software driver keeps allocations until the process ends, and by then its module is
+    // unloaded, so the leak checker cannot even name it. Our own code is leak-checked headless.
+    GlRender() {
+        __lsan_disable();
+    }
+    ~GlRender() override {
+        __lsan_enable();
+    }
+#endif
     void SetUp() override {
         WindowOptions o;
         o.width = kWidth;
@@ -88,7 +102,7 @@ TEST_F(GlRender, DrawsAKnownSceneWithTheRightColoursAtKnownPixels) {
 
     Shape("Cube", {0, 0, 5}, {1, 0, 0, 1}, true);
     Shape("Cube", {0, 1.6f, 5}, {1, 1, 1, 1}, false);
-    Shape("Quad", {1.2f, -1.6f, 5}, {1, 1, 0, 1}, true);               // faces the camera
+    Shape("Quad", {1.2f, -1.6f, 5}, {1, 1, 0, 1}, true);                // faces the camera
     Shape("Quad", {-1.2f, -1.6f, 5}, {0, 1, 0, 1}, true, {0, 180, 0});  // faces away: culled
     Shape("Sphere", {0, -1.6f, 5}, {1, 1, 1, 0.5f}, true);              // half see-through
 
@@ -143,7 +157,8 @@ TEST_F(GlRender, DrawsAKnownSceneWithTheRightColoursAtKnownPixels) {
     int white = 0;
     for (int y = kHeight - 60; y < kHeight - 10; ++y) {
         for (int x = 40; x < kWidth - 40; ++x)
-            white += Pixel({static_cast<float>(x), static_cast<float>(y)}) == glm::ivec3(255, 255, 255) ? 1 : 0;
+            white +=
+                Pixel({static_cast<float>(x), static_cast<float>(y)}) == glm::ivec3(255, 255, 255) ? 1 : 0;
     }
     EXPECT_GT(white, 200) << "text drawn at the top";
 }

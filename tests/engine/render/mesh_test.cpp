@@ -11,7 +11,7 @@ struct PrimitiveCase {
 };
 
 TEST(Mesh, PrimitivesHaveTheirSizesAndFaceOutwards) {
-    const PrimitiveCase cases[] = {{"Cube", {1, 1, 1}},   {"Sphere", {1, 1, 1}}, {"Cylinder", {1, 2, 1}},
+    const PrimitiveCase cases[] = {{"Cube", {1, 1, 1}},    {"Sphere", {1, 1, 1}},  {"Cylinder", {1, 2, 1}},
                                    {"Capsule", {1, 2, 1}}, {"Plane", {10, 0, 10}}, {"Quad", {1, 1, 0}},
                                    {"Cone", {1, 1, 1}}};
     for (const PrimitiveCase& c : cases) {
@@ -29,9 +29,11 @@ TEST(Mesh, PrimitivesHaveTheirSizesAndFaceOutwards) {
         // the closed solids points away from the centre.
         bool closed = std::string(c.name) != "Plane" && std::string(c.name) != "Quad";
         for (size_t i = 0; i < m->indices.size(); i += 3) {
-            Vec3 a = m->vertices[m->indices[i]], b = m->vertices[m->indices[i + 1]], d = m->vertices[m->indices[i + 2]];
+            Vec3 a = m->vertices[m->indices[i]], b = m->vertices[m->indices[i + 1]],
+                 d = m->vertices[m->indices[i + 2]];
             Vec3 face = glm::cross(b - a, d - a);
-            Vec3 n = m->normals[m->indices[i]] + m->normals[m->indices[i + 1]] + m->normals[m->indices[i + 2]];
+            Vec3 n =
+                m->normals[m->indices[i]] + m->normals[m->indices[i + 1]] + m->normals[m->indices[i + 2]];
             ASSERT_GT(glm::dot(face, n), 0.0f) << "triangle " << i / 3;
             if (closed) {
                 ASSERT_GT(glm::dot(face, (a + b + d) / 3.0f), 0.0f) << "triangle " << i / 3;
@@ -43,7 +45,8 @@ TEST(Mesh, PrimitivesHaveTheirSizesAndFaceOutwards) {
 }
 
 TEST(Mesh, ParsesAMeshFileAndWorksOutNormals) {
-    auto m = MeshLibrary::Parse(R"({"vertices": [[0,0,0],[0,1,0],[1,0,0]], "triangles": [0, 1, 2]})", "Tri.json");
+    auto m =
+        MeshLibrary::Parse(R"({"vertices": [[0,0,0],[0,1,0],[1,0,0]], "triangles": [0, 1, 2]})", "Tri.json");
     ASSERT_EQ(m->triangleCount(), 1u);
     EXPECT_NEAR(m->normals[0].z, -1.0f, 1e-6f);  // clockwise seen from -z, so it faces -z
     EXPECT_EQ(m->boundsMax, Vec3(1, 1, 0));

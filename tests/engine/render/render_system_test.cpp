@@ -115,7 +115,8 @@ TEST(RenderContent, ComponentsReadTheirFieldsAndBadMeshesNameTheFile) {
     namespace fs = std::filesystem;
     fs::path dir = fs::temp_directory_path() / ("rw_render_content_" + std::to_string(::getpid()));
     fs::create_directories(dir / "Meshes");
-    std::ofstream(dir / "Meshes/Tri.json") << R"({"vertices": [[0,0,0],[0,1,0],[1,0,0]], "triangles": [0,1,2]})";
+    std::ofstream(dir / "Meshes/Tri.json")
+        << R"({"vertices": [[0,0,0],[0,1,0],[1,0,0]], "triangles": [0,1,2]})";
     std::ofstream(dir / "Meshes/Broken.json") << R"({"vertices": [[0,0,0]], "triangles": [0,0,9]})";
     std::ofstream(dir / "Scene.json") << R"({"name": "S", "roots": [
         {"name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera", "fieldOfView": 40,

@@ -48,7 +48,7 @@ TEST(TrailRenderer, RibbonFacesTheViewerAndNarrowsToTheTail) {
     }
     std::vector<TrailVertex> ribbon;
     trail->BuildRibbon({0, 10, 1}, 1.0, ribbon);  // seen from above
-    ASSERT_EQ(ribbon.size(), 2u * 6u);             // two segments, two triangles each
+    ASSERT_EQ(ribbon.size(), 2u * 6u);            // two segments, two triangles each
     float headWidth = 0.0f, tailWidth = 1e9f;
     for (const TrailVertex& v : ribbon) {
         EXPECT_NEAR(v.position.y, 0.0f, 1e-6f);  // spread sideways in x, flat to the viewer above

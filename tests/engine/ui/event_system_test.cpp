@@ -48,7 +48,7 @@ TEST_F(EventSystemTest, TopmostTargetIsHitFirst) {
     GameObject* under = ImageNode("Under", nullptr, {400, 400})->gameObject();
     GameObject* over = ImageNode("Over", nullptr, {100, 100})->gameObject();
     UiTree::Collect(world, elements);
-    EXPECT_EQ(UiTree::Raycast(elements, {540, 960}), over);    // later sibling draws on top
+    EXPECT_EQ(UiTree::Raycast(elements, {540, 960}), over);  // later sibling draws on top
     EXPECT_EQ(UiTree::Raycast(elements, {540 + 100, 960}), under);
     EXPECT_EQ(UiTree::Raycast(elements, {10, 10}), nullptr);
 
@@ -148,7 +148,8 @@ TEST_F(EventSystemTest, TouchesAreLeftButtonPointersOfTheirOwn) {
     Input::TouchDown(7, {540, 960});
     Input::TouchUp(7, {540, 960});
     Frame();
-    EXPECT_EQ(log, (std::vector<std::string>{"B.up:0", "B.exit:0", "A.enter:0", "A.down:0", "A.up:0", "A.exit:0"}));
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"B.up:0", "B.exit:0", "A.enter:0", "A.down:0", "A.up:0", "A.exit:0"}));
 }
 
 TEST_F(EventSystemTest, DestroyedPressTargetGetsNothing) {

@@ -41,12 +41,12 @@ TEST_F(ImageTest, FillAmountCutsTheImage) {
         int origin;
         float amount;
     };
-    for (Case c : {Case{Image::FillMethod::Horizontal, 0, 0.5f}, Case{Image::FillMethod::Horizontal, 1, 0.3f},
-                   Case{Image::FillMethod::Vertical, 0, 0.75f}, Case{Image::FillMethod::Radial360, 0, 0.25f},
-                   Case{Image::FillMethod::Radial360, 1, 1.0f},
-                   Case{Image::FillMethod::Horizontal, 0, 0.0f}}) {
-        SCOPED_TRACE(::testing::Message() << static_cast<int>(c.method) << " origin " << c.origin << " amount "
-                                          << c.amount);
+    for (Case c :
+         {Case{Image::FillMethod::Horizontal, 0, 0.5f}, Case{Image::FillMethod::Horizontal, 1, 0.3f},
+          Case{Image::FillMethod::Vertical, 0, 0.75f}, Case{Image::FillMethod::Radial360, 0, 0.25f},
+          Case{Image::FillMethod::Radial360, 1, 1.0f}, Case{Image::FillMethod::Horizontal, 0, 0.0f}}) {
+        SCOPED_TRACE(::testing::Message()
+                     << static_cast<int>(c.method) << " origin " << c.origin << " amount " << c.amount);
         img->fillMethod = c.method;
         img->fillOrigin = c.origin;
         img->SetFillAmount(c.amount);

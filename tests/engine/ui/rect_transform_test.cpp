@@ -88,7 +88,8 @@ TEST_F(RectTransformTest, ScreenPointToLocalPointHonoursPivotAndScaling) {
     ExpectNear(local, {-10, 0});
 
     // The canvas rectangle itself: its pivot is the screen centre.
-    ASSERT_TRUE(ScreenPointToLocalPointInRectangle(*canvasObject->GetComponent<RectTransform>(), {0, 0}, local));
+    ASSERT_TRUE(
+        ScreenPointToLocalPointInRectangle(*canvasObject->GetComponent<RectTransform>(), {0, 0}, local));
     ExpectNear(local, {-540, -960});
 
     // A node turned 90 degrees about z and scaled by 2.
@@ -121,12 +122,14 @@ TEST(RectTransformContent, ReadsFieldsFromContentAndNamesBadOnes) {
     namespace fs = std::filesystem;
     fs::path dir = fs::temp_directory_path() / ("rw_ui_content_" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    std::ofstream(dir / "Form.json") << R"({"name": "Form", "components": [{"type": "Canvas", "sortingOrder": 3},
+    std::ofstream(dir / "Form.json")
+        << R"({"name": "Form", "components": [{"type": "Canvas", "sortingOrder": 3},
         {"type": "RectTransform"}], "children": [{"name": "Bar", "components": [
         {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
          "sizeDelta": [0, 80], "anchoredPosition": [0, -10]},
         {"type": "Image", "color": "#ff000080", "imageType": "Filled", "fillAmount": 0.25}]}]})";
-    std::ofstream(dir / "Bad.json") << R"({"name": "Bad", "components": [{"type": "Image", "fillMethod": "Spiral"}]})";
+    std::ofstream(dir / "Bad.json")
+        << R"({"name": "Bad", "components": [{"type": "Image", "fillMethod": "Spiral"}]})";
     RegisterUiComponents();
     Engine engine;
     ContentRoot root(dir);
