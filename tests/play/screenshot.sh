@@ -8,7 +8,9 @@ src="$2"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-env -u DISPLAY -u WAYLAND_DISPLAY "$bin" --content "$src/content" --save-dir "$work/save" --frames 30 \
+# Mesa's software driver keeps allocations until exit that the leak checker reports but cannot
+# name; leaks of our own code are checked by every other test.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" env -u DISPLAY -u WAYLAND_DISPLAY "$bin" --content "$src/content" --save-dir "$work/save" --frames 30 \
   --window 360x640 --screenshot "$work/shot.png" >"$work/out.txt" 2>&1
 rc=$?
 if grep -qE "no window|OpenGL did not start|cannot start SDL video" "$work/out.txt"; then
