@@ -38,6 +38,8 @@ Framework::Framework(const FrameworkContext& context) {
     dataTables_ = std::make_unique<DataTableManager>(context.content);
     config_ = std::make_unique<ConfigManager>(context.content);
     settings_ = std::make_unique<SettingsStore>(context.saveDirectory);
+    // What was saved on the last run is there before anything reads a setting.
+    settings_->Load();
     localization_ = std::make_unique<Localization>(context.content);
     objectPools_ = std::make_unique<ObjectPoolManager>();
     resources_ = std::make_unique<ResourceManager>(context.content, context.loader);
