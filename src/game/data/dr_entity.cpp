@@ -8,24 +8,27 @@
 
 namespace ZorSpace {
 
+// Both parsers fill a fresh row and move it in only once every column has been read, so a throwing
+// read leaves this row as it was.
+
 bool DREntity::ParseDataRow(std::string_view dataRowString, const framework::UserDataPtr& /*userData*/) {
     // Columns 0 and 2 are the author's notes; a bad read column throws and fails the table.
     const framework::TextColumns columns(dataRowString);
-    const int id = columns.Int(1);
-    std::string assetName = columns.String(3);
-    m_Id = id;
-    m_AssetName = std::move(assetName);
+    DREntity next;
+    next.m_Id = columns.Int(1);
+    next.m_AssetName = columns.String(3);
+    *this = std::move(next);
     return true;
 }
 
 bool DREntity::ParseDataRow(std::span<const std::uint8_t> bytes, std::size_t startIndex, std::size_t length,
                             const framework::UserDataPtr& /*userData*/) {
     framework::BinaryReader reader(bytes, startIndex, length);
-    const int id = reader.Read7BitEncodedInt32();
-    std::string assetName = reader.ReadString();
+    DREntity next;
+    next.m_Id = reader.Read7BitEncodedInt32();
+    next.m_AssetName = reader.ReadString();
     ExpectRecordEnd(reader);
-    m_Id = id;
-    m_AssetName = std::move(assetName);
+    *this = std::move(next);
     return true;
 }
 

@@ -1,37 +1,38 @@
 #include "game/data/dr_gun.h"
 
+#include <utility>
+
 #include "framework/binary_reader.h"
 #include "framework/text_columns.h"
 #include "game/data/binary_record_end.h"
 
 namespace ZorSpace {
 
+// Both parsers fill a fresh row and move it in only once every column has been read, so a throwing
+// read leaves this row as it was.
+
 bool DRGun::ParseDataRow(std::string_view dataRowString, const framework::UserDataPtr& /*userData*/) {
     // Columns 0 and 2 are the author's notes; a bad read column throws and fails the table.
     const framework::TextColumns columns(dataRowString);
-    const int id = columns.Int(1);
-    const float moveSpeed = columns.Float(3);
-    const int fireCd = columns.Int(4);
-    const int damage = columns.Int(5);
-    m_Id = id;
-    m_MoveSpeed = moveSpeed;
-    m_FireCd = fireCd;
-    m_Damage = damage;
+    DRGun next;
+    next.m_Id = columns.Int(1);
+    next.m_MoveSpeed = columns.Float(3);
+    next.m_FireCd = columns.Int(4);
+    next.m_Damage = columns.Int(5);
+    *this = std::move(next);
     return true;
 }
 
 bool DRGun::ParseDataRow(std::span<const std::uint8_t> bytes, std::size_t startIndex, std::size_t length,
                          const framework::UserDataPtr& /*userData*/) {
     framework::BinaryReader reader(bytes, startIndex, length);
-    const int id = reader.Read7BitEncodedInt32();
-    const float moveSpeed = reader.ReadFloat();
-    const int fireCd = reader.Read7BitEncodedInt32();
-    const int damage = reader.Read7BitEncodedInt32();
+    DRGun next;
+    next.m_Id = reader.Read7BitEncodedInt32();
+    next.m_MoveSpeed = reader.ReadFloat();
+    next.m_FireCd = reader.Read7BitEncodedInt32();
+    next.m_Damage = reader.Read7BitEncodedInt32();
     ExpectRecordEnd(reader);
-    m_Id = id;
-    m_MoveSpeed = moveSpeed;
-    m_FireCd = fireCd;
-    m_Damage = damage;
+    *this = std::move(next);
     return true;
 }
 

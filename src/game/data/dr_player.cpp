@@ -1,29 +1,34 @@
 #include "game/data/dr_player.h"
 
+#include <utility>
+
 #include "framework/binary_reader.h"
 #include "framework/text_columns.h"
 #include "game/data/binary_record_end.h"
 
 namespace ZorSpace {
 
+// Both parsers fill a fresh row and move it in only once every column has been read, so a throwing
+// read leaves this row as it was.
+
 bool DRPlayer::ParseDataRow(std::string_view dataRowString, const framework::UserDataPtr& /*userData*/) {
     // Columns 0 and 2 are the author's notes; a bad read column throws and fails the table.
     const framework::TextColumns columns(dataRowString);
-    const int id = columns.Int(1);
-    const float speed = columns.Float(3);
-    m_Id = id;
-    m_Speed = speed;
+    DRPlayer next;
+    next.m_Id = columns.Int(1);
+    next.m_Speed = columns.Float(3);
+    *this = std::move(next);
     return true;
 }
 
 bool DRPlayer::ParseDataRow(std::span<const std::uint8_t> bytes, std::size_t startIndex, std::size_t length,
                             const framework::UserDataPtr& /*userData*/) {
     framework::BinaryReader reader(bytes, startIndex, length);
-    const int id = reader.Read7BitEncodedInt32();
-    const float speed = reader.ReadFloat();
+    DRPlayer next;
+    next.m_Id = reader.Read7BitEncodedInt32();
+    next.m_Speed = reader.ReadFloat();
     ExpectRecordEnd(reader);
-    m_Id = id;
-    m_Speed = speed;
+    *this = std::move(next);
     return true;
 }
 

@@ -8,28 +8,29 @@
 
 namespace ZorSpace {
 
+// Both parsers fill a fresh row and move it in only once every column has been read, so a throwing
+// read leaves this row as it was.
+
 bool DRScene::ParseDataRow(std::string_view dataRowString, const framework::UserDataPtr& /*userData*/) {
     // Columns 0 and 2 are the author's notes; a bad read column throws and fails the table.
     const framework::TextColumns columns(dataRowString);
-    const int id = columns.Int(1);
-    std::string assetName = columns.String(3);
-    const int backgroundMusicId = columns.Int(4);
-    m_Id = id;
-    m_AssetName = std::move(assetName);
-    m_BackgroundMusicId = backgroundMusicId;
+    DRScene next;
+    next.m_Id = columns.Int(1);
+    next.m_AssetName = columns.String(3);
+    next.m_BackgroundMusicId = columns.Int(4);
+    *this = std::move(next);
     return true;
 }
 
 bool DRScene::ParseDataRow(std::span<const std::uint8_t> bytes, std::size_t startIndex, std::size_t length,
                            const framework::UserDataPtr& /*userData*/) {
     framework::BinaryReader reader(bytes, startIndex, length);
-    const int id = reader.Read7BitEncodedInt32();
-    std::string assetName = reader.ReadString();
-    const int backgroundMusicId = reader.Read7BitEncodedInt32();
+    DRScene next;
+    next.m_Id = reader.Read7BitEncodedInt32();
+    next.m_AssetName = reader.ReadString();
+    next.m_BackgroundMusicId = reader.Read7BitEncodedInt32();
     ExpectRecordEnd(reader);
-    m_Id = id;
-    m_AssetName = std::move(assetName);
-    m_BackgroundMusicId = backgroundMusicId;
+    *this = std::move(next);
     return true;
 }
 

@@ -8,36 +8,33 @@
 
 namespace ZorSpace {
 
+// Both parsers fill a fresh row and move it in only once every column has been read, so a throwing
+// read leaves this row as it was.
+
 bool DRUIForm::ParseDataRow(std::string_view dataRowString, const framework::UserDataPtr& /*userData*/) {
     // Columns 0 and 2 are the author's notes; a bad read column throws and fails the table.
     const framework::TextColumns columns(dataRowString);
-    const int id = columns.Int(1);
-    std::string assetName = columns.String(3);
-    std::string uIGroupName = columns.String(4);
-    const bool allowMultiInstance = columns.Bool(5);
-    const bool pauseCoveredUIForm = columns.Bool(6);
-    m_Id = id;
-    m_AssetName = std::move(assetName);
-    m_UIGroupName = std::move(uIGroupName);
-    m_AllowMultiInstance = allowMultiInstance;
-    m_PauseCoveredUIForm = pauseCoveredUIForm;
+    DRUIForm next;
+    next.m_Id = columns.Int(1);
+    next.m_AssetName = columns.String(3);
+    next.m_UIGroupName = columns.String(4);
+    next.m_AllowMultiInstance = columns.Bool(5);
+    next.m_PauseCoveredUIForm = columns.Bool(6);
+    *this = std::move(next);
     return true;
 }
 
 bool DRUIForm::ParseDataRow(std::span<const std::uint8_t> bytes, std::size_t startIndex, std::size_t length,
                             const framework::UserDataPtr& /*userData*/) {
     framework::BinaryReader reader(bytes, startIndex, length);
-    const int id = reader.Read7BitEncodedInt32();
-    std::string assetName = reader.ReadString();
-    std::string uIGroupName = reader.ReadString();
-    const bool allowMultiInstance = reader.ReadBool();
-    const bool pauseCoveredUIForm = reader.ReadBool();
+    DRUIForm next;
+    next.m_Id = reader.Read7BitEncodedInt32();
+    next.m_AssetName = reader.ReadString();
+    next.m_UIGroupName = reader.ReadString();
+    next.m_AllowMultiInstance = reader.ReadBool();
+    next.m_PauseCoveredUIForm = reader.ReadBool();
     ExpectRecordEnd(reader);
-    m_Id = id;
-    m_AssetName = std::move(assetName);
-    m_UIGroupName = std::move(uIGroupName);
-    m_AllowMultiInstance = allowMultiInstance;
-    m_PauseCoveredUIForm = pauseCoveredUIForm;
+    *this = std::move(next);
     return true;
 }
 
