@@ -41,12 +41,18 @@ std::string FormatP2(float fraction) {
 
 const char* GameStateName(GameState state) {
     switch (state) {
-        case GameState::None: return "None";
-        case GameState::Preload: return "Preload";
-        case GameState::Loading: return "Loading";
-        case GameState::Loaded: return "Loaded";
-        case GameState::Running: return "Running";
-        case GameState::Complete: return "Complete";
+        case GameState::None:
+            return "None";
+        case GameState::Preload:
+            return "Preload";
+        case GameState::Loading:
+            return "Loading";
+        case GameState::Loaded:
+            return "Loaded";
+        case GameState::Running:
+            return "Running";
+        case GameState::Complete:
+            return "Complete";
     }
     return "?";
 }

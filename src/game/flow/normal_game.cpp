@@ -84,7 +84,8 @@ void NormalGame::OnShowEntitySuccess(framework::EventSender, const framework::Ga
         game->MonsterRoot = engine::Ref<MonsterRootEntity>(static_cast<MonsterRootEntity*>(logic));
         ShowPlane();
     } else if (type == typeid(PlaneEntity)) {
-        if (m_State == GameState::Loading) SetState(GameState::Loaded);
+        if (m_State == GameState::Loading)
+            SetState(GameState::Loaded);
         game->SetPlanEntity(static_cast<PlaneEntity*>(logic));
     } else if (type == typeid(MyPlayerEntity)) {
         auto* gun = static_cast<MyPlayerEntity*>(logic);
