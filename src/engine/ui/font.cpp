@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -15,6 +16,8 @@ namespace engine {
 namespace {
 
 constexpr const char* kLiberationSans = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
+// Debian's fonts-wqy-microhei; the first face of the collection is the one wanted.
+constexpr const char* kWqyMicroHei = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 constexpr unsigned char kOnEdge = 128;
 
 struct FontTable {
@@ -55,7 +58,15 @@ Font* Font::Get(std::string_view name) {
                 Log::Error("font '{}' could not be read from {}", name, kLiberationSans);
             return nullptr;
         }
-        return t.fonts.find(name)->second.get();
+        Font* font = t.fonts.find(name)->second.get();
+        std::error_code ec;
+        if (!std::filesystem::exists(kWqyMicroHei, ec))
+            Log::Info("font '{}' has no fallback for Chinese text: {} is not installed", name, kWqyMicroHei);
+        else if (Register(kCjkFallbackName, kWqyMicroHei))
+            font->AddFallback(t.fonts.find(kCjkFallbackName)->second.get());
+        else
+            Log::Warning("fallback font '{}' could not be read from {}", kCjkFallbackName, kWqyMicroHei);
+        return font;
     }
     if (t.warned.insert(std::string(name)).second)
         Log::Warning("unknown font '{}': using {}", name, kDefaultName);
@@ -94,6 +105,13 @@ Font::Font(std::string name, std::vector<std::uint8_t> data) : name_(std::move(n
 
 Font::~Font() = default;
 
+void Font::AddFallback(Font* fallback) {
+    if (!fallback || fallback == this || !fallback->impl_)
+        return;
+    if (std::find(fallbacks_.begin(), fallbacks_.end(), fallback) == fallbacks_.end())
+        fallbacks_.push_back(fallback);
+}
+
 bool Font::Pack(int w, int h, int& x, int& y) {
     if (w > kAtlasWidth)
         return false;
@@ -121,18 +139,29 @@ const Font::Glyph& Font::GetGlyph(char32_t codepoint) {
     if (it != glyphs_.end())
         return it->second;
     Glyph g;
+    g.font = this;
     g.index = stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(codepoint));
+    for (size_t i = 0; g.index == 0 && i < fallbacks_.size(); ++i) {
+        int index = stbtt_FindGlyphIndex(&fallbacks_[i]->impl_->info, static_cast<int>(codepoint));
+        if (index != 0) {
+            g.font = fallbacks_[i];
+            g.index = index;
+        }
+    }
+    // Each font's own scale maps its em to the base size, so mixed glyphs sit at one size.
+    const stbtt_fontinfo& info = g.font->impl_->info;
+    const float scale = g.font->scale_;
     int advance = 0, lsb = 0;
-    stbtt_GetGlyphHMetrics(&impl_->info, g.index, &advance, &lsb);
-    g.advance = static_cast<float>(advance) * scale_;
+    stbtt_GetGlyphHMetrics(&info, g.index, &advance, &lsb);
+    g.advance = static_cast<float>(advance) * scale;
     int w = 0, h = 0, xoff = 0, yoff = 0;
-    unsigned char* sdf = stbtt_GetGlyphSDF(&impl_->info, scale_, g.index, kPadding, kOnEdge,
+    unsigned char* sdf = stbtt_GetGlyphSDF(&info, scale, g.index, kPadding, kOnEdge,
                                            static_cast<float>(kOnEdge) / kPadding, &w, &h, &xoff, &yoff);
     if (sdf && w > 0 && h > 0) {
         int x = 0, y = 0;
         if (!Pack(w, h, x, y)) {
             // Full at its largest: start over; labels lay out again on the next build.
-            ClearGlyphs();
+            ClearOwnGlyphs();
             Pack(w, h, x, y);
         }
         for (int row = 0; row < h; ++row) {
@@ -151,10 +180,20 @@ const Font::Glyph& Font::GetGlyph(char32_t codepoint) {
 }
 
 float Font::Kerning(const Glyph& left, const Glyph& right) const {
-    return static_cast<float>(stbtt_GetGlyphKernAdvance(&impl_->info, left.index, right.index)) * scale_;
+    const Font* font = left.font ? left.font : this;
+    if (font != (right.font ? right.font : this))
+        return 0.0f;
+    return static_cast<float>(stbtt_GetGlyphKernAdvance(&font->impl_->info, left.index, right.index)) *
+           font->scale_;
 }
 
 void Font::ClearGlyphs() {
+    ClearOwnGlyphs();
+    for (Font* fallback : fallbacks_)
+        fallback->ClearOwnGlyphs();
+}
+
+void Font::ClearOwnGlyphs() {
     glyphs_.clear();
     std::fill(atlas_.begin(), atlas_.end(), std::uint8_t{0});
     cursorX_ = cursorY_ = shelfHeight_ = 0;

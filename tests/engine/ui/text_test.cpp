@@ -107,6 +107,64 @@ TEST_F(TextTest, ClearingTheAtlasDropsGlyphsAndTheyComeBackOnDemand) {
     (void)t;
 }
 
+class FallbackTest : public TextTest {
+protected:
+    void SetUp() override {
+        TextTest::SetUp();
+        if (IsSkipped())
+            return;
+        main = Font::Get();
+        if (main->fallbacks().empty())
+            GTEST_SKIP() << "no fallback font: install fonts-wqy-microhei for Chinese text";
+        cjk = main->fallbacks().front();
+    }
+    Font* main = nullptr;
+    Font* cjk = nullptr;
+};
+
+TEST_F(FallbackTest, ChineseGlyphsComeFromTheFallbackIntoTheMainAtlas) {
+    EXPECT_EQ(cjk->name(), Font::kCjkFallbackName);
+    const Font::Glyph& kai = main->GetGlyph(U'\u5F00');  // 开
+    EXPECT_EQ(kai.font, cjk);
+    EXPECT_GT(kai.size.x, 0.0f);
+    EXPECT_EQ(main->GetGlyph(U'A').font, main);
+    const Font::Glyph& none = main->GetGlyph(U'\U0010FFFD');  // in no font: the main font's box
+    EXPECT_EQ(none.font, main);
+    EXPECT_EQ(none.index, 0);
+
+    // Ideographs are one em wide.
+    Text* t = Label("\xE5\xBC\x80\xE5\xA7\x8B", 50);  // 开始
+    EXPECT_NEAR(t->PreferredSize().x, 100.0f, 10.0f);
+
+    // Mixed text is still one draw batch on the main font's atlas.
+    t->SetText("Go \xE5\xBC\x80\xE5\xA7\x8B");
+    std::vector<UiElement> elements;
+    UiTree::Collect(world, elements);
+    UiDrawList list;
+    UiTree::Build(elements, list);
+    EXPECT_EQ(list.vertices().size(), 4u * 4u);
+    ASSERT_EQ(list.batches().size(), 1u);
+    EXPECT_EQ(list.batches()[0].font, main);
+}
+
+TEST_F(FallbackTest, ClearingTheMainFontClearsItsFallbacksToo) {
+    main->GetGlyph(U'\u5F00');
+    cjk->GetGlyph(U'\u59CB');  // the fallback used on its own has glyphs of its own
+    ASSERT_GT(main->glyphCount(), 0u);
+    ASSERT_GT(cjk->glyphCount(), 0u);
+    std::uint32_t generation = cjk->generation();
+
+    main->ClearGlyphs();
+    EXPECT_EQ(main->glyphCount(), 0u);
+    EXPECT_EQ(cjk->glyphCount(), 0u);
+    EXPECT_NE(cjk->generation(), generation);
+    EXPECT_EQ(cjk->atlasHeight(), Font::kAtlasWidth);
+
+    std::uint32_t revision = main->revision();
+    EXPECT_EQ(main->GetGlyph(U'\u5F00').font, cjk);
+    EXPECT_NE(main->revision(), revision);  // drawn into the atlas again
+}
+
 TEST(Utf8, DecodesMultiByteTextAndReplacesBrokenBytes) {
     EXPECT_EQ(DecodeUtf8("A\xC3\xA9"), std::u32string(U"A\u00E9"));
     EXPECT_EQ(DecodeUtf8("\xE6\x94\xBB\xE9\x80\x9F"), std::u32string(U"\u653B\u901F"));  // 攻速
