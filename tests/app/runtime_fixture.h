@@ -18,6 +18,7 @@
 #include "framework/log.h"
 #include "game/flow/game.h"
 #include "game/flow/game_base.h"
+#include "support/test_files_and_logs.h"
 
 namespace app::testing_support {
 
@@ -30,13 +31,11 @@ protected:
         std::filesystem::remove_all(save);
         engine::Trace::OpenStream(&trace);
         framework::Log::RouteToTrace();
-        logSink = engine::Log::AddSink([this](engine::LogLevel level, std::string_view text) {
-            logs.push_back(std::string(engine::LogLevelName(level)) + ": " + std::string(text));
-        });
+        logs = std::make_unique<::testing_support::LogCapture>();
     }
     void TearDown() override {
         runtime.reset();
-        engine::Log::RemoveSink(logSink);
+        logs.reset();
         engine::Trace::Close();
         std::filesystem::remove_all(save);
     }
@@ -88,12 +87,7 @@ protected:
         }
         return out;
     }
-    int CountLogs(const std::string& text) const {
-        int n = 0;
-        for (const auto& l : logs)
-            n += l.find(text) != std::string::npos;
-        return n;
-    }
+    int CountLogs(const std::string& text) const { return logs->Count(text); }
     /// Index of the first trace line matching, or -1.
     int IndexOf(const std::function<bool(const nlohmann::json&)>& match) const {
         auto lines = Lines();
@@ -106,8 +100,7 @@ protected:
 
     std::filesystem::path save;
     std::stringstream trace;
-    std::vector<std::string> logs;
-    int logSink = 0;
+    std::unique_ptr<::testing_support::LogCapture> logs;
     std::unique_ptr<GameRuntime> runtime;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
-// Shared test support: a temporary folder that is removed afterwards, a capture of log lines,
-// and a whole framework on a fresh engine with its content under a temporary root.
+// Framework test support: the shared temporary folder and log capture, and a whole framework on a fresh
+// engine with its content under a temporary root.
 
 #include <gtest/gtest.h>
 
@@ -18,68 +18,12 @@
 #include "engine/core/scene_loader.h"
 #include "engine/core/time.h"
 #include "framework/framework.h"
+#include "support/test_files_and_logs.h"
 
 namespace framework::testing_support {
 
-class TempDir {
-public:
-    TempDir() {
-        static std::atomic<int> counter{0};
-        path_ = std::filesystem::temp_directory_path() /
-                ("rw_framework_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-    /// Writes a file (folders made as needed) and returns its path.
-    std::filesystem::path Write(const std::string& relative, const std::string& text) const {
-        std::filesystem::path p = path_ / relative;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << text;
-        return p;
-    }
-
-private:
-    std::filesystem::path path_;
-};
-
-/// Collects every log line written while it lives.
-class LogCapture {
-public:
-    LogCapture() {
-        id_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view text) {
-            lines.push_back(std::string(engine::LogLevelName(level)) + ": " + std::string(text));
-        });
-        previous_ = engine::Log::StderrLevel();
-        engine::Log::SetStderrLevel(engine::LogLevel::Off);
-    }
-    ~LogCapture() {
-        engine::Log::RemoveSink(id_);
-        engine::Log::SetStderrLevel(previous_);
-    }
-    bool Contains(const std::string& part) const {
-        for (auto& l : lines) {
-            if (l.find(part) != std::string::npos)
-                return true;
-        }
-        return false;
-    }
-    std::string All() const {
-        std::string s;
-        for (auto& l : lines)
-            s += l + "\n";
-        return s;
-    }
-    std::vector<std::string> lines;
-
-private:
-    int id_;
-    engine::LogLevel previous_;
-};
+using ::testing_support::LogCapture;
+using ::testing_support::TempDir;
 
 /// An engine, a content root in a temporary folder, a scene loader and the framework on them.
 class FrameworkTest : public ::testing::Test {
