@@ -17,6 +17,9 @@ using nlohmann::json;
 
 // Small enough to ignore rounding in decimal seconds, far below one sample.
 constexpr double kTimeSlack = 1e-9;
+// Game sounds are short; a longer one is a typing slip that would fill memory.
+constexpr double kLongestSound = 60.0;
+constexpr int kMostRepeats = 10000;
 
 double Number(FieldReader& f, std::string_view key, double fallback) {
     const json& v = f.Raw(key);
@@ -152,8 +155,8 @@ Layer ReadLayer(FieldReader f, int sampleRate) {
     if (f.Has("repeat")) {
         FieldReader r = f.Child("repeat");
         layer.repeatCount = r.Int("count", 1);
-        if (layer.repeatCount < 1)
-            r.Fail("count", "must be at least 1");
+        if (layer.repeatCount < 1 || layer.repeatCount > kMostRepeats)
+            r.Fail("count", fmt::format("must be from 1 to {}", kMostRepeats));
         if (layer.repeatCount > 1)
             layer.repeatEvery = Positive(r, "every", Required(r, "every"));
         else
@@ -252,6 +255,9 @@ SoundDescription ReadSoundDescription(const std::string& jsonText, const std::st
             d.duration = std::max(d.duration, layer.End());
         }
     }
+    if (d.duration > kLongestSound)
+        f.Fail("duration",
+               fmt::format("{:g} s is longer than the longest sound, {:g} s", d.duration, kLongestSound));
     if (d.SampleCount() < 1)
         f.Fail("duration", "is shorter than one sample");
     return d;

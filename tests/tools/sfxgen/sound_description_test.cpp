@@ -83,6 +83,11 @@ TEST(SoundDescription, FaultsNameTheFileAndThePath) {
          "/layers/0/length: the layer ends at 0.6 s, after the sound's 0.5 s"},
         {head + R"("layers": [{"oscillator": "noise", "length": 0.1, "repeat": {"count": 3}}]})",
          "/layers/0/repeat/every: is missing"},
+        {head +
+             R"("layers": [{"oscillator": "noise", "length": 0.1, "repeat": {"count": 1000000, "every": 1}}]})",
+         "/layers/0/repeat/count: must be from 1 to 10000"},
+        {head + R"("layers": [{"oscillator": "noise", "start": 100, "length": 1}]})",
+         "Sounds/src/Bad.json: /duration: 101 s is longer than the longest sound, 60 s"},
         {head + R"("peak": 1.5, "layers": [{"oscillator": "noise", "length": 1}]})",
          "/peak: must be above 0"},
         {head + R"("loop": true, "layers": [{"oscillator": "noise", "length": 1}]})",
