@@ -99,5 +99,39 @@ TEST_F(SoundManagerTest, MusicLoopsAndReplacesTheLastOne) {
     EXPECT_EQ(sound().MusicSerialId(), 0);
 }
 
+TEST_F(SoundManagerTest, GroupVolumeScalesItsSoundsAndMuteKeepsIt) {
+    sound().AddSoundGroup("UISound", 2);
+    PlaySoundParams half;
+    half.volumeInSoundGroup = 0.5f;
+    int shot = sound().PlaySound("Sounds/shot.wav", "Sound", 0, half);
+    int click = sound().PlaySound("Sounds/hit.wav", "UISound", 0, half);
+    sound().SetGroupVolume("Sound", 0.6f);  // before the sound starts: it starts at the new level
+    Frame();
+    auto volumeOf = [&](const std::string& asset) {
+        for (auto& [h, p] : backend.playing()) {
+            if (p.asset == asset)
+                return p.playback.volume;
+        }
+        return -1.0f;
+    };
+    ASSERT_TRUE(sound().IsPlayingSound(shot));
+    ASSERT_TRUE(sound().IsPlayingSound(click));
+    EXPECT_FLOAT_EQ(volumeOf("Sounds/shot.wav"), 0.3f);
+    EXPECT_FLOAT_EQ(volumeOf("Sounds/hit.wav"), 0.5f);
+
+    sound().SetGroupVolume("Sound", 0.5f);
+    EXPECT_FLOAT_EQ(volumeOf("Sounds/shot.wav"), 0.25f) << "a playing sound follows its group";
+    sound().SetGroupMute("Sound", true);
+    EXPECT_FLOAT_EQ(volumeOf("Sounds/shot.wav"), 0.0f);
+    EXPECT_FLOAT_EQ(volumeOf("Sounds/hit.wav"), 0.5f) << "other groups are not muted";
+    EXPECT_TRUE(sound().IsPlayingSound(shot)) << "a muted sound goes on, silently";
+    sound().SetGroupVolume("Sound", 0.8f);
+    EXPECT_FLOAT_EQ(volumeOf("Sounds/shot.wav"), 0.0f) << "a volume change does not unmute";
+    sound().SetGroupMute("Sound", false);
+    EXPECT_FLOAT_EQ(volumeOf("Sounds/shot.wav"), 0.4f) << "unmuting gives back the group's volume";
+    sound().SetGroupVolume("Sound", 3.0f);
+    EXPECT_FLOAT_EQ(sound().GetSoundGroup("Sound")->Volume(), 1.0f);
+}
+
 }  // namespace
 }  // namespace framework
