@@ -2,20 +2,17 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <thread>
 
+#include "app/content_validator.h"
 #include "app/game_runtime.h"
-#include "engine/core/component_registry.h"
 #include "engine/core/content_root.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/core/scene_loader.h"
 #include "engine/core/time.h"
 #include "engine/core/trace.h"
-#include "engine/physics/layer_settings.h"
 #include "engine/render/render_system.h"
 #include "engine/render/window.h"
 #include "framework/log.h"
@@ -29,40 +26,6 @@ bool DisplayAvailable() {
     const char* x = std::getenv("DISPLAY");
     const char* wl = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (wl && *wl);
-}
-
-int Validate(const engine::ContentRoot& content) {
-    namespace fs = std::filesystem;
-    RegisterAllComponents();
-    try {
-        engine::LayerSettings::Load(content);
-    } catch (const engine::ContentError& e) {
-        std::cerr << e.what() << "\n";
-        return 2;
-    }
-    engine::Engine engine;
-    engine::SceneLoader loader(content, engine::ComponentRegistry::Instance());
-    int faults = 0, files = 0;
-    for (const char* folder : {"Assets/GameMain/Scenes", "Assets/GameMain/Prefabs", "Assets/GameMain/UI"}) {
-        fs::path dir = content.Resolve(folder);
-        std::error_code ec;
-        if (!fs::is_directory(dir, ec))
-            continue;
-        for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-            if (!entry.is_regular_file() || entry.path().extension() != ".json")
-                continue;
-            std::string rel = fs::relative(entry.path(), content.root()).generic_string();
-            ++files;
-            try {
-                loader.Validate(rel, engine.world());
-            } catch (const engine::ContentError& e) {
-                std::cerr << e.what() << "\n";
-                ++faults;
-            }
-        }
-    }
-    std::cout << "content: " << files << " files checked, " << faults << " with faults\n";
-    return faults == 0 ? 0 : 2;
 }
 
 }  // namespace
@@ -88,7 +51,7 @@ int RunGame(Options o) {
     if (o.validateContent) {
         engine::ContentRoot content(o.content);
         engine::ContentRoot::SetCurrent(&content);
-        int rc = Validate(content);
+        int rc = ValidateContent(content, std::cout, std::cerr);
         engine::ContentRoot::SetCurrent(nullptr);
         return rc;
     }
