@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/content_validator.h"
+#include "app/frame_pacer.h"
 #include "app/game_runtime.h"
 #include "engine/core/content_root.h"
 #include "engine/core/engine.h"
@@ -21,6 +22,7 @@ namespace app {
 namespace {
 
 constexpr double kDefaultHeadlessSeconds = 60.0;
+constexpr int kUnknownRefreshRate = 60;
 
 bool DisplayAvailable() {
     const char* x = std::getenv("DISPLAY");
@@ -77,6 +79,19 @@ int RunGame(Options o) {
     double seconds =
         o.seconds.value_or(o.frames || !runtime.fixedFrameTime() ? 0.0 : kDefaultHeadlessSeconds);
     std::int64_t frames = o.frames.value_or(0);
+    std::unique_ptr<FramePacer> pacer;
+    if (!runtime.fixedFrameTime()) {
+        const engine::Window& window = *runtime.window();
+        int refresh = window.refreshRate() > 0 ? window.refreshRate() : kUnknownRefreshRate;
+        // The default cap is the display's own rate, which a working vsync keeps already; a cap asked
+        // for is kept by the pacer whatever the swap does.
+        pacer = std::make_unique<FramePacer>(o.fps.value_or(refresh), window.vsync() && !o.fps);
+        if (pacer->fps() == 0)
+            engine::Log::Info("frames uncapped");
+        else
+            engine::Log::Info("frames capped at {} a second ({})", pacer->fps(),
+                              pacer->pacing() ? "paced by sleeping" : "by vsync");
+    }
     auto last = std::chrono::steady_clock::now();
     while (true) {
         if (frames > 0 && engine::Time::frameCount >= frames)
@@ -100,6 +115,7 @@ int RunGame(Options o) {
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         runtime.Frame(dt);
+        pacer->EndFrame();
     }
     if (!o.screenshot.empty() && runtime.renderer()) {
         if (!runtime.renderer()->Screenshot(o.screenshot))
