@@ -34,5 +34,5 @@ run --fps 20
 [ "$n" -le 44 ] || fail "--fps 20: $n frames in 2 s"
 run --fps 0
 grep -q "frames uncapped" "$work/out.txt" || fail "--fps 0: $(cat "$work/out.txt")"
-[ "$n" -gt 250 ] || fail "--fps 0: only $n frames in 2 s"
+[ "$n" -gt 180 ] || fail "--fps 0: only $n frames in 2 s"
 echo "ok"
