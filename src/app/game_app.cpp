@@ -2,20 +2,18 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <thread>
 
+#include "app/content_validator.h"
+#include "app/frame_pacer.h"
 #include "app/game_runtime.h"
-#include "engine/core/component_registry.h"
 #include "engine/core/content_root.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/core/scene_loader.h"
 #include "engine/core/time.h"
 #include "engine/core/trace.h"
-#include "engine/physics/layer_settings.h"
 #include "engine/render/render_system.h"
 #include "engine/render/window.h"
 #include "framework/log.h"
@@ -24,45 +22,12 @@ namespace app {
 namespace {
 
 constexpr double kDefaultHeadlessSeconds = 60.0;
+constexpr int kUnknownRefreshRate = 60;
 
 bool DisplayAvailable() {
     const char* x = std::getenv("DISPLAY");
     const char* wl = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (wl && *wl);
-}
-
-int Validate(const engine::ContentRoot& content) {
-    namespace fs = std::filesystem;
-    RegisterAllComponents();
-    try {
-        engine::LayerSettings::Load(content);
-    } catch (const engine::ContentError& e) {
-        std::cerr << e.what() << "\n";
-        return 2;
-    }
-    engine::Engine engine;
-    engine::SceneLoader loader(content, engine::ComponentRegistry::Instance());
-    int faults = 0, files = 0;
-    for (const char* folder : {"Assets/GameMain/Scenes", "Assets/GameMain/Prefabs", "Assets/GameMain/UI"}) {
-        fs::path dir = content.Resolve(folder);
-        std::error_code ec;
-        if (!fs::is_directory(dir, ec))
-            continue;
-        for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-            if (!entry.is_regular_file() || entry.path().extension() != ".json")
-                continue;
-            std::string rel = fs::relative(entry.path(), content.root()).generic_string();
-            ++files;
-            try {
-                loader.Validate(rel, engine.world());
-            } catch (const engine::ContentError& e) {
-                std::cerr << e.what() << "\n";
-                ++faults;
-            }
-        }
-    }
-    std::cout << "content: " << files << " files checked, " << faults << " with faults\n";
-    return faults == 0 ? 0 : 2;
 }
 
 }  // namespace
@@ -88,7 +53,7 @@ int RunGame(Options o) {
     if (o.validateContent) {
         engine::ContentRoot content(o.content);
         engine::ContentRoot::SetCurrent(&content);
-        int rc = Validate(content);
+        int rc = ValidateContent(content, std::cout, std::cerr);
         engine::ContentRoot::SetCurrent(nullptr);
         return rc;
     }
@@ -114,6 +79,19 @@ int RunGame(Options o) {
     double seconds =
         o.seconds.value_or(o.frames || !runtime.fixedFrameTime() ? 0.0 : kDefaultHeadlessSeconds);
     std::int64_t frames = o.frames.value_or(0);
+    std::unique_ptr<FramePacer> pacer;
+    if (!runtime.fixedFrameTime()) {
+        const engine::Window& window = *runtime.window();
+        int refresh = window.refreshRate() > 0 ? window.refreshRate() : kUnknownRefreshRate;
+        // The default cap is the display's own rate, which a working vsync keeps already; a cap asked
+        // for is kept by the pacer whatever the swap does.
+        pacer = std::make_unique<FramePacer>(o.fps.value_or(refresh), window.vsync() && !o.fps);
+        if (pacer->fps() == 0)
+            engine::Log::Info("frames uncapped");
+        else
+            engine::Log::Info("frames capped at {} a second ({})", pacer->fps(),
+                              pacer->pacing() ? "paced by sleeping" : "by vsync");
+    }
     auto last = std::chrono::steady_clock::now();
     while (true) {
         if (frames > 0 && engine::Time::frameCount >= frames)
@@ -137,6 +115,7 @@ int RunGame(Options o) {
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         runtime.Frame(dt);
+        pacer->EndFrame();
     }
     if (!o.screenshot.empty() && runtime.renderer()) {
         if (!runtime.renderer()->Screenshot(o.screenshot))

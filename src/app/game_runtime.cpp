@@ -115,8 +115,8 @@ bool GameRuntime::Start(const Options& o, std::string& error) {
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
         hiddenWindow_ = !((display && *display) || (wayland && *wayland));
         wo.hidden = hiddenWindow_;
-        if (hiddenWindow_)
-            wo.vsync = false;
+        if (hiddenWindow_ || o.fps == 0)
+            wo.vsync = false;  // nobody watches, or a benchmark wants every frame it can get
         if (o.windowWidth > 0) {
             wo.width = o.windowWidth;
             wo.height = o.windowHeight;

@@ -30,6 +30,10 @@ ParseResult ParseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--window", window, "Window (or headless screen) size WxH, e.g. 720x1280");
     cli.add_option("--levels", o.levels, "Stop after N levels have been won or lost")
         ->check(CLI::PositiveNumber);
+    cli.add_option("--fps", o.fps,
+                   "Frame cap of window runs (default: the display's refresh rate, 60 Hz where it is "
+                   "unknown; 0 for none)")
+        ->check(CLI::Range(0, 1000));
     cli.add_flag("--validate-content", o.validateContent, "Load every content file, report faults and exit");
     try {
         cli.parse(argc, argv);

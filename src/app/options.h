@@ -22,6 +22,8 @@ struct Options {
     int windowWidth = 0;  // 0: the default for the mode
     int windowHeight = 0;
     int levels = 0;  // 0: no limit
+    /// Frame cap of window runs: unset follows the display's refresh rate, 0 is uncapped.
+    std::optional<int> fps;
     bool validateContent = false;
 };
 

@@ -31,6 +31,11 @@ echo "$out" | grep -q 'bad.json:1: action 0: unknown key' || fail "bad script me
 
 "$bin" --frames 0 >/dev/null 2>&1; rc=$?
 [ "$rc" -eq 2 ] || fail "bad option: exit $rc, expected 2"
+for bad in -1 abc 2.5; do
+  out=$("$bin" --headless --frames 1 --fps "$bad" 2>&1); rc=$?
+  [ "$rc" -eq 2 ] || fail "--fps $bad: exit $rc, expected 2"
+  [ "$(echo "$out" | wc -l)" -eq 1 ] && echo "$out" | grep -q -- "--fps" || fail "--fps $bad message: $out"
+done
 
 mkdir -p "$work/content/Assets/GameMain/Scenes" "$work/content/Assets/GameMain/Configs"
 cp "$src/content/Assets/GameMain/Configs/Layers.json" "$work/content/Assets/GameMain/Configs/"

@@ -115,7 +115,13 @@ bool Window::Open(const WindowOptions& o, std::string& error) {
         Close();
         return false;
     }
-    SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
+    if (SDL_GL_SetSwapInterval(o.vsync ? 1 : 0) == 0) {
+        vsync_ = o.vsync && SDL_GL_GetSwapInterval() != 0;
+    } else {
+        vsync_ = false;
+        if (o.vsync)
+            Log::Info("vsync not available: {}", SDL_GetError());
+    }
     fullscreen_ = o.fullscreen;
     minimised_ = false;
     quit_ = false;
@@ -125,6 +131,7 @@ bool Window::Open(const WindowOptions& o, std::string& error) {
 
 void Window::Close() {
     ReleaseAll();
+    vsync_ = false;
     if (context_) {
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
         context_ = nullptr;
@@ -137,6 +144,16 @@ void Window::Close() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         videoStarted_ = false;
     }
+}
+
+int Window::refreshRate() const {
+    if (!window_)
+        return 0;
+    SDL_DisplayMode mode;
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0)
+        return 0;
+    return std::max(mode.refresh_rate, 0);
 }
 
 std::string Window::driver() const {

@@ -22,6 +22,7 @@ struct WindowOptions {
     bool fullscreen = false;
     /// A window nobody sees (screenshots and tests); with no display SDL's offscreen driver is used.
     bool hidden = false;
+    /// Ask for a swap interval of 1; `Window::vsync()` says whether the driver took it.
     bool vsync = true;
 };
 
@@ -57,6 +58,11 @@ public:
     SDL_Window* handle() const { return window_; }
     /// The SDL video driver in use ("x11", "offscreen", ...).
     std::string driver() const;
+    /// True when the swap interval asked for was set (swaps then wait for the display, as far as the
+    /// driver says; some accept the interval and still do not block).
+    bool vsync() const { return vsync_; }
+    /// The refresh rate of the window's display in Hz; 0 when the display does not say.
+    int refreshRate() const;
 
 private:
     class Source : public InputSource {
@@ -78,6 +84,7 @@ private:
     bool minimised_ = false;
     bool quit_ = false;
     bool fullscreen_ = false;
+    bool vsync_ = false;
     bool videoStarted_ = false;
     std::set<Key> held_;
     std::set<int> buttons_;

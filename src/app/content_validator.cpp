@@ -1,0 +1,142 @@
+#include "app/content_validator.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/game_runtime.h"
+#include "engine/core/component_registry.h"
+#include "engine/core/content_root.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/layers.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_loader.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/layer_settings.h"
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kScenes = "Assets/GameMain/Scenes/";
+constexpr const char* kMonsters = "Assets/GameMain/Prefabs/Monsters/";
+
+bool Under(const std::string& path, const char* folder) {
+    return path.rfind(folder, 0) == 0;
+}
+
+// The rules the physics of the game needs from one loaded file. Layers are not inherited, so each
+// object is checked on its own.
+class RuleCheck {
+public:
+    RuleCheck(const std::string& file, std::ostream& out)
+        : file_(file), out_(out), scene_(Under(file, kScenes)), monster_(Under(file, kMonsters)) {}
+
+    void Walk(const engine::GameObject& go, const std::string& parentPath) {
+        std::string path = parentPath.empty() ? go.name() : parentPath + "/" + go.name();
+        bool collider = false, trigger = false;
+        for (const auto& c : go.components()) {
+            if (const auto* col = dynamic_cast<const engine::Collider*>(c.get())) {
+                collider = true;
+                trigger = trigger || col->isTrigger();
+            }
+        }
+        const std::string& layer = engine::Layers::LayerToName(go.layer());
+        // The gun's ray sees "Default" and "Monster" and hits triggers: a level trigger on "Default"
+        // would catch the shots meant for the monsters behind it.
+        if (scene_ && trigger && go.layer() == engine::Layers::NameToLayer("Default"))
+            Fault(path, "trigger collider on layer 'Default' stops the gun's ray (use layer 'Trigger')");
+        if (monster_ && collider && layer != "Monster")
+            Fault(path,
+                  "collider on layer '" + layer + "' in a monster: the gun's ray needs layer 'Monster'");
+        for (const engine::Transform* child : go.transform().children())
+            Walk(child->gameObject(), path);
+    }
+
+    int faults() const { return faults_; }
+
+private:
+    void Fault(const std::string& path, const std::string& message) {
+        out_ << file_ << ": " << path << ": " << message << "\n";
+        ++faults_;
+    }
+
+    const std::string& file_;
+    std::ostream& out_;
+    bool scene_;
+    bool monster_;
+    int faults_ = 0;
+};
+
+// Loads the file again, this time keeping its objects long enough to check the rules.
+int CheckRules(engine::SceneLoader& loader, engine::World& world, const std::string& file,
+               std::ostream& out) {
+    const nlohmann::json& doc = loader.Document(file);
+    bool sceneFile = doc.is_object() && doc.contains("roots");
+    engine::Scene& scratch = world.CreateScene("(rules)");
+    struct Unload {
+        engine::World& world;
+        engine::Scene& scene;
+        ~Unload() {
+            world.UnloadScene(scene);
+            world.FlushDestroyed();
+        }
+    } unload{world, scratch};
+    if (sceneFile)
+        loader.LoadInto(file, scratch);
+    else
+        loader.Instantiate(file, world, nullptr, &scratch);
+    RuleCheck check(file, out);
+    for (const engine::GameObject* root : scratch.roots())
+        check.Walk(*root, "");
+    return check.faults();
+}
+
+}  // namespace
+
+int ValidateContent(const engine::ContentRoot& content, std::ostream& summary, std::ostream& faults) {
+    RegisterAllComponents();
+    try {
+        engine::LayerSettings::Load(content);
+    } catch (const engine::ContentError& e) {
+        faults << e.what() << "\n";
+        return 2;
+    }
+    engine::Engine engine;
+    engine::SceneLoader loader(content, engine::ComponentRegistry::Instance());
+    int faulty = 0, files = 0;
+    for (const char* folder : {"Assets/GameMain/Scenes", "Assets/GameMain/Prefabs", "Assets/GameMain/UI"}) {
+        fs::path dir = content.Resolve(folder);
+        std::error_code ec;
+        if (!fs::is_directory(dir, ec))
+            continue;
+        std::vector<fs::path> paths;
+        for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+            if (entry.is_regular_file() && entry.path().extension() == ".json")
+                paths.push_back(entry.path());
+        }
+        std::sort(paths.begin(), paths.end());  // the same order of messages on every machine
+        for (const fs::path& p : paths) {
+            std::string rel = fs::relative(p, content.root()).generic_string();
+            ++files;
+            try {
+                loader.Validate(rel, engine.world());
+                if (CheckRules(loader, engine.world(), rel, faults) > 0)
+                    ++faulty;
+            } catch (const engine::ContentError& e) {
+                faults << e.what() << "\n";
+                ++faulty;
+            }
+        }
+    }
+    summary << "content: " << files << " files checked, " << faulty << " with faults\n";
+    return faulty == 0 ? 0 : 2;
+}
+
+}  // namespace app
