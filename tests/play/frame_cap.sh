@@ -34,5 +34,6 @@ run --fps 20
 [ "$n" -le 44 ] || fail "--fps 20: $n frames in 2 s"
 run --fps 0
 grep -q "frames uncapped" "$work/out.txt" || fail "--fps 0: $(cat "$work/out.txt")"
-[ "$n" -gt 180 ] || fail "--fps 0: only $n frames in 2 s"
+# More than the default cap allows, with room for a loaded machine.
+[ "$n" -gt 134 ] || fail "--fps 0: only $n frames in 2 s"
 echo "ok"
