@@ -72,8 +72,8 @@ void NormalGame::ShowPlayerGun() {
     EntityExtension::ShowPlayerGun(GameEntry::Entity, std::move(data));
 }
 
-void NormalGame::OnShowEntitySuccess(framework::EventSender, const framework::GameEventArgs& e) {
-    const auto& ne = static_cast<const framework::ShowEntitySuccessEventArgs&>(e);
+void NormalGame::OnShowEntitySuccess(framework::EventSender,
+                                     const framework::ShowEntitySuccessEventArgs& ne) {
     framework::EntityLogic* logic = ne.Entity.Get();
     if (!logic)
         return;
