@@ -4,7 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/component_registry.h"
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
 #include "engine/core/trace.h"
@@ -20,7 +19,6 @@
 #include "game/data/user_component.h"
 #include "game/flow/fade_flash.h"
 #include "game/flow/game_events.h"
-#include "game/flow/game_speed_component.h"
 #include "game/flow/normal_game.h"
 #include "game/game_entry.h"
 #include "game/monsters/monster_root_entity.h"
@@ -257,16 +255,6 @@ void Game::QuickdashOnFinishGame(bool isSuccess, const std::string& levelNumber)
         analytics->LevelSuccess(name, 0);
     else
         analytics->LevelFail(name, 0);
-}
-
-void RegisterFlowComponents() {
-    auto& registry = engine::ComponentRegistry::Instance();
-    registry.Register<Game>(
-        "Game", [](Game& g, engine::FieldReader& f) { g.DebugLevel = f.Int("DebugLevel", g.DebugLevel); });
-    registry.Register<GameSpeedComponent>("GameSpeedComponent",
-                                          [](GameSpeedComponent& c, engine::FieldReader& f) {
-                                              c.m_GameSpeed = f.Float("m_GameSpeed", c.m_GameSpeed);
-                                          });
 }
 
 }  // namespace ZorSpace

@@ -88,6 +88,4 @@ private:
     static inline engine::Ref<Game> instance;
 };
 
-void RegisterFlowComponents();
-
 }  // namespace ZorSpace
