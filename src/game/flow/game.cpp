@@ -19,7 +19,7 @@
 #include "game/data/level_scene_reader.h"
 #include "game/data/user_component.h"
 #include "game/flow/fade_flash.h"
-#include "game/flow/game_events.h"
+#include "game/flow/game_hand_tips_event.h"
 #include "game/flow/normal_game.h"
 #include "game/game_entry.h"
 #include "game/monsters/monster_root_entity.h"

@@ -10,6 +10,7 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "game/entity/entity_data.h"
+#include "game/flow/game_result_args.h"
 #include "game/flow/game_state.h"
 
 namespace engine {

@@ -17,7 +17,7 @@
 #include "framework/sound_manager.h"
 #include "game/data/dr_scene.h"
 #include "game/flow/asset_utility.h"
-#include "game/flow/game_events.h"
+#include "game/flow/game_change_scene_event.h"
 #include "game/game_entry.h"
 
 namespace ZorSpace {

@@ -9,6 +9,8 @@
 #include "framework/event_pool.h"
 #include "framework/user_data.h"
 #include "game/flow/event_subscriptions.h"
+#include "game/flow/game_result_args.h"
+#include "game/flow/game_start_args.h"
 #include "game/flow/game_state.h"
 
 namespace framework {

@@ -10,7 +10,7 @@
 #include "game/data/user_component.h"
 #include "game/flow/game.h"
 #include "game/flow/game_base.h"
-#include "game/flow/game_events.h"
+#include "game/flow/game_change_scene_event.h"
 #include "game/game_entry.h"
 #include "game/platform/face_book_component.h"
 

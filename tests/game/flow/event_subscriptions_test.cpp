@@ -5,7 +5,9 @@
 
 #include "framework/event_pool.h"
 #include "game/flow/event_subscriptions.h"
-#include "game/flow/game_events.h"
+#include "game/flow/game_boss_hp_event.h"
+#include "game/flow/game_hand_tips_event.h"
+#include "game/flow/gamen_end_event.h"
 #include "game/game_entry.h"
 
 namespace ZorSpace {
