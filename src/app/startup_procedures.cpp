@@ -1,5 +1,6 @@
 #include "app/startup_procedures.h"
 
+#include "engine/core/content_root.h"
 #include "engine/ui/font.h"
 #include "framework/config_manager.h"
 #include "framework/data_table_manager.h"
@@ -24,6 +25,35 @@
 namespace app {
 
 using ZorSpace::GameEntry;
+
+namespace {
+
+/// True when `language` names a folder of the content's dictionaries that holds `dictionary`.
+bool HasDictionary(std::string_view language, std::string_view dictionary) {
+    // A language is one folder name; anything else cannot name a dictionary.
+    if (language.empty() || language == "." || language == ".." ||
+        language.find_first_of("/\\") != std::string_view::npos) {
+        return false;
+    }
+    try {
+        return engine::ContentRoot::Current().Exists(
+            framework::Localization::DictionaryPath(language, dictionary, "txt"));
+    } catch (const engine::ContentError&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+void KeepALanguageWithDictionary(framework::Localization& localization, std::string_view dictionary) {
+    const std::string language = localization.Language();
+    if (language == framework::Localization::kDefaultLanguage || HasDictionary(language, dictionary))
+        return;
+    framework::Log::Warning(
+        "There is no dictionary '{}' for the language '{}': the language '{}' is used instead.", dictionary,
+        language, framework::Localization::kDefaultLanguage);
+    localization.SetLanguage(framework::Localization::kDefaultLanguage);
+}
 
 void ProcedureLaunch::OnEnter(framework::ProcedureManager& owner) {
     ProcedureBase::OnEnter(owner);
@@ -91,7 +121,10 @@ void ProcedurePreload::OnEnter(framework::ProcedureManager& owner) {
     Load("the data table 'Sound'", [&] { return tables.LoadDataTable<ZorSpace::DRSound>("Sound"); });
     Load("the data table 'UIForm'", [&] { return tables.LoadDataTable<ZorSpace::DRUIForm>("UIForm"); });
     Load("the data table 'UISound'", [&] { return tables.LoadDataTable<ZorSpace::DRUISound>("UISound"); });
-    Load("the dictionary 'Default'", [] { return GameEntry::Localization->LoadDictionary("Default"); });
+    Load("the dictionary 'Default'", [] {
+        KeepALanguageWithDictionary(*GameEntry::Localization, "Default");
+        return GameEntry::Localization->LoadDictionary("Default");
+    });
     Load(std::string("the font '") + kFontAsset + "'", [] { return engine::Font::Get() != nullptr; });
 }
 

@@ -10,7 +10,16 @@
 
 #include "framework/procedure.h"
 
+namespace framework {
+class Localization;
+}
+
 namespace app {
+
+/// A language restored from the settings may have no dictionary in this content (it was saved with
+/// other content, or written by hand): then the default language is used, with one warning. The stored
+/// setting is left as it is.
+void KeepALanguageWithDictionary(framework::Localization& localization, std::string_view dictionary);
 
 class ProcedureLaunch final : public framework::ProcedureBase {
 public:

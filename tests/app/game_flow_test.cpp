@@ -10,6 +10,7 @@
 #include "framework/framework.h"
 #include "game/data/user_component.h"
 #include "game/flow/game_events.h"
+#include "game/flow/game_result_args.h"
 #include "game/flow/game_state.h"
 #include "game/flow/normal_game.h"
 #include "game/game_entry.h"

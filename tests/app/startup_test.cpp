@@ -2,6 +2,7 @@
 
 #include "framework/framework.h"
 #include "framework/localization.h"
+#include "framework/settings_store.h"
 #include "framework/sound_manager.h"
 #include "game/game_entry.h"
 #include "runtime_fixture.h"
@@ -26,6 +27,23 @@ TEST_F(Startup, LaunchRestoresTheLanguageAndTheSoundSettings) {
     EXPECT_FALSE(sound.GetSoundGroup("UISound")->Mute());
     EXPECT_FLOAT_EQ(sound.GetSoundGroup("Music")->Volume(), 0.25f);
     EXPECT_FLOAT_EQ(sound.GetSoundGroup("Sound")->Volume(), 1.0f);
+}
+
+// A saved language this content has no dictionary for (or that is no folder name) falls back to the
+// default language; the setting stays as it was saved.
+TEST_F(Startup, ASavedLanguageWithoutADictionaryFallsBackToTheDefault) {
+    for (const std::string language : {"Klingon", "../English", "English/"}) {
+        SCOPED_TRACE(language);
+        fs::create_directories(save);
+        std::ofstream(save / "Settings.json") << nlohmann::json{{"Setting.Language", language}}.dump();
+        BootToLoaded();
+        EXPECT_EQ(GameEntry::Localization->Language(), framework::Localization::kDefaultLanguage);
+        EXPECT_EQ(GameEntry::Localization->GetString("Home.Start"), "Start");
+        EXPECT_EQ(CountLogs("warning: There is no dictionary 'Default' for the language '" + language + "'"),
+                  1);
+        EXPECT_EQ(GameEntry::Setting->GetString("Setting.Language", ""), language);
+        runtime.reset();
+    }
 }
 
 // A table the game needs that cannot be read stops the run in preload, with the file and line.

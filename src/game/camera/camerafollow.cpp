@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/component_registry.h"
 #include "engine/core/game_object.h"
 #include "engine/core/trace.h"
 
@@ -28,10 +27,7 @@ void Camerafollow::ChangeViewPort() {
     engine::Trace::Write("viewport", {{"name", ViewPortName(m_Viewport)}});
 }
 
+// Empty on purpose: the rig does not move its camera, so there is nothing to shake.
 void Camerafollow::CameraShake(float /*duration*/) {}
-
-void RegisterCameraComponents() {
-    engine::ComponentRegistry::Instance().Register<Camerafollow>("Camerafollow");
-}
 
 }  // namespace ZorSpace

@@ -1,7 +1,6 @@
 #pragma once
-// The camera rig on the start scene's camera root. This is the part the level flow drives: the
-// requested view port, the follow target and the rig's nodes; the framing and shakes come with the
-// rig's own motion code.
+// The camera rig on the start scene's camera root: the requested view port (written to the trace),
+// the follow target and the rig's camera node. It does not move the camera, and CameraShake is empty.
 
 #include "engine/core/component.h"
 #include "game/camera/view_port.h"
@@ -27,7 +26,5 @@ private:
     void ChangeViewPort();
     TransformRef m_RootCamera;
 };
-
-void RegisterCameraComponents();
 
 }  // namespace ZorSpace

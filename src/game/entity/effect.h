@@ -1,6 +1,7 @@
 #pragma once
 // A visual effect entity: follows a target if asked and hides itself after its keep time.
 
+#include "game/entity/effect_data.h"
 #include "game/entity/entity.h"
 
 namespace ZorSpace {

@@ -1,12 +1,23 @@
 #include "game/entity/entity_extension.h"
 
+#include <type_traits>
+
 #include "framework/data_table_manager.h"
 #include "framework/entity_manager.h"
 #include "framework/log.h"
 #include "game/data/dr_entity.h"
-#include "game/entity/entity_data.h"
+#include "game/entity/effect.h"
+#include "game/entity/effect_data.h"
+#include "game/entity/gun_entity_data.h"
+#include "game/entity/monster_root_entity_data.h"
+#include "game/entity/npc_root_entity_data.h"
+#include "game/entity/plane_entity_data.h"
 #include "game/flow/asset_utility.h"
 #include "game/game_entry.h"
+#include "game/monsters/monster_root_entity.h"
+#include "game/survivors/npc_root_entity.h"
+#include "game/weapons/gun_entity.h"
+#include "game/weapons/plane_entity.h"
 
 namespace ZorSpace {
 
@@ -19,9 +30,10 @@ void EntityExtension::HideEntity(framework::EntityManager* entityComponent, fram
         entityComponent->HideEntity(*entity);
 }
 
-void EntityExtension::ShowEntity(framework::EntityManager* entityComponent, std::string_view logicType,
-                                 std::string_view entityGroup, int priority,
-                                 std::shared_ptr<EntityData> data) {
+template <typename TLogic>
+void EntityExtension::ShowEntity(framework::EntityManager* entityComponent, std::string_view entityGroup,
+                                 int priority, std::shared_ptr<EntityData> data) {
+    static_assert(std::is_base_of_v<Entity, TLogic>, "a shown kind's logic derives from Entity");
     if (!data) {
         framework::Log::Warning("Data is invalid.");
         return;
@@ -35,45 +47,24 @@ void EntityExtension::ShowEntity(framework::EntityManager* entityComponent, std:
     if (!entityComponent)
         return;
     int id = data->Id();
-    entityComponent->ShowEntity(id, logicType, AssetUtility::GetEntityAsset(row->AssetName()), entityGroup,
-                                priority, std::move(data));
+    entityComponent->ShowEntity<TLogic>(id, AssetUtility::GetEntityAsset(row->AssetName()), entityGroup,
+                                        priority, std::move(data));
 }
 
 void EntityExtension::ShowPlane(framework::EntityManager* e, std::shared_ptr<PlaneEntityData> d) {
-    ShowEntity(e, "PlaneEntity", "Plane", 90, std::move(d));
+    ShowEntity<PlaneEntity>(e, "Plane", 90, std::move(d));
 }
 void EntityExtension::ShowPlayerGun(framework::EntityManager* e, std::shared_ptr<GunEntityData> d) {
-    ShowEntity(e, "MyPlayerEntity", "Gun", 90, std::move(d));
+    ShowEntity<MyPlayerEntity>(e, "Gun", 90, std::move(d));
 }
 void EntityExtension::ShowMonsterRoot(framework::EntityManager* e, std::shared_ptr<MonsterRootEntityData> d) {
-    ShowEntity(e, "MonsterRootEntity", "Monster", 90, std::move(d));
-}
-void EntityExtension::ShowMonster(framework::EntityManager* e, std::shared_ptr<MonsterEntityData> d) {
-    ShowEntity(e, "MonsterEntity", "Monster", 90, std::move(d));
-}
-void EntityExtension::ShowBullet(framework::EntityManager* e, std::shared_ptr<BulletEntityData> d) {
-    ShowEntity(e, "BulletEntity", "Bullet", 90, std::move(d));
-}
-void EntityExtension::ShowAnimBullet(framework::EntityManager* e, std::shared_ptr<BulletEntityData> d) {
-    ShowEntity(e, "BulletAnimEntity", "Bullet", 90, std::move(d));
-}
-void EntityExtension::ShowRade(framework::EntityManager* e, std::shared_ptr<RadeEntityData> d) {
-    ShowEntity(e, "RadeEntity", "Rade", 90, std::move(d));
-}
-void EntityExtension::ShowBoxRade(framework::EntityManager* e, std::shared_ptr<BoxDragEntityData> d) {
-    ShowEntity(e, "BoxDragEntity", "Rade", 90, std::move(d));
+    ShowEntity<MonsterRootEntity>(e, "Monster", 90, std::move(d));
 }
 void EntityExtension::ShowNpcRoot(framework::EntityManager* e, std::shared_ptr<NpcRootEntityData> d) {
-    ShowEntity(e, "NpcRootEntity", "Npc", 80, std::move(d));
-}
-void EntityExtension::ShowNpc(framework::EntityManager* e, std::shared_ptr<NpcEntityData> d) {
-    ShowEntity(e, "NpcEntity", "Npc", 80, std::move(d));
-}
-void EntityExtension::ShowDeathNpc(framework::EntityManager* e, std::shared_ptr<DeathNpcEntityData> d) {
-    ShowEntity(e, "DeathNpcEntity", "Npc", 80, std::move(d));
+    ShowEntity<NpcRootEntity>(e, "Npc", 80, std::move(d));
 }
 void EntityExtension::ShowEffect(framework::EntityManager* e, std::shared_ptr<EffectData> d) {
-    ShowEntity(e, "Effect", "Effect", 80, std::move(d));
+    ShowEntity<Effect>(e, "Effect", 80, std::move(d));
 }
 
 }  // namespace ZorSpace

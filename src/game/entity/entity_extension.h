@@ -17,13 +17,7 @@ class EntityData;
 class PlaneEntityData;
 class GunEntityData;
 class MonsterRootEntityData;
-class MonsterEntityData;
-class BulletEntityData;
-class RadeEntityData;
-class BoxDragEntityData;
 class NpcRootEntityData;
-class NpcEntityData;
-class DeathNpcEntityData;
 class EffectData;
 
 class EntityExtension {
@@ -35,22 +29,23 @@ public:
 
     static void HideEntity(framework::EntityManager* entityComponent, framework::EntityLogic* entity);
 
+    /// PlaneEntity in "Plane", priority 90.
     static void ShowPlane(framework::EntityManager* e, std::shared_ptr<PlaneEntityData> data);
+    /// MyPlayerEntity (the gun that takes the player's touches) in "Gun", priority 90.
     static void ShowPlayerGun(framework::EntityManager* e, std::shared_ptr<GunEntityData> data);
+    /// MonsterRootEntity in "Monster", priority 90.
     static void ShowMonsterRoot(framework::EntityManager* e, std::shared_ptr<MonsterRootEntityData> data);
-    static void ShowMonster(framework::EntityManager* e, std::shared_ptr<MonsterEntityData> data);
-    static void ShowBullet(framework::EntityManager* e, std::shared_ptr<BulletEntityData> data);
-    static void ShowAnimBullet(framework::EntityManager* e, std::shared_ptr<BulletEntityData> data);
-    static void ShowRade(framework::EntityManager* e, std::shared_ptr<RadeEntityData> data);
-    static void ShowBoxRade(framework::EntityManager* e, std::shared_ptr<BoxDragEntityData> data);
+    /// NpcRootEntity in "Npc", priority 80.
     static void ShowNpcRoot(framework::EntityManager* e, std::shared_ptr<NpcRootEntityData> data);
-    static void ShowNpc(framework::EntityManager* e, std::shared_ptr<NpcEntityData> data);
-    static void ShowDeathNpc(framework::EntityManager* e, std::shared_ptr<DeathNpcEntityData> data);
+    /// Effect in "Effect", priority 80.
     static void ShowEffect(framework::EntityManager* e, std::shared_ptr<EffectData> data);
 
 private:
-    static void ShowEntity(framework::EntityManager* entityComponent, std::string_view logicType,
-                           std::string_view entityGroup, int priority, std::shared_ptr<EntityData> data);
+    /// Shows `data` with the logic class TLogic: warns and shows nothing without a record or without
+    /// the record's row in the entity table.
+    template <typename TLogic>
+    static void ShowEntity(framework::EntityManager* entityComponent, std::string_view entityGroup,
+                           int priority, std::shared_ptr<EntityData> data);
 
     static inline int s_SerialId = 0;
 };

@@ -6,27 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "game/entity/fsm_state_base.h"
+
 namespace ZorSpace {
-
-class FSMStateBase {
-public:
-    virtual ~FSMStateBase() = default;
-    virtual void OnEnter() = 0;
-    virtual void OnStay(float deltaTime) = 0;
-    virtual void OnExit() = 0;
-};
-
-/// A state bound to its owner (a survivor or a monster).
-template <typename T>
-class StateBase : public FSMStateBase {
-public:
-    explicit StateBase(T* owner) : m_Owner(owner) {}
-    virtual int StateID() const = 0;
-    T* Owner() const { return m_Owner; }
-
-private:
-    T* m_Owner;
-};
 
 class FSMMachine {
 public:

@@ -4,7 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/component_registry.h"
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
 #include "engine/core/trace.h"
@@ -16,11 +15,11 @@
 #include "framework/log.h"
 #include "game/camera/camerafollow.h"
 #include "game/data/dr_level_config.h"
+#include "game/data/dr_scene.h"
 #include "game/data/level_scene_reader.h"
 #include "game/data/user_component.h"
 #include "game/flow/fade_flash.h"
-#include "game/flow/game_events.h"
-#include "game/flow/game_speed_component.h"
+#include "game/flow/game_hand_tips_event.h"
 #include "game/flow/normal_game.h"
 #include "game/game_entry.h"
 #include "game/monsters/monster_root_entity.h"
@@ -86,24 +85,71 @@ void Game::InitGame() {
     LoadGame();
 }
 
+int Game::UserLevel() const {
+    if (!GameEntry::User)
+        return 1;
+    const int stored = GameEntry::User->GetLevel();
+    if (stored <= 0) {
+        framework::Log::Warning("Saved level {} is not a level number: level 1 is played instead.", stored);
+        return 1;
+    }
+    // The store keeps 1..MaxLevel; a larger number was saved with content that had more levels.
+    const int max = GameEntry::User->MaxLevel();
+    if (max > 0 && stored > max) {
+        const int wrapped = (stored - 1) % max + 1;
+        framework::Log::Warning(
+            "Saved level {} is above the {} levels of the content: level {} is played instead.", stored, max,
+            wrapped);
+        return wrapped;
+    }
+    return stored;
+}
+
+const char* Game::MissingLevelRow(int level) const {
+    const framework::DataTableManager* tables = GameEntry::DataTable;
+    const auto* config = tables ? tables->GetDataTable<DRLevelConfig>() : nullptr;
+    if (!config || !config->GetDataRow(level))
+        return "level configuration";
+    const auto* scenes = tables->GetDataTable<DRScene>();
+    if (!scenes || !scenes->GetDataRow(level))
+        return "scene";
+    return nullptr;
+}
+
 void Game::LoadGame() {
     GameStart = false;
-    CurLevelNumber = DebugLevel > 0 ? DebugLevel : (GameEntry::User ? GameEntry::User->GetLevel() : 1);
     m_CurLevelUI = GameEntry::User ? GameEntry::User->GetUILevel() : 1;
-    const DRLevelConfig* row = nullptr;
-    if (GameEntry::DataTable) {
-        if (const auto* table = GameEntry::DataTable->GetDataTable<DRLevelConfig>())
-            row = table->GetDataRow(CurLevelNumber);
+    if (DebugLevel > 0) {
+        CurLevelNumber = DebugLevel;
+        // The content's authors chose this level: say plainly that it cannot be played.
+        if (!GameEntry::DataTable || !GameEntry::DataTable->GetDataTable<DRLevelConfig>() ||
+            !GameEntry::DataTable->GetDataTable<DRLevelConfig>()->GetDataRow(CurLevelNumber)) {
+            framework::Log::Error(
+                "Level {} has no row in the level configuration table: the level is not loaded.",
+                CurLevelNumber);
+            m_dRLevelConfig = nullptr;
+            return;
+        }
+    } else {
+        CurLevelNumber = UserLevel();
+        if (const char* missing = MissingLevelRow(CurLevelNumber)) {
+            // A level that cannot load must not leave the player on an empty screen: the level played
+            // last goes again (its scene is reloaded), or the first level on a fresh start.
+            const int fallback = m_LastLoadedLevel > 0 ? m_LastLoadedLevel : 1;
+            if (MissingLevelRow(fallback)) {
+                framework::Log::Error("Level {} has no row in the {} table: the level is not loaded.",
+                                      CurLevelNumber, missing);
+                m_dRLevelConfig = nullptr;
+                return;
+            }
+            framework::Log::Warning("Level {} has no row in the {} table: level {} is played instead.",
+                                    CurLevelNumber, missing, fallback);
+            CurLevelNumber = fallback;
+        }
     }
-    if (!row) {
-        // Every reader of the level row would fail; no level starts without one.
-        framework::Log::Error(
-            "Level {} has no row in the level configuration table: the level is not loaded.", CurLevelNumber);
-        m_dRLevelConfig = nullptr;
-        return;
-    }
+    m_LastLoadedLevel = CurLevelNumber;
     CurrentGame->Initialize(GameStartArgs(CurLevelNumber));
-    m_dRLevelConfig = row;
+    m_dRLevelConfig = GameEntry::DataTable->GetDataTable<DRLevelConfig>()->GetDataRow(CurLevelNumber);
 }
 
 void Game::StartGame() {
@@ -257,16 +303,6 @@ void Game::QuickdashOnFinishGame(bool isSuccess, const std::string& levelNumber)
         analytics->LevelSuccess(name, 0);
     else
         analytics->LevelFail(name, 0);
-}
-
-void RegisterFlowComponents() {
-    auto& registry = engine::ComponentRegistry::Instance();
-    registry.Register<Game>(
-        "Game", [](Game& g, engine::FieldReader& f) { g.DebugLevel = f.Int("DebugLevel", g.DebugLevel); });
-    registry.Register<GameSpeedComponent>("GameSpeedComponent",
-                                          [](GameSpeedComponent& c, engine::FieldReader& f) {
-                                              c.m_GameSpeed = f.Float("m_GameSpeed", c.m_GameSpeed);
-                                          });
 }
 
 }  // namespace ZorSpace

@@ -10,6 +10,7 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "game/entity/entity_data.h"
+#include "game/flow/game_result_args.h"
 #include "game/flow/game_state.h"
 
 namespace engine {
@@ -38,6 +39,9 @@ public:
     static Game* Existing() { return instance.Get(); }
 
     void InitGame();
+    /// Loads the level to play: the debug level, or the user store's level. A stored level outside
+    /// 1..MaxLevel is played as its wrapped number; a level without its rows falls back to the level
+    /// played last in this run, or level 1. Each mend logs one warning.
     void LoadGame();
     /// The home form's start button.
     void StartGame();
@@ -83,11 +87,15 @@ private:
     void QuickdashOnFinishGame(bool isSuccess, const std::string& levelNumber);
 
     void TraceResult(bool success);
+    /// The user store's level, mended to a level number of the content when it is outside 1..MaxLevel.
+    int UserLevel() const;
+    /// The table that lacks the level's row ("level configuration" or "scene"), or nullptr.
+    const char* MissingLevelRow(int level) const;
 
     int m_ResultCount = 0;
+    /// The level that was last handed to the game mode in this run (0 before the first).
+    int m_LastLoadedLevel = 0;
     static inline engine::Ref<Game> instance;
 };
-
-void RegisterFlowComponents();
 
 }  // namespace ZorSpace

@@ -17,7 +17,7 @@
 #include "framework/sound_manager.h"
 #include "game/data/dr_scene.h"
 #include "game/flow/asset_utility.h"
-#include "game/flow/game_events.h"
+#include "game/flow/game_change_scene_event.h"
 #include "game/game_entry.h"
 
 namespace ZorSpace {
@@ -62,63 +62,35 @@ void GameBase::SetState(GameState state) {
     engine::Trace::Write("state", {{"state", GameStateName(state)}});
 }
 
-GameBase::~GameBase() {
-    // A mode that goes away while subscribed must not leave handlers pointing at it.
-    if (m_Subscribed)
-        UnsubscribeEvents();
-}
-
 void GameBase::Initialize(const GameStartArgs& /*args*/) {
     m_GameOver = false;
     SubscribeEvents();
 }
 
 void GameBase::Shutdown() {
-    UnsubscribeEvents();
+    m_Events.UnsubscribeAll();
 }
 
 void GameBase::SubscribeEvents() {
-    if (!GameEntry::Event || m_Subscribed)
+    // A second Initialize without a Shutdown between keeps the first set of handlers.
+    if (m_Events.Count() > 0)
         return;
-    m_Subscribed = true;
     ChangeSceneOnEnter();
-    EventPool& ev = *GameEntry::Event;
-    ev.Subscribe(HideEntityCompleteEventArgs::EventId(), this, &GameBase::HandleHideEntityComplete);
-    ev.Subscribe(ShowEntitySuccessEventArgs::EventId(), this, &GameBase::HandleShowEntitySuccess);
-    ev.Subscribe(ShowEntityFailureEventArgs::EventId(), this, &GameBase::HandleShowEntityFailure);
-    ev.Subscribe(OpenUIFormSuccessEventArgs::EventId(), this, &GameBase::HandleOpenUIFormSuccess);
-}
-
-void GameBase::UnsubscribeEvents() {
-    if (!GameEntry::Event || !m_Subscribed)
-        return;
-    m_Subscribed = false;
-    ChangeSceneOnLeave();
-    EventPool& ev = *GameEntry::Event;
-    ev.Unsubscribe(HideEntityCompleteEventArgs::EventId(), this, &GameBase::HandleHideEntityComplete);
-    ev.Unsubscribe(ShowEntitySuccessEventArgs::EventId(), this, &GameBase::HandleShowEntitySuccess);
-    ev.Unsubscribe(ShowEntityFailureEventArgs::EventId(), this, &GameBase::HandleShowEntityFailure);
-    ev.Unsubscribe(OpenUIFormSuccessEventArgs::EventId(), this, &GameBase::HandleOpenUIFormSuccess);
+    m_Events.Subscribe(this, &GameBase::OnHideEntityComplete);
+    m_Events.Subscribe(this, &GameBase::OnShowEntitySuccess);
+    m_Events.Subscribe(this, &GameBase::OnShowEntityFailure);
+    m_Events.Subscribe(this, &GameBase::OnOpenUIFormSuccess);
 }
 
 void GameBase::ChangeSceneOnEnter() {
     m_IsChangeSceneComplete = true;
-    EventPool& ev = *GameEntry::Event;
-    ev.Subscribe(LoadSceneSuccessEventArgs::EventId(), this, &GameBase::OnLoadSceneSuccess);
-    ev.Subscribe(LoadSceneFailureEventArgs::EventId(), this, &GameBase::OnLoadSceneFailure);
-    ev.Subscribe(LoadSceneUpdateEventArgs::EventId(), this, &GameBase::OnLoadSceneUpdate);
-    ev.Subscribe(LoadSceneDependencyAssetEventArgs::EventId(), this, &GameBase::OnLoadSceneDependencyAsset);
-    ev.Subscribe(UnloadSceneSuccessEventArgs::EventId(), this, &GameBase::OnUnloadSceneSuccess);
-    ev.Fire(this, std::make_unique<GameChangeSceneEvent>(0.0f, false));
-}
-
-void GameBase::ChangeSceneOnLeave() {
-    EventPool& ev = *GameEntry::Event;
-    ev.Unsubscribe(LoadSceneSuccessEventArgs::EventId(), this, &GameBase::OnLoadSceneSuccess);
-    ev.Unsubscribe(LoadSceneFailureEventArgs::EventId(), this, &GameBase::OnLoadSceneFailure);
-    ev.Unsubscribe(LoadSceneUpdateEventArgs::EventId(), this, &GameBase::OnLoadSceneUpdate);
-    ev.Unsubscribe(LoadSceneDependencyAssetEventArgs::EventId(), this, &GameBase::OnLoadSceneDependencyAsset);
-    ev.Unsubscribe(UnloadSceneSuccessEventArgs::EventId(), this, &GameBase::OnUnloadSceneSuccess);
+    m_Events.Subscribe(this, &GameBase::OnLoadSceneSuccess);
+    m_Events.Subscribe(this, &GameBase::OnLoadSceneFailure);
+    m_Events.Subscribe(this, &GameBase::OnLoadSceneUpdate);
+    m_Events.Subscribe(this, &GameBase::OnLoadSceneDependencyAsset);
+    m_Events.Subscribe(this, &GameBase::OnUnloadSceneSuccess);
+    if (GameEntry::Event)
+        GameEntry::Event->Fire(this, std::make_unique<GameChangeSceneEvent>(0.0f, false));
 }
 
 void GameBase::ChangeScene(int sceneId, std::function<void()> loadCompleteCb) {
@@ -172,8 +144,7 @@ void GameBase::ChangeScene(int sceneId, std::function<void()> loadCompleteCb) {
     };
 }
 
-void GameBase::OnLoadSceneSuccess(EventSender, const GameEventArgs& e) {
-    const auto& ne = static_cast<const LoadSceneSuccessEventArgs&>(e);
+void GameBase::OnLoadSceneSuccess(EventSender, const LoadSceneSuccessEventArgs& ne) {
     if (!IsMine(ne.UserData))
         return;
     Log::Info("Load scene '{}' OK.", ne.SceneAssetName);
@@ -186,25 +157,23 @@ void GameBase::OnLoadSceneSuccess(EventSender, const GameEventArgs& e) {
     GameEntry::Event->Fire(this, std::make_unique<GameChangeSceneEvent>(1.0f, true));
 }
 
-void GameBase::OnLoadSceneFailure(EventSender, const GameEventArgs&) {}
+void GameBase::OnLoadSceneFailure(EventSender, const LoadSceneFailureEventArgs&) {}
 
-void GameBase::OnLoadSceneUpdate(EventSender, const GameEventArgs& e) {
-    const auto& ne = static_cast<const LoadSceneUpdateEventArgs&>(e);
+void GameBase::OnLoadSceneUpdate(EventSender, const LoadSceneUpdateEventArgs& ne) {
     if (!IsMine(ne.UserData))
         return;
     Log::Info("Load scene '{}' update, progress '{}'.", ne.SceneAssetName, FormatP2(ne.Progress));
     GameEntry::Event->Fire(this, std::make_unique<GameChangeSceneEvent>(ne.Progress, false));
 }
 
-void GameBase::OnLoadSceneDependencyAsset(EventSender, const GameEventArgs& e) {
-    const auto& ne = static_cast<const LoadSceneDependencyAssetEventArgs&>(e);
+void GameBase::OnLoadSceneDependencyAsset(EventSender, const LoadSceneDependencyAssetEventArgs& ne) {
     if (!IsMine(ne.UserData))
         return;
     Log::Info("Load scene '{}' dependency asset '{}', count '{}/{}'.", ne.SceneAssetName,
               ne.DependencyAssetName, ne.LoadedCount, ne.TotalCount);
 }
 
-void GameBase::OnUnloadSceneSuccess(EventSender, const GameEventArgs&) {
+void GameBase::OnUnloadSceneSuccess(EventSender, const UnloadSceneSuccessEventArgs&) {
     if (m_UnloadComleteCb) {
         auto cb = std::move(m_UnloadComleteCb);
         m_UnloadComleteCb = nullptr;
@@ -212,13 +181,12 @@ void GameBase::OnUnloadSceneSuccess(EventSender, const GameEventArgs&) {
     }
 }
 
-void GameBase::OnOpenUIFormSuccess(EventSender, const GameEventArgs&) {}
+void GameBase::OnOpenUIFormSuccess(EventSender, const OpenUIFormSuccessEventArgs&) {}
 
-void GameBase::OnShowEntityFailure(EventSender, const GameEventArgs& e) {
-    const auto& ne = static_cast<const ShowEntityFailureEventArgs&>(e);
+void GameBase::OnShowEntityFailure(EventSender, const ShowEntityFailureEventArgs& ne) {
     Log::Warning("Show entity failure with error message '{}'.", ne.ErrorMessage);
 }
 
-void GameBase::OnHideEntityComplete(EventSender, const GameEventArgs&) {}
+void GameBase::OnHideEntityComplete(EventSender, const HideEntityCompleteEventArgs&) {}
 
 }  // namespace ZorSpace

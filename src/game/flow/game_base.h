@@ -8,13 +8,28 @@
 
 #include "framework/event_pool.h"
 #include "framework/user_data.h"
+#include "game/flow/event_subscriptions.h"
+#include "game/flow/game_result_args.h"
+#include "game/flow/game_start_args.h"
 #include "game/flow/game_state.h"
+
+namespace framework {
+class HideEntityCompleteEventArgs;
+class LoadSceneDependencyAssetEventArgs;
+class LoadSceneFailureEventArgs;
+class LoadSceneSuccessEventArgs;
+class LoadSceneUpdateEventArgs;
+class OpenUIFormSuccessEventArgs;
+class ShowEntityFailureEventArgs;
+class ShowEntitySuccessEventArgs;
+class UnloadSceneSuccessEventArgs;
+}  // namespace framework
 
 namespace ZorSpace {
 
 class GameBase : public framework::UserData {
 public:
-    virtual ~GameBase();
+    virtual ~GameBase() = default;
 
     virtual ZorSpace::GameMode GameMode() const = 0;
     virtual void Initialize(const GameStartArgs& args);
@@ -32,10 +47,14 @@ public:
     bool IsChangeSceneComplete() const { return m_IsChangeSceneComplete; }
 
 protected:
-    virtual void OnShowEntitySuccess(framework::EventSender sender, const framework::GameEventArgs& e) = 0;
-    virtual void OnOpenUIFormSuccess(framework::EventSender sender, const framework::GameEventArgs& e);
-    virtual void OnShowEntityFailure(framework::EventSender sender, const framework::GameEventArgs& e);
-    virtual void OnHideEntityComplete(framework::EventSender sender, const framework::GameEventArgs& e);
+    virtual void OnShowEntitySuccess(framework::EventSender sender,
+                                     const framework::ShowEntitySuccessEventArgs& e) = 0;
+    virtual void OnOpenUIFormSuccess(framework::EventSender sender,
+                                     const framework::OpenUIFormSuccessEventArgs& e);
+    virtual void OnShowEntityFailure(framework::EventSender sender,
+                                     const framework::ShowEntityFailureEventArgs& e);
+    virtual void OnHideEntityComplete(framework::EventSender sender,
+                                      const framework::HideEntityCompleteEventArgs& e);
 
     /// Changes to the scene of scene-table row `sceneId`; `loadCompleteCb` runs once the new scene has
     /// loaded and the previous one has gone.
@@ -48,35 +67,22 @@ protected:
 
 private:
     void SubscribeEvents();
-    void UnsubscribeEvents();
     void ChangeSceneOnEnter();
-    void ChangeSceneOnLeave();
     bool IsMine(const framework::UserDataPtr& userData) const { return userData.get() == this; }
 
-    // Entry points for the event pool; they forward to the virtual handlers.
-    void HandleShowEntitySuccess(framework::EventSender s, const framework::GameEventArgs& e) {
-        OnShowEntitySuccess(s, e);
-    }
-    void HandleShowEntityFailure(framework::EventSender s, const framework::GameEventArgs& e) {
-        OnShowEntityFailure(s, e);
-    }
-    void HandleHideEntityComplete(framework::EventSender s, const framework::GameEventArgs& e) {
-        OnHideEntityComplete(s, e);
-    }
-    void HandleOpenUIFormSuccess(framework::EventSender s, const framework::GameEventArgs& e) {
-        OnOpenUIFormSuccess(s, e);
-    }
-    void OnLoadSceneSuccess(framework::EventSender sender, const framework::GameEventArgs& e);
-    void OnLoadSceneFailure(framework::EventSender sender, const framework::GameEventArgs& e);
-    void OnLoadSceneUpdate(framework::EventSender sender, const framework::GameEventArgs& e);
-    void OnLoadSceneDependencyAsset(framework::EventSender sender, const framework::GameEventArgs& e);
-    void OnUnloadSceneSuccess(framework::EventSender sender, const framework::GameEventArgs& e);
+    void OnLoadSceneSuccess(framework::EventSender sender, const framework::LoadSceneSuccessEventArgs& e);
+    void OnLoadSceneFailure(framework::EventSender sender, const framework::LoadSceneFailureEventArgs& e);
+    void OnLoadSceneUpdate(framework::EventSender sender, const framework::LoadSceneUpdateEventArgs& e);
+    void OnLoadSceneDependencyAsset(framework::EventSender sender,
+                                    const framework::LoadSceneDependencyAssetEventArgs& e);
+    void OnUnloadSceneSuccess(framework::EventSender sender, const framework::UnloadSceneSuccessEventArgs& e);
 
     bool m_IsChangeSceneComplete = false;
-    bool m_Subscribed = false;
     std::string m_TargetSceneUrl;
     std::function<void()> m_LoadCompleteCb;
     std::function<void()> m_UnloadComleteCb;
+    // From Initialize to Shutdown; declared last so that it goes first when the mode is destroyed.
+    EventSubscriptions m_Events;
 };
 
 const char* GameStateName(GameState state);

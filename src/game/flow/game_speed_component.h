@@ -2,14 +2,9 @@
 // A trigger volume in a level that sets the game speed when anything enters it.
 
 #include "engine/core/component.h"
+#include "game/flow/i_game_speed.h"
 
 namespace ZorSpace {
-
-class IGameSpeed {
-public:
-    virtual ~IGameSpeed() = default;
-    virtual float GameSpeed() const = 0;
-};
 
 class GameSpeedComponent : public engine::Component, public IGameSpeed {
 public:

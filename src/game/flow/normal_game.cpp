@@ -6,9 +6,12 @@
 #include "framework/log.h"
 #include "game/data/level_scene_reader.h"
 #include "game/data/user_component.h"
-#include "game/entity/entity_data.h"
 #include "game/entity/entity_data_factory.h"
 #include "game/entity/entity_extension.h"
+#include "game/entity/gun_entity_data.h"
+#include "game/entity/monster_root_entity_data.h"
+#include "game/entity/npc_root_entity_data.h"
+#include "game/entity/plane_entity_data.h"
 #include "game/flow/game.h"
 #include "game/game_entry.h"
 #include "game/monsters/monster_root_entity.h"
@@ -72,8 +75,8 @@ void NormalGame::ShowPlayerGun() {
     EntityExtension::ShowPlayerGun(GameEntry::Entity, std::move(data));
 }
 
-void NormalGame::OnShowEntitySuccess(framework::EventSender, const framework::GameEventArgs& e) {
-    const auto& ne = static_cast<const framework::ShowEntitySuccessEventArgs&>(e);
+void NormalGame::OnShowEntitySuccess(framework::EventSender,
+                                     const framework::ShowEntitySuccessEventArgs& ne) {
     framework::EntityLogic* logic = ne.Entity.Get();
     if (!logic)
         return;

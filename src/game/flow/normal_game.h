@@ -28,7 +28,8 @@ public:
     int FailViewID = -1;
 
 protected:
-    void OnShowEntitySuccess(framework::EventSender sender, const framework::GameEventArgs& e) override;
+    void OnShowEntitySuccess(framework::EventSender sender,
+                             const framework::ShowEntitySuccessEventArgs& e) override;
 
 private:
     void OnLevelSceneReady();

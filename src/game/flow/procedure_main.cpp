@@ -10,7 +10,7 @@
 #include "game/data/user_component.h"
 #include "game/flow/game.h"
 #include "game/flow/game_base.h"
-#include "game/flow/game_events.h"
+#include "game/flow/game_change_scene_event.h"
 #include "game/game_entry.h"
 #include "game/platform/face_book_component.h"
 
@@ -31,12 +31,8 @@ void ProcedureMain::OnEnter(framework::ProcedureManager& owner) {
     } else {
         framework::Log::Error("The start scene has no object tagged \"Splash\": no loading overlay.");
     }
-    if (GameEntry::Event) {
-        GameEntry::Event->Subscribe(framework::LoadSceneSuccessEventArgs::EventId(), this,
-                                    &ProcedureMain::OnLoadSceneSuccess);
-        GameEntry::Event->Subscribe(GameChangeSceneEvent::EventId(), this,
-                                    &ProcedureMain::OnGameChangeSceneEvent);
-    }
+    m_Events.Subscribe(this, &ProcedureMain::OnLoadSceneSuccess);
+    m_Events.Subscribe(this, &ProcedureMain::OnGameChangeSceneEvent);
     if (GameEntry::FaceBook)
         GameEntry::FaceBook->Init();
     if (GameEntry::User)
@@ -54,18 +50,13 @@ void ProcedureMain::OnUpdate(framework::ProcedureManager& owner, float elapseSec
 
 void ProcedureMain::OnLeave(framework::ProcedureManager& owner, bool isShutdown) {
     ProcedureBase::OnLeave(owner, isShutdown);
-    if (GameEntry::Event) {
-        GameEntry::Event->Unsubscribe(framework::LoadSceneSuccessEventArgs::EventId(), this,
-                                      &ProcedureMain::OnLoadSceneSuccess);
-        GameEntry::Event->Unsubscribe(GameChangeSceneEvent::EventId(), this,
-                                      &ProcedureMain::OnGameChangeSceneEvent);
-    }
+    m_Events.UnsubscribeAll();
 }
 
-void ProcedureMain::OnLoadSceneSuccess(framework::EventSender, const framework::GameEventArgs&) {}
+// Empty on purpose: the overlay follows the game mode's GameChangeSceneEvent, not the scene loads.
+void ProcedureMain::OnLoadSceneSuccess(framework::EventSender, const framework::LoadSceneSuccessEventArgs&) {}
 
-void ProcedureMain::OnGameChangeSceneEvent(framework::EventSender, const framework::GameEventArgs& e) {
-    const auto& ne = static_cast<const GameChangeSceneEvent&>(e);
+void ProcedureMain::OnGameChangeSceneEvent(framework::EventSender, const GameChangeSceneEvent& ne) {
     engine::GameObject* overlay = splashT.Get();
     if (!ne.m_Loaded) {
         if (engine::Text* label = LoadingText.Get())

@@ -5,6 +5,11 @@
 #include "engine/core/ref.h"
 #include "framework/event_pool.h"
 #include "framework/procedure.h"
+#include "game/flow/event_subscriptions.h"
+
+namespace framework {
+class LoadSceneSuccessEventArgs;
+}
 
 namespace engine {
 class CanvasGroup;
@@ -13,6 +18,8 @@ class Text;
 }  // namespace engine
 
 namespace ZorSpace {
+
+class GameChangeSceneEvent;
 
 class ProcedureMain final : public framework::ProcedureBase {
 public:
@@ -25,12 +32,14 @@ protected:
     void OnLeave(framework::ProcedureManager& owner, bool isShutdown) override;
 
 private:
-    void OnLoadSceneSuccess(framework::EventSender sender, const framework::GameEventArgs& e);
-    void OnGameChangeSceneEvent(framework::EventSender sender, const framework::GameEventArgs& e);
+    void OnLoadSceneSuccess(framework::EventSender sender, const framework::LoadSceneSuccessEventArgs& e);
+    void OnGameChangeSceneEvent(framework::EventSender sender, const GameChangeSceneEvent& e);
 
     engine::Ref<engine::CanvasGroup> splash;
     engine::Ref<engine::GameObject> splashT;
     engine::Ref<engine::Text> LoadingText;
+    // From entering to leaving.
+    EventSubscriptions m_Events;
 };
 
 }  // namespace ZorSpace

@@ -4,9 +4,13 @@
 #include "framework/data_table_manager.h"
 #include "game/data/dr_gun.h"
 #include "game/data/dr_monster.h"
-#include "game/entity/entity_data.h"
+#include "game/entity/effect_data.h"
 #include "game/entity/entity_data_factory.h"
 #include "game/entity/entity_extension.h"
+#include "game/entity/gun_entity_data.h"
+#include "game/entity/monster_entity_data.h"
+#include "game/entity/npc_entity_data.h"
+#include "game/entity/plane_entity_data.h"
 #include "game/game_entry.h"
 
 namespace ZorSpace {

@@ -1,4 +1,5 @@
 #include "game/entity/fsm_machine.h"
+#include "game/entity/state_base.h"
 
 #include <gtest/gtest.h>
 

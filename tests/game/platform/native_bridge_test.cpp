@@ -10,9 +10,9 @@
 #include "engine/core/field_reader.h"
 #include "engine/core/game_object.h"
 #include "engine/core/trace.h"
+#include "game/game_registry.h"
 #include "game/platform/face_book_component.h"
 #include "game/platform/native_component.h"
-#include "game/platform/platform_components.h"
 #include "game/platform/social_sdk.h"
 #include "game/platform/zor_game_analytics.h"
 
@@ -82,7 +82,7 @@ TEST_F(NativeBridge, WithTheSdkTurnedOffInitDoesNothing) {
 }
 
 TEST_F(NativeBridge, ContentPlacesTheBridgesAndSetsTheirFields) {
-    RegisterPlatformComponents();
+    RegisterPlatformTypes();
     auto& registry = engine::ComponentRegistry::Instance();
     const nlohmann::json native = {{"NomalVibartePat", 80}};
     engine::FieldReader nativeFields(native, "Start.json", "/roots/0/components/0");

@@ -1,0 +1,17 @@
+#include "engine/core/component_registry.h"
+#include "framework/entity_logic_registry.h"
+#include "game/game_registry.h"
+#include "game/weapons/building_component.h"
+#include "game/weapons/gun_entity.h"
+#include "game/weapons/plane_entity.h"
+
+namespace ZorSpace {
+
+void RegisterWeaponTypes() {
+    engine::ComponentRegistry::Instance().Register<BuildingComponent>("BuildingComponent");
+    auto& logic = framework::EntityLogicRegistry::Instance();
+    logic.Register<PlaneEntity>("PlaneEntity");
+    logic.Register<MyPlayerEntity>("MyPlayerEntity");
+}
+
+}  // namespace ZorSpace
