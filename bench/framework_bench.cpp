@@ -1,6 +1,8 @@
 // Framework hot paths. Targets: 1,000 entity show-and-hide cycles through the pools in one frame,
 // with no growth of allocations after warm-up, and 10,000 queued events dispatched in one frame:
-// each under 1 ms in the optimised build.
+// each under 1 ms in the optimised build. The data-table runs parse a 10,000-row monster table in
+// its text and its binary form, the widest of the game's rows, and report the time and the
+// allocations per row.
 
 // The replaced allocation functions below count calls; GCC sees malloc and free through them and
 // takes the pairs for a mismatch.
@@ -20,9 +22,12 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_loader.h"
+#include "framework/binary_writer.h"
+#include "framework/data_table_manager.h"
 #include "framework/entity_manager.h"
 #include "framework/event_pool.h"
 #include "framework/framework.h"
+#include "game/data/dr_monster.h"
 
 namespace {
 
@@ -168,6 +173,65 @@ void BM_QueuedEventDispatch(benchmark::State& state) {
                 g_allocations.load() - allocsBefore);
 }
 BENCHMARK(BM_QueuedEventDispatch)->Unit(benchmark::kMillisecond);
+
+constexpr int kTableRows = 10000;
+
+std::string MonsterTableText() {
+    std::string text =
+        "#\tId\tNote\tEntityUID\tBallUID\tDamage\tHp\tArmor1\tArmor2\tArmor3\tDelayZ\t"
+        "PursuitTime1\tPursuitTime2\tPursuitTime3\tAttrackCoolTime\n";
+    for (int id = 1; id <= kTableRows; ++id) {
+        text += "\t" + std::to_string(id) + "\tMonster " + std::to_string(id) +
+                "\t10001\t0\t10\t800\t2\t4\t-1\t0.5\t3\t1.5\t0.8\t2\n";
+    }
+    return text;
+}
+
+std::vector<std::uint8_t> MonsterTableBytes() {
+    framework::BinaryWriter table;
+    for (int id = 1; id <= kTableRows; ++id) {
+        framework::BinaryWriter record;
+        for (int v : {id, 10001, 0, 10, 800, 2, 4, -1})
+            record.Write7BitEncodedInt32(v);
+        for (float v : {0.5f, 3.0f, 1.5f, 0.8f, 2.0f})
+            record.WriteFloat(v);
+        table.WriteRecord(record);
+    }
+    return table.Bytes();
+}
+
+void ReportTable(benchmark::State& state, long long allocsBefore) {
+    const double rows = static_cast<double>(state.iterations()) * kTableRows;
+    state.counters["allocs_per_row"] = static_cast<double>(g_allocations.load() - allocsBefore) / rows;
+    state.counters["ns_per_row"] =
+        benchmark::Counter(rows, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_DataTableTextLoad(benchmark::State& state) {
+    engine::ContentRoot content(std::filesystem::temp_directory_path());
+    framework::DataTableManager tables(content);
+    const std::string text = MonsterTableText();
+    const long long allocsBefore = g_allocations.load();
+    for (auto _ : state) {
+        if (!tables.ParseDataTable<ZorSpace::DRMonster>("Monster", text, "Monster.txt"))
+            state.SkipWithError("the text table did not load");
+    }
+    ReportTable(state, allocsBefore);
+}
+BENCHMARK(BM_DataTableTextLoad)->Unit(benchmark::kMillisecond);
+
+void BM_DataTableBinaryLoad(benchmark::State& state) {
+    engine::ContentRoot content(std::filesystem::temp_directory_path());
+    framework::DataTableManager tables(content);
+    const std::vector<std::uint8_t> bytes = MonsterTableBytes();
+    const long long allocsBefore = g_allocations.load();
+    for (auto _ : state) {
+        if (!tables.ParseDataTableBinary<ZorSpace::DRMonster>("Monster", bytes, "Monster.bytes"))
+            state.SkipWithError("the binary table did not load");
+    }
+    ReportTable(state, allocsBefore);
+}
+BENCHMARK(BM_DataTableBinaryLoad)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -56,4 +56,9 @@ bool BinaryReader::ReadBool() {
     return ReadByte() != 0;
 }
 
+void BinaryReader::Finish() {
+    if (Remaining() != 0)
+        throw Error::Format("Binary record has {0} bytes left over after its last column.", Remaining());
+}
+
 }  // namespace framework

@@ -1,46 +1,11 @@
 #include "framework/config_manager.h"
 
-#include <charconv>
-#include <cmath>
-
 #include "engine/core/content_root.h"
 #include "framework/error.h"
 #include "framework/log.h"
-#include "framework/text_lines.h"
+#include "framework/text_parse.h"
 
 namespace framework {
-namespace {
-
-bool ToInt(std::string_view s, int& out) {
-    if (!s.empty() && s.front() == '+')
-        s.remove_prefix(1);
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return !s.empty() && ec == std::errc() && end == s.data() + s.size();
-}
-
-bool ToFloat(std::string_view s, float& out) {
-    if (!s.empty() && s.front() == '+')
-        s.remove_prefix(1);
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return !s.empty() && ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
-}
-
-bool ToBool(std::string_view s, bool& out) {
-    std::string lower(s);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    if (lower == "true")
-        out = true;
-    else if (lower == "false")
-        out = false;
-    else
-        return false;
-    return true;
-}
-
-}  // namespace
 
 ConfigManager::ConfigManager(const engine::ContentRoot& content) : content_(content) {}
 
@@ -78,26 +43,23 @@ const std::string& ConfigManager::Raw(std::string_view key) const {
 
 int ConfigManager::GetInt(std::string_view key) const {
     const std::string& raw = Raw(key);
-    int v = 0;
-    if (!ToInt(raw, v))
-        throw Error::Format("Config '{0}' value '{1}' is not an integer.", key, raw);
-    return v;
+    if (std::optional<std::int32_t> value = ParseInt32(raw))
+        return *value;
+    throw Error::Format("Config '{0}' value '{1}' is not an integer.", key, raw);
 }
 
 bool ConfigManager::GetBool(std::string_view key) const {
     const std::string& raw = Raw(key);
-    bool v = false;
-    if (!ToBool(raw, v))
-        throw Error::Format("Config '{0}' value '{1}' is not true or false.", key, raw);
-    return v;
+    if (std::optional<bool> value = ParseBool(raw))
+        return *value;
+    throw Error::Format("Config '{0}' value '{1}' is not true or false.", key, raw);
 }
 
 float ConfigManager::GetFloat(std::string_view key) const {
     const std::string& raw = Raw(key);
-    float v = 0.0f;
-    if (!ToFloat(raw, v))
-        throw Error::Format("Config '{0}' value '{1}' is not a number.", key, raw);
-    return v;
+    if (std::optional<float> value = ParseFloat(raw))
+        return *value;
+    throw Error::Format("Config '{0}' value '{1}' is not a number.", key, raw);
 }
 
 std::string ConfigManager::GetString(std::string_view key) const {

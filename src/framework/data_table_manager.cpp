@@ -16,25 +16,26 @@ void LogFailedAt(std::string_view name, std::string_view file, std::string_view 
     Log::Error("Data table '{0}' is not loaded: {1} {2}.", name, file, place);
 }
 
-// Parses one row and checks its id; logs and returns false on any fault.
-bool ParseOne(std::string_view name, std::string_view file, std::string_view place, DataRowBase& row,
-              std::unordered_set<int>& ids, const auto& parse, std::string_view rowText) {
+// Parses one row and checks its id; logs and returns false on any fault. `place` and `shown` make
+// the row's place in the file and its text for the messages, only when there is a fault.
+bool ParseOne(std::string_view name, std::string_view file, const auto& place, DataRowBase& row,
+              std::unordered_set<int>& ids, const auto& parse, const auto& shown) {
     bool ok = false;
     try {
         ok = parse(row);
     } catch (const std::exception& e) {
         Log::Warning("Can not parse data table string with exception '{0}'.", e.what());
-        LogFailedAt(name, file, place);
+        LogFailedAt(name, file, place());
         return false;
     }
     if (!ok) {
-        Log::Warning("Can not parse data row string '{0}'.", rowText);
-        LogFailedAt(name, file, place);
+        Log::Warning("Can not parse data row string '{0}'.", shown());
+        LogFailedAt(name, file, place());
         return false;
     }
     if (!ids.insert(row.Id()).second) {
         Log::Error("Data table '{0}' is not loaded: {1} {2}: the row id '{3}' is repeated.", name, file,
-                   place, row.Id());
+                   place(), row.Id());
         return false;
     }
     return true;
@@ -66,15 +67,19 @@ bool DataTableManager::LoadRows(std::string_view name, bool binary, RowFactory m
 
 bool DataTableManager::ParseText(std::string_view name, std::string_view file, std::string_view text,
                                  RowFactory make, const UserDataPtr& userData, Rows& out) {
+    const std::vector<TextLine> lines = SplitLines(text);
     Rows rows;
+    rows.reserve(lines.size());
     std::unordered_set<int> ids;
-    for (const TextLine& line : SplitLines(text)) {
+    ids.reserve(lines.size());
+    for (const TextLine& line : lines) {
         if (line.text.empty() || line.text.front() == '#')
             continue;
         std::unique_ptr<DataRowBase> row = make();
-        std::string place = fmt::format("line {0}", line.number);
+        auto place = [&] { return fmt::format("line {0}", line.number); };
         auto parse = [&](DataRowBase& r) { return r.ParseDataRow(line.text, userData); };
-        if (!ParseOne(name, file, place, *row, ids, parse, line.text))
+        auto shown = [&] { return line.text; };
+        if (!ParseOne(name, file, place, *row, ids, parse, shown))
             return false;
         rows.push_back(std::move(row));
     }
@@ -91,7 +96,7 @@ bool DataTableManager::ParseBinary(std::string_view name, std::string_view file,
     int record = 0;
     while (pos < bytes.size()) {
         ++record;
-        std::string place = fmt::format("record {0} at byte {1}", record, pos);
+        auto place = [&, at = pos] { return fmt::format("record {0} at byte {1}", record, at); };
         std::size_t start = 0, length = 0;
         try {
             BinaryReader header(bytes, pos, bytes.size() - pos);
@@ -102,12 +107,12 @@ bool DataTableManager::ParseBinary(std::string_view name, std::string_view file,
             length = static_cast<std::size_t>(n);
         } catch (const std::exception& e) {
             Log::Warning("Can not parse data table string with exception '{0}'.", e.what());
-            LogFailedAt(name, file, place);
+            LogFailedAt(name, file, place());
             return false;
         }
         std::unique_ptr<DataRowBase> row = make();
         auto parse = [&](DataRowBase& r) { return r.ParseDataRow(bytes, start, length, userData); };
-        std::string shown = fmt::format("{0} bytes", length);
+        auto shown = [&] { return fmt::format("{0} bytes", length); };
         if (!ParseOne(name, file, place, *row, ids, parse, shown))
             return false;
         rows.push_back(std::move(row));

@@ -34,39 +34,27 @@ public:
     /// Returns false (logged) when the file is missing or any row fails.
     template <typename T>
     bool LoadDataTable(std::string_view name, const UserDataPtr& userData = {}) {
-        std::vector<std::unique_ptr<DataRowBase>> rows;
-        if (!LoadRows(name, false, &MakeRow<T>, userData, rows))
-            return false;
-        Install<T>(name, rows);
-        return true;
+        Rows rows;
+        return LoadRows(name, false, &MakeRow<T>, userData, rows) && Install<T>(name, rows);
     }
     /// Loads the binary form ("Assets/GameMain/DataTables/{0}.bytes").
     template <typename T>
     bool LoadDataTableBinary(std::string_view name, const UserDataPtr& userData = {}) {
-        std::vector<std::unique_ptr<DataRowBase>> rows;
-        if (!LoadRows(name, true, &MakeRow<T>, userData, rows))
-            return false;
-        Install<T>(name, rows);
-        return true;
+        Rows rows;
+        return LoadRows(name, true, &MakeRow<T>, userData, rows) && Install<T>(name, rows);
     }
     /// Parses text given in memory; `file` only names it in messages.
     template <typename T>
     bool ParseDataTable(std::string_view name, std::string_view text, std::string_view file,
                         const UserDataPtr& userData = {}) {
-        std::vector<std::unique_ptr<DataRowBase>> rows;
-        if (!ParseText(name, file, text, &MakeRow<T>, userData, rows))
-            return false;
-        Install<T>(name, rows);
-        return true;
+        Rows rows;
+        return ParseText(name, file, text, &MakeRow<T>, userData, rows) && Install<T>(name, rows);
     }
     template <typename T>
     bool ParseDataTableBinary(std::string_view name, std::span<const std::uint8_t> bytes,
                               std::string_view file, const UserDataPtr& userData = {}) {
-        std::vector<std::unique_ptr<DataRowBase>> rows;
-        if (!ParseBinary(name, file, bytes, &MakeRow<T>, userData, rows))
-            return false;
-        Install<T>(name, rows);
-        return true;
+        Rows rows;
+        return ParseBinary(name, file, bytes, &MakeRow<T>, userData, rows) && Install<T>(name, rows);
     }
 
     /// The loaded table of row type T, or nullptr.
@@ -93,14 +81,16 @@ private:
     static std::unique_ptr<DataRowBase> MakeRow() {
         return std::make_unique<T>();
     }
+    // Keeps the parsed rows as the T table; true, so that a load can end with it.
     template <typename T>
-    void Install(std::string_view name, Rows& rows) {
+    bool Install(std::string_view name, Rows& rows) {
         std::vector<std::unique_ptr<T>> typed;
         typed.reserve(rows.size());
         for (auto& r : rows)
             typed.emplace_back(static_cast<T*>(r.release()));
         tables_[std::type_index(typeid(T))] =
             std::make_unique<DataTable<T>>(std::string(name), std::move(typed));
+        return true;
     }
 
     bool LoadRows(std::string_view name, bool binary, RowFactory make, const UserDataPtr& userData,

@@ -10,6 +10,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <type_traits>
 
 #include "engine/core/trace.h"
 #include "framework/log.h"
@@ -50,6 +51,11 @@ bool WriteDurably(const std::filesystem::path& path, const std::string& data, st
     return true;
 }
 
+bool FitsInt64(const nlohmann::json& v) {
+    return !v.is_number_unsigned() ||
+           v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+}
+
 void SyncDirectory(const std::filesystem::path& dir) {
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
@@ -86,14 +92,14 @@ bool SettingsStore::Load() {
         const auto& v = it.value();
         if (v.is_boolean())
             loaded.emplace(it.key(), v.get<bool>());
-        else if (v.is_number_integer())
+        else if (v.is_number_integer() && FitsInt64(v))
             loaded.emplace(it.key(), v.get<std::int64_t>());
         else if (v.is_number_float())
             loaded.emplace(it.key(), v.get<double>());
         else if (v.is_string())
             loaded.emplace(it.key(), v.get<std::string>());
         else
-            return MoveAside("the value of '" + it.key() + "' is not a bool, number or string");
+            loaded.emplace(it.key(), OtherJson{v.dump()});
     }
     values_ = std::move(loaded);
     return true;
@@ -130,7 +136,14 @@ bool SettingsStore::Save() {
     }
     nlohmann::json doc = nlohmann::json::object();
     for (const auto& [key, value] : values_) {
-        std::visit([&doc, &k = key](const auto& v) { doc[k] = v; }, value);
+        std::visit(
+            [&doc, &k = key](const auto& v) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(v)>, OtherJson>)
+                    doc[k] = nlohmann::json::parse(v.text);
+                else
+                    doc[k] = v;
+            },
+            value);
     }
     std::string text = doc.dump(2) + "\n";
 
@@ -251,6 +264,28 @@ std::optional<std::string> SettingsStore::GetObject(std::string_view key) const 
     if (const std::string* s = std::get_if<std::string>(&it->second))
         return *s;
     return std::nullopt;
+}
+
+std::string_view SettingsStore::KindOf(std::string_view key) const {
+    auto it = values_.find(key);
+    if (it == values_.end())
+        return "nothing";
+    const Value& value = it->second;
+    if (std::holds_alternative<bool>(value))
+        return "a bool";
+    if (std::holds_alternative<std::int64_t>(value))
+        return "an integer";
+    if (std::holds_alternative<double>(value))
+        return "a number";
+    if (std::holds_alternative<std::string>(value))
+        return "a string";
+    const std::string& text = std::get<OtherJson>(value).text;
+    if (text.starts_with('{'))
+        return "a JSON object";
+    if (text.starts_with('['))
+        return "a JSON array";
+    // The rest are null and integers too large for 64 bits.
+    return text == "null" ? "null" : "a number";
 }
 
 bool SettingsStore::SetObject(std::string_view key, std::string_view jsonText) {

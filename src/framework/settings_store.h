@@ -2,7 +2,9 @@
 // The persisted settings: keys to bool, int, float and string values, and objects kept as JSON
 // text. One JSON file in the save folder, written atomically (temporary file, flush to disk,
 // rename), so a crash leaves either the old file or the new one. A file that can not be read is
-// moved aside with a warning and the store starts empty; nothing else is ever deleted.
+// moved aside with a warning and the store starts empty; nothing else is ever deleted. A value of
+// another JSON kind in a readable file (an object, an array, null) is kept and written back as it
+// is; every getter treats it as a value of the wrong kind.
 
 #include <cstdint>
 #include <filesystem>
@@ -52,12 +54,20 @@ public:
     /// Keeps an object as its JSON text; text that is not JSON is refused (false, logged).
     bool SetObject(std::string_view key, std::string_view jsonText);
 
+    /// What the key holds, for messages: "a bool", "an integer", "a number", "a string", "a JSON
+    /// object", "a JSON array", "null" or "nothing".
+    std::string_view KindOf(std::string_view key) const;
+
     /// Runs after the temporary file is on disk and before it replaces the old one (crash tests).
     void SetBeforeCommitHook(std::function<void()> hook) { beforeCommit_ = std::move(hook); }
 
 private:
+    // A file value of a kind the getters do not give, as its JSON text.
+    struct OtherJson {
+        std::string text;
+    };
     // Objects are strings holding their JSON text, in memory and in the file.
-    using Value = std::variant<bool, std::int64_t, double, std::string>;
+    using Value = std::variant<bool, std::int64_t, double, std::string, OtherJson>;
 
     void Set(std::string_view key, Value value);
     bool MoveAside(const std::string& reason);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "fixture.h"
@@ -83,8 +84,7 @@ TEST(SettingsStore, ACrashBetweenWriteAndRenameLeavesTheOldFile) {
 }
 
 TEST(SettingsStore, AnUnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
-    for (const std::string& bad :
-         {std::string("{\"Level\": 2"), std::string("[1, 2]"), std::string("{\"a\": [1]}")}) {
+    for (const std::string& bad : {std::string("{\"Level\": 2"), std::string("[1, 2]")}) {
         TempDir dir;
         LogCapture log;
         dir.Write(SettingsStore::kDefaultFileName, bad);
@@ -107,6 +107,40 @@ TEST(SettingsStore, AnUnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
         EXPECT_EQ(ReadFile(dir.path() / (std::string(SettingsStore::kDefaultFileName) + ".unreadable.1")),
                   "garbage");
     }
+}
+
+TEST(SettingsStore, ValuesOfOtherJsonKindsAreKeptAndWrittenBackAsTheyAre) {
+    TempDir dir;
+    LogCapture log;
+    const std::string file =
+        R"({"Setting.Language": "English", "a": [1, {"b": null}], "o": {"c": 2}, "n": null,)"
+        R"( "big": 18446744073709551615})";
+    dir.Write(SettingsStore::kDefaultFileName, file);
+    SettingsStore s(dir.path());
+    ASSERT_TRUE(s.Load()) << log.All();
+    EXPECT_EQ(s.Count(), 5);
+    EXPECT_EQ(s.GetString("Setting.Language"), "English");
+    EXPECT_EQ(s.KindOf("Setting.Language"), "a string");
+    EXPECT_EQ(s.KindOf("missing"), "nothing");
+    struct Kind {
+        const char* key;
+        const char* kind;
+    };
+    for (const Kind& k : {Kind{"a", "a JSON array"}, Kind{"o", "a JSON object"}, Kind{"n", "null"},
+                          Kind{"big", "a number"}}) {
+        SCOPED_TRACE(k.key);
+        EXPECT_EQ(s.KindOf(k.key), k.kind);
+        EXPECT_TRUE(s.HasSetting(k.key));
+        EXPECT_FALSE(s.GetObject(k.key).has_value()) << "only JSON text is an object here";
+        EXPECT_EQ(s.GetInt(k.key, 4), 4);
+        EXPECT_FLOAT_EQ(s.GetFloat(k.key, 0.5f), 0.5f);
+        EXPECT_EQ(s.GetString(k.key, "x"), "x");
+    }
+    s.SetInt("Level", 2);
+    ASSERT_TRUE(s.Save());
+    nlohmann::json expected = nlohmann::json::parse(file);
+    expected["Level"] = 2;
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(dir.path() / SettingsStore::kDefaultFileName)), expected);
 }
 
 }  // namespace

@@ -1,27 +1,18 @@
 #pragma once
-// One player kind of a "Player" table: its move speed. No such table is shipped or loaded; the
-// row type is kept so that one can be added.
-
-#include <cstddef>
-#include <cstdint>
-#include <span>
-#include <string_view>
+// One player kind of a "Player" table: its move speed. The start-up load reads no "Player" table,
+// so no rows of this type exist in a run.
 
 #include "framework/data_row.h"
 
 namespace ZorSpace {
 
-class DRPlayer final : public framework::DataRowBase {
+class DRPlayer final : public framework::DataRow<DRPlayer> {
 public:
-    int Id() const override { return m_Id; }
     float Speed() const { return m_Speed; }
 
-    bool ParseDataRow(std::string_view dataRowString, const framework::UserDataPtr& userData) override;
-    bool ParseDataRow(std::span<const std::uint8_t> bytes, std::size_t startIndex, std::size_t length,
-                      const framework::UserDataPtr& userData) override;
-
 private:
-    int m_Id = 0;
+    void ReadColumns(framework::ColumnReader& columns) override { columns.Read(m_Speed); }
+
     float m_Speed = 0.0f;
 };
 

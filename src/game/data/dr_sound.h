@@ -1,19 +1,14 @@
 #pragma once
 // One row of the "Sound" table: a sound effect's asset and how it plays.
 
-#include <cstddef>
-#include <cstdint>
-#include <span>
 #include <string>
-#include <string_view>
 
 #include "framework/data_row.h"
 
 namespace ZorSpace {
 
-class DRSound final : public framework::DataRowBase {
+class DRSound final : public framework::DataRow<DRSound> {
 public:
-    int Id() const override { return m_Id; }
     const std::string& AssetName() const { return m_AssetName; }
     int Priority() const { return m_Priority; }
     bool Loop() const { return m_Loop; }
@@ -21,12 +16,11 @@ public:
     float SpatialBlend() const { return m_SpatialBlend; }
     float MaxDistance() const { return m_MaxDistance; }
 
-    bool ParseDataRow(std::string_view dataRowString, const framework::UserDataPtr& userData) override;
-    bool ParseDataRow(std::span<const std::uint8_t> bytes, std::size_t startIndex, std::size_t length,
-                      const framework::UserDataPtr& userData) override;
-
 private:
-    int m_Id = 0;
+    void ReadColumns(framework::ColumnReader& columns) override {
+        columns.Read(m_AssetName, m_Priority, m_Loop, m_Volume, m_SpatialBlend, m_MaxDistance);
+    }
+
     std::string m_AssetName;
     int m_Priority = 0;
     bool m_Loop = false;

@@ -1,29 +1,23 @@
 #pragma once
 // One row of the "UISound" table: a user-interface sound's asset, priority and volume.
 
-#include <cstddef>
-#include <cstdint>
-#include <span>
 #include <string>
-#include <string_view>
 
 #include "framework/data_row.h"
 
 namespace ZorSpace {
 
-class DRUISound final : public framework::DataRowBase {
+class DRUISound final : public framework::DataRow<DRUISound> {
 public:
-    int Id() const override { return m_Id; }
     const std::string& AssetName() const { return m_AssetName; }
     int Priority() const { return m_Priority; }
     float Volume() const { return m_Volume; }
 
-    bool ParseDataRow(std::string_view dataRowString, const framework::UserDataPtr& userData) override;
-    bool ParseDataRow(std::span<const std::uint8_t> bytes, std::size_t startIndex, std::size_t length,
-                      const framework::UserDataPtr& userData) override;
-
 private:
-    int m_Id = 0;
+    void ReadColumns(framework::ColumnReader& columns) override {
+        columns.Read(m_AssetName, m_Priority, m_Volume);
+    }
+
     std::string m_AssetName;
     int m_Priority = 0;
     float m_Volume = 0.0f;

@@ -2,13 +2,13 @@
 
 #include <fmt/format.h>
 
-#include <charconv>
-#include <cmath>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "framework/log.h"
 #include "framework/resource_manager.h"
+#include "framework/text_parse.h"
 #include "framework/user_data.h"
 #include "game/game_entry.h"
 
@@ -27,11 +27,6 @@ public:
 
 std::string NpcJsonPath() {
     return fmt::format("Assets/GameMain/Configs/{0}.json", GameAiUtility::NpcJsonName);
-}
-
-bool ParseFloat(std::string_view s, float& out) {
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return !s.empty() && ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
 }
 
 // "Npcs.json: /3/position (\"Npc4\")": where a position's fault is, with the element's name.
@@ -103,10 +98,13 @@ std::vector<engine::Vec3> GameAiUtility::ReadNpcPositions(const nlohmann::json& 
             const std::size_t cut = text.find('_', start);
             const std::string_view part = std::string_view(text).substr(
                 start, cut == std::string::npos ? std::string::npos : cut - start);
-            if (parts < 3 && !ParseFloat(part, xyz[parts])) {
-                xyz[parts] = 0.0f;
-                framework::Log::Warning("{0} '{1}': part {2} '{3}' is not a number; it reads as 0.",
-                                        Where(file, i, element), text, parts, part);
+            if (parts < 3) {
+                std::optional<float> value = framework::ParseFloat(part);
+                xyz[parts] = value.value_or(0.0f);
+                if (!value) {
+                    framework::Log::Warning("{0} '{1}': part {2} '{3}' is not a number; it reads as 0.",
+                                            Where(file, i, element), text, parts, part);
+                }
             }
             ++parts;
             if (cut == std::string::npos)

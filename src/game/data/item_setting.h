@@ -1,6 +1,5 @@
 #pragma once
-// A per-item state record (lock state and cost), declared with the saved records for a later shop;
-// nothing stores or reads one yet.
+// A per-item state record: an item's lock state and cost. Nothing in the game stores or reads one.
 
 #include <cstdint>
 

@@ -1,11 +1,13 @@
 #pragma once
 // The grouped view of a row's numbered columns (MonsterID1 .. MonsterID6 and the like): pairs of
-// key 1, 2, 3 ... and the column's value, with lookups that fail loudly on a bad key or position.
+// key 1, 2, 3 ... in column order and the column's value, with lookups that fail loudly on a bad key or
+// position. The pairs are the columns' only copy; a row's parse reads them, so they always match the row.
 
 #include <array>
 #include <cstddef>
 #include <string_view>
 
+#include "framework/column_reader.h"
 #include "framework/error.h"
 
 namespace ZorSpace {
@@ -18,10 +20,22 @@ public:
         T Value{};
     };
 
-    /// Rebuilds the pairs from the columns' values, in column order.
-    void Generate(const std::array<T, N>& values) {
+    PropertyArray() {
         for (std::size_t i = 0; i < N; ++i)
-            m_Pairs[i] = Pair{static_cast<int>(i) + 1, values[i]};
+            m_Pairs[i].Key = static_cast<int>(i) + 1;
+    }
+
+    /// Reads the N columns' values in order.
+    void Read(framework::ColumnReader& columns) {
+        for (Pair& p : m_Pairs)
+            columns.Read(p.Value);
+    }
+
+    /// The value of the column with that key, checked when compiled (the named column accessors).
+    template <int Key>
+    T Column() const {
+        static_assert(Key >= 1 && Key <= static_cast<int>(N));
+        return m_Pairs[Key - 1].Value;
     }
 
     int Count() const { return static_cast<int>(N); }

@@ -38,15 +38,17 @@ void UserComponent::Init() {
 }
 
 UserSetting UserComponent::GetUser() const {
-    std::optional<std::string> text = m_Settings.GetObject(Constant::Setting::UserSetting);
-    if (!text)
-        return UserSetting{};
+    const char* key = Constant::Setting::UserSetting;
     std::vector<std::string> problems;
-    UserSetting record = UserSetting::FromJson(*text, problems);
+    UserSetting record;
+    if (std::optional<std::string> text = m_Settings.GetObject(key))
+        record = UserSetting::FromJson(*text, problems);
+    else if (m_Settings.HasSetting(key))
+        problems.push_back(fmt::format("it holds {0}, not the record's JSON text", m_Settings.KindOf(key)));
     if (!problems.empty()) {
         framework::Log::Warning(
-            "Setting '{0}' is not read whole ({1}); using new-player values for what is unreadable.",
-            Constant::Setting::UserSetting, fmt::join(problems, "; "));
+            "Setting '{0}' is not read whole ({1}); using new-player values for what is unreadable.", key,
+            fmt::join(problems, "; "));
     }
     return record;
 }

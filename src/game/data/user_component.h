@@ -26,7 +26,8 @@ public:
     bool Initialized() const { return m_Initialized; }
 
     /// The stored record, or a new one when there is none or it can not be read (with a warning;
-    /// the stored text is left as it is until the next save replaces it). Does not save.
+    /// a stored text that is not the record's, or a value that is not a text at all, is left as it
+    /// is until the next save replaces it). Does not save.
     UserSetting GetUser() const;
 
     int GetLevel() const { return userSetting.LevelIndex; }

@@ -1,6 +1,7 @@
 #pragma once
 // The player's saved progress: the level to play next, the level number shown, gold and three
-// counters kept for later use. Saved as one JSON object under "Setting.User".
+// counters the game keeps in the record but never changes. Saved as one JSON object under
+// "Setting.User".
 
 #include <cstdint>
 #include <string>

@@ -17,6 +17,7 @@ namespace ZorSpace {
 namespace {
 
 using testing_data::LogCapture;
+using testing_data::ReadFile;
 using testing_data::TempDir;
 
 constexpr const char* kNewPlayer =
@@ -187,6 +188,48 @@ TEST_F(UserComponentTest, AnUnreadableRecordFallsBackMemberByMemberAndIsLeftAlon
     }
     EXPECT_TRUE(log.Contains("'OwnerKeyCount' is missing"));
     EXPECT_TRUE(log.Contains("'OpenLuckyBoxIndex' is 3000000000, not a 32-bit integer"));
+}
+
+TEST_F(UserComponentTest, AStoredValueThatIsNotTextIsAnUnreadableRecordAndTheOtherSettingsStay) {
+    struct Case {
+        std::string stored;
+        const char* kind;
+    };
+    const Case cases[] = {
+        {"5", "an integer"},
+        {"2.5", "a number"},
+        {"true", "a bool"},
+        {"null", "null"},
+        {"[1,2]", "a JSON array"},
+        {"{\"GoldCount\":7,\"LevelIndex\":3,\"UILevelIndex\":3,\"GameCount\":0,\"OpenLuckyBoxIndex\":1,"
+         "\"OwnerKeyCount\":0}",
+         "a JSON object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        log.lines.clear();
+        const std::string file =
+            "{\"Setting.Language\": \"ChineseSimplified\", \"Setting.MusicMuted\": true, "
+            "\"Setting.User\": " +
+            c.stored + "}";
+        const auto path = dir.Write("save/Settings.json", file);
+        ASSERT_TRUE(settings.Load()) << "the file is readable: " << log.All();
+        UserComponent& u = Make(20);
+        EXPECT_EQ(u.Data(), UserSetting{});
+        EXPECT_TRUE(log.Contains(std::string("warning: Setting 'Setting.User' is not read whole (it holds ") +
+                                 c.kind + ", not the record's JSON text)"))
+            << log.All();
+        EXPECT_TRUE(settings.SaveIfDirty());
+        EXPECT_EQ(ReadFile(path), file) << "the file stays as it is until the next save";
+
+        u.AddLevel();
+        ASSERT_TRUE(settings.SaveIfDirty());
+        framework::SettingsStore reopened(dir.path() / "save");
+        ASSERT_TRUE(reopened.Load());
+        EXPECT_EQ(reopened.GetObject("Setting.User"), Record(0, 2, 2));
+        EXPECT_EQ(reopened.GetString("Setting.Language"), "ChineseSimplified");
+        EXPECT_TRUE(reopened.GetBool("Setting.MusicMuted"));
+    }
 }
 
 TEST_F(UserComponentTest, InitNeedsMaxLevelCountAndNothingIsSavedBeforeInit) {
