@@ -80,6 +80,7 @@ TEST(Localization, NumbersPrintInShortGeneralForm) {
     EXPECT_EQ(FormatText("{0}", 2.0 / 3.0), "0.666666666666667");
     EXPECT_EQ(loc.GetString("Two", 0.5f, 0.5f), "0.5 of 0.50") << "an explicit format is used as written";
     EXPECT_EQ(FormatText("{0} {1} {2}", 7, "s", 1.5f), "7 s 1.5");
+    EXPECT_EQ(FormatText("{0:.2f}|{0:>5}", 0.5f), "0.50|  0.5");
 }
 
 }  // namespace
