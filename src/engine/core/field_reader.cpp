@@ -228,6 +228,13 @@ void FieldReader::Reference(std::string_view key, Ref<GameObject>& target) {
     });
 }
 
+void FieldReader::Reference(std::string_view key, std::function<void(GameObject*)> set) {
+    BindPath(key, [set = std::move(set)](GameObject* go) -> std::string {
+        set(go);
+        return {};
+    });
+}
+
 void FieldReader::References(std::string_view key, std::vector<Ref<GameObject>>& targets) {
     const json* v = Get(key);
     if (!v)

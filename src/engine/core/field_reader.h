@@ -65,6 +65,9 @@ public:
             return {};
         });
     }
+    /// The same, handing the object (null for an empty path) to `set`, which may keep it in any form
+    /// (a transform handle, say) in the component being read.
+    void Reference(std::string_view key, std::function<void(GameObject*)> set);
     /// An array of paths, each as in Reference.
     void References(std::string_view key, std::vector<Ref<GameObject>>& targets);
     /// Where reference fields go; `base` is the path of the component the fields belong to.

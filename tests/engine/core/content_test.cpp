@@ -40,6 +40,7 @@ struct Linker : Component {
     Ref<GameObject> item;
     Ref<Spinner> spinner;
     std::vector<Ref<GameObject>> markers;
+    Transform* pivot = nullptr;
     bool itemSetAtAwake = false;
     void Awake() override { itemSetAtAwake = static_cast<bool>(item); }
 };
@@ -63,6 +64,7 @@ protected:
             f.Reference("item", l.item);
             f.Reference("spinner", l.spinner);
             f.References("markers", l.markers);
+            f.Reference("pivot", [&l](GameObject* go) { l.pivot = go ? &go->transform() : nullptr; });
         });
     }
     void TearDown() override { fs::remove_all(dir); }
@@ -160,7 +162,7 @@ TEST_F(Content, ReferenceFieldsResolveBeforeAwake) {
         "components": [{"type": "Linker", "item": "Track/Marker", "spinner": "Track/Marker", "markers": [".", "Track"]}],
         "children": [{"name": "Track", "children": [{"name": "Marker", "components": [{"type": "Spinner"}]}]}]})");
     Write("Level.json", R"({"roots": [
-        {"name": "Driver", "components": [{"type": "Linker", "item": "Ui/Bar/Track", "markers": ["Later", ""]}]},
+        {"name": "Driver", "components": [{"type": "Linker", "item": "Ui/Bar/Track", "markers": ["Later", ""], "pivot": "Ui"}]},
         {"name": "Ui", "children": [{"prefab": "Prefabs/Bar.json",
             "overrides": {"": {"components": {"Linker": {"item": "Later"}}}}}]},
         {"name": "Later"}]})");
@@ -173,6 +175,7 @@ TEST_F(Content, ReferenceFieldsResolveBeforeAwake) {
     ASSERT_EQ(driver->markers.size(), 2u);
     EXPECT_EQ(driver->markers[0].Get(), scene.roots()[2]);
     EXPECT_FALSE(driver->markers[1]) << "an empty path is no object";
+    EXPECT_EQ(driver->pivot, &scene.roots()[1]->transform()) << "a reference kept in any form";
 
     GameObject* bar = &scene.roots()[1]->transform().GetChild(0)->gameObject();
     Linker* inPrefab = bar->GetComponent<Linker>();
