@@ -1,8 +1,8 @@
 #pragma once
 // The localisation dictionary: strings by key for the current language, loaded from
 // "Assets/GameMain/Localization/{0}/Dictionaries/{1}.{2}" (language, dictionary, file kind) in
-// the "Key = Value" form (see key_value_text.h). GetString formats {0}-style arguments; a missing
-// key gives a visible missing-key text instead of an empty label.
+// the "Key = Value" form (see key_value_text.h). GetString formats {0}-style arguments (numbers as
+// general_number.h shows them); a missing key gives a visible missing-key text instead of an empty label.
 
 #include <fmt/args.h>
 #include <fmt/format.h>
@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "framework/general_number.h"
 #include "framework/key_value_text.h"
 
 namespace engine {
@@ -53,8 +54,8 @@ public:
     template <typename Arg, typename... Args>
     std::string GetString(std::string_view key, const Arg& first, const Args&... rest) const {
         fmt::dynamic_format_arg_store<fmt::format_context> store;
-        store.push_back(first);
-        (store.push_back(rest), ...);
+        store.push_back(Shown(first));
+        (store.push_back(Shown(rest)), ...);
         return Format(key, store);
     }
 

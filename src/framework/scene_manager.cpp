@@ -213,6 +213,9 @@ bool SceneManager::StepLoad(Job& job) {
                     name = std::filesystem::path(job.asset).stem().string();
                 engine::Scene& scene = world_.CreateScene(name);
                 scene.SetAsset(job.asset);
+                // Whatever the level makes, from its first Awake on, belongs to it and goes when it
+                // unloads; a failed load gives the active scene back as its unload does.
+                world_.SetActiveScene(scene);
                 try {
                     loader_.LoadInto(job.asset, scene);
                 } catch (...) {

@@ -3,6 +3,8 @@
 // reads each prefab it depends on (one per frame, with a dependency event and a progress event),
 // then builds the scene and fires the success event; an unload removes the scene's objects and
 // fires its success event once they are gone. Every result is an event through the event pool.
+// The scene loaded last is the world's active scene, so what a level makes goes with it; when it
+// unloads, the scene loaded before it (in the end the start scene) is active again.
 
 #include <nlohmann/json_fwd.hpp>
 

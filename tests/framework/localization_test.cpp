@@ -49,5 +49,39 @@ TEST(Localization, MissingKeysAndBadFormatsStayVisible) {
     EXPECT_TRUE(log.Contains("Can not load dictionary 'Default'"));
 }
 
+// Floats read as a player expects: short general form, at most 7 significant digits (15 for doubles).
+TEST(Localization, NumbersPrintInShortGeneralForm) {
+    struct Case {
+        float value;
+        const char* shown;
+    } cases[] = {
+        {9 * 0.1f, "0.9"},
+        {3 * 0.1f, "0.3"},
+        {10 * 0.1f, "1"},
+        {0.0f, "0"},
+        {-0.0f, "0"},
+        {-2.5f, "-2.5"},
+        {1234567.0f, "1234567"},
+        {12345678.0f, "1.234568e+07"},
+        {0.0001f, "0.0001"},
+        {1.0f / 3.0f, "0.3333333"},
+        {100.0f, "100"},
+    };
+    TempDir dir;
+    engine::ContentRoot content(dir.path());
+    Localization loc(content);
+    ASSERT_TRUE(loc.ParseDictionary("Rating = {0}\nTwo = {0} of {1:.2f}\n", "Default.txt"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_EQ(FormatText("{0}", c.value), c.shown);
+        EXPECT_EQ(loc.GetString("Rating", c.value), c.shown);
+    }
+    EXPECT_EQ(FormatText("{0}", 0.1 + 0.2), "0.3") << "doubles keep 15 digits";
+    EXPECT_EQ(FormatText("{0}", 2.0 / 3.0), "0.666666666666667");
+    EXPECT_EQ(loc.GetString("Two", 0.5f, 0.5f), "0.5 of 0.50") << "an explicit format is used as written";
+    EXPECT_EQ(FormatText("{0} {1} {2}", 7, "s", 1.5f), "7 s 1.5");
+    EXPECT_EQ(FormatText("{0:.2f}|{0:>5}", 0.5f), "0.50|  0.5");
+}
+
 }  // namespace
 }  // namespace framework

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "fixture.h"
 #include "framework/event_pool.h"
@@ -129,6 +130,34 @@ TEST_F(SceneManagerTest, FaultsComeBackAsFailureEvents) {
     EXPECT_EQ(listener.log,
               std::vector<std::string>{std::to_string(engine::Time::frameCount) +
                                        " failed Scene asset 'Scenes/Level1.json' is being loaded."});
+}
+
+// What is made while a level plays belongs to it: the loaded level is the active scene, and the
+// start scene is active again once the level has unloaded.
+TEST_F(SceneManagerTest, ObjectsMadeDuringALevelGoWithIt) {
+    engine::World& world = engine.world();
+    engine::Scene& start = world.CreateScene("Start");
+    world.SetActiveScene(start);
+    Frame();
+    fw->scenes().LoadScene("Scenes/Level1.json", 0, listener.expected);
+    Frames(5);
+    ASSERT_TRUE(fw->scenes().SceneIsLoaded("Scenes/Level1.json"));
+    engine::Scene* level = fw->scenes().GetScene("Scenes/Level1.json");
+    EXPECT_EQ(&world.activeScene(), level);
+    engine::Ref<engine::GameObject> debris(world.CreateObject("Debris"));
+    engine::GameObject* keeper = world.CreateObject("Keeper", &world.persistentScene());
+    engine::GameObject* part = world.CreateObject("Part");
+    part->transform().SetParent(&keeper->transform());
+    part->transform().SetParent(nullptr);  // breaks off a persistent entity
+    engine::Ref<engine::GameObject> partRef(part);
+
+    fw->scenes().UnloadScene("Scenes/Level1.json", listener.expected);
+    Frames(4);
+    EXPECT_FALSE(fw->scenes().SceneIsLoaded("Scenes/Level1.json"));
+    EXPECT_FALSE(debris) << "made while the level played, gone with it";
+    EXPECT_FALSE(partRef) << "taken to the root while the level played, gone with it";
+    EXPECT_EQ(world.Find("Keeper"), keeper);
+    EXPECT_EQ(&world.activeScene(), &start);
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 #include "engine/core/component.h"
 
+#include "engine/core/component_record.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
 namespace engine {
+
+Component::Component() = default;
+Component::~Component() = default;
 
 Transform& Component::transform() const {
     return owner_->transform();

@@ -2,6 +2,7 @@
 // Base of every behaviour attached to a game object. Override the hooks you need; the world calls
 // them in the frame order written down in engine.cpp.
 
+#include <memory>
 #include <string>
 
 #include "engine/core/object.h"
@@ -13,11 +14,12 @@ class GameObject;
 class Transform;
 class Collider;
 class World;
+struct ComponentRecord;
 
 class Component : public Object {
 public:
-    Component() = default;
-    ~Component() override = default;
+    Component();
+    ~Component() override;
 
     GameObject* gameObject() const { return owner_; }
     Transform& transform() const;
@@ -38,10 +40,15 @@ public:
 
     /// The type name content files use for this component ("" for code-only components).
     virtual std::string TypeName() const { return {}; }
+    /// How the registry made this component (null for components made in code).
+    const ComponentRecord* record() const { return record_.get(); }
 
 protected:
     friend class GameObject;
     friend class World;
+    friend class ComponentRegistry;
+    friend class ObjectCloner;
+    friend class SceneLoader;
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -65,6 +72,7 @@ private:
     bool destroying_ = false;
     std::int32_t liveIndex_ = -1;
     std::int32_t startIndex_ = -1;
+    std::unique_ptr<ComponentRecord> record_;
 };
 
 }  // namespace engine

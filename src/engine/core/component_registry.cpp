@@ -1,8 +1,27 @@
 #include "engine/core/component_registry.h"
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/component_record.h"
 #include "engine/core/content_root.h"
 
 namespace engine {
+namespace {
+
+// An override's fields over what the component was made from; a null keeps the value, as reading does.
+void MergeFields(nlohmann::json& into, const nlohmann::json& patch) {
+    for (auto it = patch.begin(); it != patch.end(); ++it) {
+        if (it->is_null())
+            continue;
+        auto at = into.find(it.key());
+        if (at != into.end() && at->is_object() && it->is_object())
+            MergeFields(*at, *it);
+        else
+            into[it.key()] = *it;
+    }
+}
+
+}  // namespace
 
 ComponentRegistry& ComponentRegistry::Instance() {
     static ComponentRegistry registry;
@@ -34,6 +53,12 @@ std::unique_ptr<Component> ComponentRegistry::Make(std::string_view name, FieldR
     if (it->second.read)
         it->second.read(*c, fields);
     fields.Finish();
+    auto record = std::make_unique<ComponentRecord>();
+    record->registry = this;
+    record->type = std::string(name);
+    record->fields = fields.object();
+    record->fields.erase("type");
+    c->record_ = std::move(record);
     return c;
 }
 
@@ -46,6 +71,21 @@ void ComponentRegistry::Apply(std::string_view name, Component& component, Field
     if (it->second.read)
         it->second.read(component, fields);
     fields.Finish();
+    if (!component.record_) {
+        component.record_ = std::make_unique<ComponentRecord>();
+        component.record_->registry = this;
+        component.record_->type = std::string(name);
+    }
+    MergeFields(component.record_->fields, fields.object());
+}
+
+std::string ComponentRegistry::NameOf(const Component& component) const {
+    std::type_index type(typeid(component));
+    for (auto& [name, entry] : entries_) {
+        if (entry.type == type)
+            return name;
+    }
+    return {};
 }
 
 }  // namespace engine

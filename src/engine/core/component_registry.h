@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -25,12 +26,14 @@ public:
     /// Registers T under `name`; `read` fills its fields (it may be empty for components with none).
     template <typename T>
     void Register(std::string name, std::function<void(T&, FieldReader&)> read = {}) {
+        std::string key = name;
         Register(
             std::move(name), [] { return std::make_unique<T>(); },
             [read](Component& c, FieldReader& f) {
                 if (read)
                     read(static_cast<T&>(c), f);
             });
+        entries_[key].type = std::type_index(typeid(T));
     }
 
     bool Has(std::string_view name) const;
@@ -39,11 +42,14 @@ public:
     std::unique_ptr<Component> Make(std::string_view name, FieldReader& fields) const;
     /// Reads fields onto an existing component of that type.
     void Apply(std::string_view name, Component& component, FieldReader& fields) const;
+    /// The name the component's type was registered under with Register<T> ("" when none).
+    std::string NameOf(const Component& component) const;
 
 private:
     struct Entry {
         Create create;
         Read read;
+        std::type_index type = std::type_index(typeid(void));
     };
     std::map<std::string, Entry, std::less<>> entries_;
 };

@@ -190,9 +190,74 @@ const json& FieldReader::Raw(std::string_view key) {
 FieldReader FieldReader::Child(std::string_view key) {
     const json* v = Get(key);
     static const json empty = json::object();
+    FieldReader child(v ? *v : empty, file_, path_ + "/" + std::string(key));
+    child.sink_ = sink_;
+    child.base_ = base_;
+    return child;
+}
+
+void FieldReader::SetReferenceSink(ReferenceSink* sink, std::string base) {
+    sink_ = sink;
+    base_ = path_.compare(0, base.size(), base) == 0 ? base.size() : 0;
+}
+
+std::string FieldReader::FieldPath(std::string_view key) const {
+    return path_.substr(base_) + "/" + std::string(key);
+}
+
+void FieldReader::BindPath(std::string_view key, ReferenceSink::Assign assign) {
+    const json* v = Get(key);
     if (!v)
-        return FieldReader(empty, file_, path_ + "/" + std::string(key));
-    return FieldReader(*v, file_, path_ + "/" + std::string(key));
+        return;
+    if (!v->is_string())
+        Fail(key, "expected the path of an object");
+    std::string path = v->get<std::string>();
+    if (path.empty()) {
+        assign(nullptr);
+        return;
+    }
+    if (!sink_)
+        Fail(key, "an object reference can only be read in a scene or a prefab");
+    sink_->Bind(*this, key, std::move(path), std::move(assign));
+}
+
+void FieldReader::Reference(std::string_view key, Ref<GameObject>& target) {
+    BindPath(key, [&target](GameObject* go) -> std::string {
+        target = Ref<GameObject>(go);
+        return {};
+    });
+}
+
+void FieldReader::Reference(std::string_view key, std::function<void(GameObject*)> set) {
+    BindPath(key, [set = std::move(set)](GameObject* go) -> std::string {
+        set(go);
+        return {};
+    });
+}
+
+void FieldReader::References(std::string_view key, std::vector<Ref<GameObject>>& targets) {
+    const json* v = Get(key);
+    if (!v)
+        return;
+    if (!v->is_array())
+        Fail(key, "expected an array of object paths");
+    targets.assign(v->size(), Ref<GameObject>());
+    for (size_t i = 0; i < v->size(); ++i) {
+        const json& e = (*v)[i];
+        std::string at = std::string(key) + "/" + std::to_string(i);
+        if (!e.is_string())
+            Fail(at, "expected the path of an object");
+        std::string path = e.get<std::string>();
+        if (path.empty())
+            continue;
+        if (!sink_)
+            Fail(at, "an object reference can only be read in a scene or a prefab");
+        Ref<GameObject>* slot = &targets[i];
+        sink_->Bind(*this, at, std::move(path), [slot](GameObject* go) -> std::string {
+            *slot = Ref<GameObject>(go);
+            return {};
+        });
+    }
 }
 
 void FieldReader::Finish() const {

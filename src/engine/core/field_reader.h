@@ -4,14 +4,29 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/game_object.h"
 #include "engine/core/math.h"
+#include "engine/core/ref.h"
 
 namespace engine {
+
+class FieldReader;
+
+/// Takes the reference fields of a load (or a copy) and fills them once every object is in place.
+class ReferenceSink {
+public:
+    /// Gets the named object (null for none) and returns "" or why the object does not fit the field.
+    using Assign = std::function<std::string(GameObject*)>;
+    virtual ~ReferenceSink() = default;
+    /// `path` is the field's text; `reader` and `key` name the field in messages.
+    virtual void Bind(const FieldReader& reader, std::string_view key, std::string path, Assign assign) = 0;
+};
 
 class FieldReader {
 public:
@@ -34,6 +49,34 @@ public:
     std::vector<float> Floats(std::string_view key);
     std::vector<std::string> Strings(std::string_view key);
     std::vector<Vec3> Vector3s(std::string_view key);
+    /// A field naming another object of the same file by a path of names: in a scene the first name is
+    /// one of its roots ("Canvas/Bar/Marker"); in a prefab the path starts below its root, and "." is the
+    /// root itself. `target` (a member of the component being read) is set once the whole scene or
+    /// prefab is in place, before any Awake; a path that names nothing is a content error.
+    void Reference(std::string_view key, Ref<GameObject>& target);
+    /// The same for a component of the named object; an object without one is a content error.
+    template <typename T>
+    void Reference(std::string_view key, Ref<T>& target) {
+        BindPath(key, [&target](GameObject* go) -> std::string {
+            T* c = go ? go->GetComponent<T>() : nullptr;
+            if (go && !c)
+                return "'" + go->name() + "' has no component of the type this field takes";
+            target = Ref<T>(c);
+            return {};
+        });
+    }
+    /// The same, handing the object (null for an empty path) to `set`, which may keep it in any form
+    /// (a transform handle, say) in the component being read.
+    void Reference(std::string_view key, std::function<void(GameObject*)> set);
+    /// An array of paths, each as in Reference.
+    void References(std::string_view key, std::vector<Ref<GameObject>>& targets);
+    /// Where reference fields go; `base` is the path of the component the fields belong to.
+    void SetReferenceSink(ReferenceSink* sink, std::string base);
+    /// The path of a field below the component's own path ("/template", "/markers/1").
+    std::string FieldPath(std::string_view key) const;
+
+    /// The object being read.
+    const nlohmann::json& object() const { return object_; }
     /// The raw value (marks it read); null json when absent.
     const nlohmann::json& Raw(std::string_view key);
     /// A reader for a nested object field.
@@ -48,12 +91,15 @@ public:
 
 private:
     const nlohmann::json* Get(std::string_view key);
+    void BindPath(std::string_view key, ReferenceSink::Assign assign);
     std::string Where(std::string_view key) const;
 
     const nlohmann::json& object_;
     std::string file_;
     std::string path_;
     std::set<std::string, std::less<>> read_;
+    ReferenceSink* sink_ = nullptr;
+    size_t base_ = 0;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/component_record.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/content_root.h"
 #include "engine/core/game_object.h"
@@ -43,12 +44,75 @@ constexpr int kMaxPrefabDepth = 16;
 
 }  // namespace
 
-// One load: the objects it made so far (for the all-or-nothing rule) and the components by type per
-// object (for prefab overrides).
-struct SceneLoader::Build {
+// One load: the objects it made so far (for the all-or-nothing rule), the components by type per
+// object (for prefab overrides) and the reference fields waiting for every object to be in place.
+struct SceneLoader::Build : ReferenceSink {
+    Build(SceneLoader& l, World& w) : loader(l), world(w) {}
+
     SceneLoader& loader;
     World& world;
     std::map<std::pair<GameObject*, std::string>, Component*> byType;
+
+    // Reference paths start at the root of the file they are written in: a prefab's root object, or
+    // (scope null) the roots of the scene.
+    GameObject* scope = nullptr;
+    struct Binding {
+        GameObject* scope;
+        std::string path;
+        std::string where;  // "file: /json/path" for messages
+        std::string field;  // below the component
+        Component* owner;
+        Assign assign;
+    };
+    std::vector<Binding> bindings;
+
+    void Bind(const FieldReader& reader, std::string_view key, std::string path, Assign assign) override {
+        bindings.push_back({scope, std::move(path),
+                            reader.file() + ": " + reader.path() + "/" + std::string(key),
+                            reader.FieldPath(key), nullptr, std::move(assign)});
+    }
+
+    void Own(size_t from, Component* owner) {
+        for (size_t i = from; i < bindings.size(); ++i) {
+            if (!bindings[i].owner)
+                bindings[i].owner = owner;
+        }
+    }
+
+    GameObject* Lookup(const Binding& b) const {
+        if (b.scope) {
+            if (b.path == ".")
+                return b.scope;
+            Transform* t = b.scope->transform().Find(b.path);
+            return t ? &t->gameObject() : nullptr;
+        }
+        size_t slash = b.path.find('/');
+        std::string_view first = std::string_view(b.path).substr(0, slash);
+        for (GameObject* root : built) {
+            if (root->name() != first)
+                continue;
+            if (slash == std::string::npos)
+                return root;
+            Transform* t = root->transform().Find(std::string_view(b.path).substr(slash + 1));
+            return t ? &t->gameObject() : nullptr;
+        }
+        return nullptr;
+    }
+
+    void ResolveReferences() {
+        for (Binding& b : bindings) {
+            GameObject* target = Lookup(b);
+            if (!target) {
+                throw ContentError(b.where + ": no object '" + b.path + "' in the " +
+                                   (b.scope ? "prefab" : "scene"));
+            }
+            std::string problem = b.assign(target);
+            if (!problem.empty())
+                throw ContentError(b.where + ": " + problem);
+            if (b.owner && b.owner->record_)
+                b.owner->record_->references.emplace_back(b.field, Ref<GameObject>(target));
+        }
+    }
 
     void Fail(const std::string& file, const std::string& path, const std::string& message) {
         throw ContentError(file + ": " + (path.empty() ? "/" : path) + ": " + message);
@@ -101,9 +165,12 @@ struct SceneLoader::Build {
             }
             std::string type = c["type"].get<std::string>();
             FieldReader f(c, file, at);
+            f.SetReferenceSink(this, at);
             f.Skip("type");
+            size_t mark = bindings.size();
             std::unique_ptr<Component> comp = loader.registry_.Make(type, f);
             Component* raw = go.AddComponent(std::move(comp));
+            Own(mark, raw);
             byType.emplace(std::make_pair(&go, type), raw);
         }
     }
@@ -113,7 +180,7 @@ struct SceneLoader::Build {
         if (!list.is_array())
             Fail(file, path, "expected an array of nodes");
         for (size_t i = 0; i < list.size(); ++i) {
-            Node(list[i], file, path + "/" + std::to_string(i), &go.transform(), nullptr, depth);
+            Node(list[i], file, path + "/" + std::to_string(i), &go.transform(), nullptr, depth, false);
         }
     }
 
@@ -132,14 +199,18 @@ struct SceneLoader::Build {
                 if (found == byType.end())
                     Fail(file, at, "the prefab has no component '" + it.key() + "' here");
                 FieldReader cf(it.value(), file, at);
+                cf.SetReferenceSink(this, at);
+                size_t mark = bindings.size();
                 loader.registry_.Apply(it.key(), *found->second, cf);
+                Own(mark, found->second);
             }
         }
         f.Finish();
     }
 
+    /// `fileRoot`: this node is the root of a prefab file, so the paths written inside start at it.
     GameObject* Node(const json& node, const std::string& file, const std::string& path, Transform* parent,
-                     Scene* scene, int depth) {
+                     Scene* scene, int depth, bool fileRoot) {
         if (!node.is_object())
             Fail(file, path, "expected a node object");
         FieldReader f(node, file, path);
@@ -148,21 +219,22 @@ struct SceneLoader::Build {
             if (depth >= kMaxPrefabDepth)
                 Fail(file, path + "/prefab", "prefabs nest too deeply (a prefab instancing itself?)");
             std::string prefab = f.String("prefab", "");
-            std::string prefabFile;
             const json* doc = nullptr;
             try {
                 doc = &loader.Document(prefab);
             } catch (const ContentError& e) {
                 Fail(file, path + "/prefab", e.what());
             }
-            prefabFile = prefab;
-            go = Node(*doc, prefabFile, "", parent, scene, depth + 1);
+            go = Node(*doc, prefab, "", parent, scene, depth + 1, true);
         } else {
             std::string name = f.String("name", "GameObject");
             go = world.CreateObject(name, scene ? scene : (parent ? parent->gameObject().scene() : nullptr));
             if (parent)
                 go->transform().SetParent(parent, false);
         }
+        GameObject* outerScope = scope;
+        if (fileRoot)
+            scope = go;
         ReadHeader(f, *go);
         if (f.Has("active"))
             go->SetActive(f.Bool("active", true));
@@ -183,25 +255,33 @@ struct SceneLoader::Build {
             }
         }
         f.Finish();
+        scope = outerScope;
         return go;
     }
 
-    /// Builds one top-level node inactive; the caller activates it once everything is built.
-    GameObject* Staged(const json& node, const std::string& file, const std::string& path, Transform* parent,
-                       Scene* scene, bool& activeOut) {
-        activeOut = !(node.is_object() && node.contains("active") && node["active"].is_boolean() &&
-                      !node["active"].get<bool>());
-        GameObject* holder = world.CreateObject(
-            "(loading)", scene ? scene : (parent ? parent->gameObject().scene() : nullptr));
+    /// Builds one top-level node under an inactive holder; Place puts it where it belongs.
+    void Stage(const json& node, const std::string& file, const std::string& path, Scene& scene,
+               bool fileRoot) {
+        GameObject* holder = world.CreateObject("(loading)", &scene);
         holder->SetActive(false);
         staging.push_back(holder);
-        GameObject* go = Node(node, file, path, &holder->transform(), nullptr, 0);
-        // "active" inside the node was applied to the node itself; keep the wanted state and stage it.
-        activeOut = go->activeSelf();
-        go->SetActive(false);
-        go->transform().SetParent(parent, false);
+        GameObject* go = Node(node, file, path, &holder->transform(), nullptr, 0, fileRoot);
         built.push_back(go);
-        return go;
+    }
+
+    /// Moves the built objects out of their holders to `parent` (or the root of `scene`), still
+    /// inactive, and returns the active flags they are to have.
+    std::vector<bool> Place(Transform* parent, Scene& scene) {
+        std::vector<bool> active;
+        for (GameObject* go : built) {
+            active.push_back(go->activeSelf());
+            go->SetActive(false);
+            go->transform().SetParent(parent, false);
+            if (!parent)
+                world.MoveToScene(go, scene);
+        }
+        DropHolders();
+        return active;
     }
 
     void Rollback() {
@@ -246,7 +326,7 @@ void SceneLoader::ClearCache() {
 void SceneLoader::LoadInto(std::string_view path, Scene& scene) {
     const json& doc = Document(path);
     std::string file(path);
-    Build b{*this, scene.world(), {}};
+    Build b(*this, scene.world());
     std::vector<bool> active;
     try {
         if (!doc.is_object())
@@ -257,35 +337,33 @@ void SceneLoader::LoadInto(std::string_view path, Scene& scene) {
         if (!roots.is_array())
             f.Fail("roots", "expected an array of nodes");
         f.Finish();
-        for (size_t i = 0; i < roots.size(); ++i) {
-            bool a = true;
-            b.Staged(roots[i], file, "/roots/" + std::to_string(i), nullptr, &scene, a);
-            active.push_back(a);
-        }
+        for (size_t i = 0; i < roots.size(); ++i)
+            b.Stage(roots[i], file, "/roots/" + std::to_string(i), scene, false);
+        active = b.Place(nullptr, scene);
+        b.ResolveReferences();
     } catch (...) {
         b.Rollback();
         throw;
     }
-    b.DropHolders();
-    for (size_t i = 0; i < b.built.size(); ++i)
-        b.built[i]->SetActive(active[i]);
+    scene.world().ActivateTogether(b.built, active);
 }
 
 GameObject* SceneLoader::Instantiate(std::string_view path, World& world, Transform* parent, Scene* scene) {
     std::string file(path);
-    Build b{*this, world, {}};
-    bool active = true;
-    GameObject* go = nullptr;
+    Build b(*this, world);
+    Scene& target = parent ? *parent->gameObject().scene() : scene ? *scene : world.activeScene();
+    std::vector<bool> active;
     try {
         const json& doc = Document(path);
-        go = b.Staged(doc, file, "", parent, scene, active);
+        b.Stage(doc, file, "", target, true);
+        active = b.Place(parent, target);
+        b.ResolveReferences();
     } catch (...) {
         b.Rollback();
         throw;
     }
-    b.DropHolders();
-    go->SetActive(active);
-    return go;
+    world.ActivateTogether(b.built, active);
+    return b.built.front();
 }
 
 void SceneLoader::Validate(std::string_view path, World& world) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/core/world.h"
 
 namespace engine {
 
@@ -96,6 +97,26 @@ Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
     return Vec3(glm::inverse(localToWorldMatrix()) * Vec4(world, 1.0f));
 }
 
+void Transform::Translate(const Vec3& delta, Space relativeTo) {
+    SetPosition(position() + (relativeTo == Space::Self ? rotation() * delta : delta));
+}
+
+void Transform::Rotate(const Vec3& eulerDegrees, Space relativeTo) {
+    Quat turn = math::Euler(eulerDegrees);
+    if (relativeTo == Space::Self)
+        SetLocalRotation(localRotation_ * turn);
+    else
+        SetRotation(turn * rotation());
+}
+
+void Transform::Rotate(const Vec3& axis, float degrees, Space relativeTo) {
+    Quat turn = math::AngleAxis(degrees, axis);
+    if (relativeTo == Space::Self)
+        SetLocalRotation(localRotation_ * turn);
+    else
+        SetRotation(turn * rotation());
+}
+
 void Transform::LookAt(const Vec3& target, const Vec3& up) {
     Vec3 d = target - position();
     if (glm::length(d) > 1e-6f)
@@ -132,6 +153,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         if (parent->owner_.scene() != owner_.scene())
             owner_.MoveToScene(parent->owner_.scene());
     } else {
+        // Only DontDestroyOnLoad keeps an object for good: one taken out from under a persistent parent
+        // goes to the active scene (the level being played) and unloads with it.
+        Scene& active = owner_.world().activeScene();
+        if (owner_.scene()->persistent() && !active.persistent())
+            owner_.MoveToScene(&active);
         owner_.scene()->AddRoot(&owner_);
     }
 

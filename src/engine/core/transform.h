@@ -12,6 +12,9 @@ namespace engine {
 
 class GameObject;
 
+/// Which axes a Translate or Rotate is given along.
+enum class Space { Self, World };
+
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
@@ -50,13 +53,21 @@ public:
     /// Local-to-world matrix.
     const Mat4& localToWorldMatrix() const;
 
-    void Translate(const Vec3& delta) { SetPosition(position() + delta); }
+    /// Moves by `delta`, given along this transform's own axes (Space::Self) or the world's.
+    void Translate(const Vec3& delta, Space relativeTo = Space::Self);
+    /// Turns by Euler angles in degrees (z, then x, then y) about this transform's own axes
+    /// (Space::Self) or the world's axes through its position.
+    void Rotate(const Vec3& eulerDegrees, Space relativeTo = Space::Self);
+    /// Turns by `degrees` about `axis`, given in this transform's own space or the world's.
+    void Rotate(const Vec3& axis, float degrees, Space relativeTo = Space::Self);
     /// Rotates to look from here at `target`.
     void LookAt(const Vec3& target, const Vec3& up = math::kUp);
 
     Transform* parent() const { return parent_; }
     /// Moves this under `parent` (nullptr: to the scene root), appended after its siblings. With
-    /// `worldPositionStays` the world pose is kept; otherwise the local values are.
+    /// `worldPositionStays` the world pose is kept; otherwise the local values are. Under a parent the
+    /// object joins the parent's scene; taken to the root from under a persistent parent it joins the
+    /// active scene.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int index) const;

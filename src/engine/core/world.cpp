@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/core/object_cloner.h"
 #include "engine/core/scene.h"
 
 namespace engine {
@@ -33,6 +34,16 @@ void World::UnloadScene(Scene& scene) {
     if (scene.persistent() || scene.unloading_)
         return;
     scene.unloading_ = true;
+    if (active_ == &scene) {
+        // New objects must not land in a scene that is going.
+        active_ = scenes_.front().get();
+        for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it) {
+            if (!(*it)->persistent() && !(*it)->unloading_) {
+                active_ = it->get();
+                break;
+            }
+        }
+    }
     for (GameObject* go : scene.roots())
         Destroy(go);
     unloadScenes_.push_back(&scene);
@@ -54,6 +65,24 @@ GameObject* World::CreateObject(std::string name, Scene* scene) {
     objects_.push_back(std::move(go));
     target.AddRoot(raw);
     return raw;
+}
+
+GameObject* World::Clone(GameObject& original, Transform* parent) {
+    return ObjectCloner(*this).Clone(original, parent);
+}
+
+void World::ActivateTogether(const std::vector<GameObject*>& objects, const std::vector<bool>& active) {
+    std::vector<Ref<GameObject>> refs;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        objects[i]->activeSelf_ = active[i];
+        refs.emplace_back(objects[i]);
+    }
+    // An Awake may deactivate, move or destroy a later object: check each one as its turn comes.
+    for (auto& ref : refs) {
+        GameObject* go = ref.Get();
+        if (go && !go->IsDestroying() && go->activeInHierarchy())
+            go->Activate();
+    }
 }
 
 void World::MarkDestroying(GameObject* go) {
@@ -84,15 +113,19 @@ void World::DestroyImmediate(GameObject* go) {
 }
 
 void World::DontDestroyOnLoad(GameObject* go) {
+    if (go)
+        MoveToScene(go, persistentScene());
+}
+
+void World::MoveToScene(GameObject* go, Scene& scene) {
     if (!go)
         return;
-    Transform* root = go->transform().root();
-    GameObject& r = root->gameObject();
-    if (r.scene_ == &persistentScene())
+    GameObject& r = go->transform().root()->gameObject();
+    if (r.scene_ == &scene)
         return;
     r.scene_->RemoveRoot(&r);
-    r.MoveToScene(&persistentScene());
-    persistentScene().AddRoot(&r);
+    r.MoveToScene(&scene);
+    scene.AddRoot(&r);
 }
 
 namespace {
@@ -309,14 +342,6 @@ void World::FlushDestroyed() {
             if (active_ == s)
                 active_ = scenes_.front().get();
             std::erase_if(scenes_, [s](auto& p) { return p.get() == s; });
-        }
-        if (active_->persistent()) {
-            for (auto& sc : scenes_) {
-                if (!sc->persistent()) {
-                    active_ = sc.get();
-                    break;
-                }
-            }
         }
     }
     if (walking_ == 0 && liveHoles_ > 0)

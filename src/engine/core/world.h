@@ -36,12 +36,25 @@ public:
     /// Destroys the scene's objects and drops it at the end of the frame.
     void UnloadScene(Scene& scene);
     Scene* FindScene(std::string_view name) const;
-    /// The scene new objects go to when none is named.
+    /// The scene new objects go to when none is named. When it unloads, the most recently made scene
+    /// still loaded becomes the active one (the persistent scene when no other is left).
     Scene& activeScene() { return *active_; }
     void SetActiveScene(Scene& scene) { active_ = &scene; }
 
     /// Makes a new active object at the root of `scene` (the active scene when null).
     GameObject* CreateObject(std::string name, Scene* scene = nullptr);
+    /// Copies `original` with its subtree: names, tags, layers, active flags, enabled flags, local poses
+    /// and every component its registry made, from the same fields. Reference fields that named an
+    /// object inside the original name its copy; others keep their object. Under `parent` the copy keeps
+    /// the original's local pose; without one it goes to the root of the active scene at the original's
+    /// world pose. A component made in code is copied with its registered type's defaults (warning) or,
+    /// when its type is not registered, left out (error). Every copied object is in place before the
+    /// first Awake.
+    GameObject* Clone(GameObject& original, Transform* parent = nullptr);
+    /// Sets each object's own active flag without running hooks, then wakes the active ones in order,
+    /// so that every object of a load is in place, and found by lookups, before the first Awake.
+    /// The objects must be inactive in the hierarchy when called.
+    void ActivateTogether(const std::vector<GameObject*>& objects, const std::vector<bool>& active);
     /// Destroys the object and its subtree at the end of the frame.
     void Destroy(GameObject* go);
     /// Destroys one component at the end of the frame.
@@ -50,6 +63,8 @@ public:
     void DestroyImmediate(GameObject* go);
     /// Moves a root object into the persistent scene so that scene changes leave it alone.
     void DontDestroyOnLoad(GameObject* go);
+    /// Moves the root of `go`'s hierarchy, with everything under it, to the root of `scene`.
+    void MoveToScene(GameObject* go, Scene& scene);
 
     /// The first active object of that name, searching loaded scenes in order, roots depth first.
     GameObject* Find(std::string_view name) const;

@@ -9,6 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_loader.h"
+#include "support/test_files_and_logs.h"
 
 namespace engine {
 namespace {
@@ -20,6 +21,28 @@ struct Spinner : Component {
     std::string label;
     bool awoke = false;
     void Awake() override { awoke = true; }
+};
+
+// Looks an object up by name in its Awake, as a game driver looks for the camera.
+struct Seeker : Component {
+    std::string target;
+    bool found = false;
+    bool targetAwake = false;
+    void Awake() override {
+        GameObject* go = world().Find(target);
+        found = go != nullptr;
+        targetAwake = go && go->GetComponent<Spinner>() && go->GetComponent<Spinner>()->awoke;
+    }
+};
+
+// Names other objects through reference fields; records what they held when it woke.
+struct Linker : Component {
+    Ref<GameObject> item;
+    Ref<Spinner> spinner;
+    std::vector<Ref<GameObject>> markers;
+    Transform* pivot = nullptr;
+    bool itemSetAtAwake = false;
+    void Awake() override { itemSetAtAwake = static_cast<bool>(item); }
 };
 
 class Content : public ::testing::Test {
@@ -34,6 +57,14 @@ protected:
         registry.Register<Spinner>("Spinner", [](Spinner& s, FieldReader& f) {
             s.speed = f.Float("speed", s.speed);
             s.label = f.String("label", s.label);
+        });
+        registry.Register<Seeker>("Seeker",
+                                  [](Seeker& s, FieldReader& f) { s.target = f.String("target", ""); });
+        registry.Register<Linker>("Linker", [](Linker& l, FieldReader& f) {
+            f.Reference("item", l.item);
+            f.Reference("spinner", l.spinner);
+            f.References("markers", l.markers);
+            f.Reference("pivot", [&l](GameObject* go) { l.pivot = go ? &go->transform() : nullptr; });
         });
     }
     void TearDown() override { fs::remove_all(dir); }
@@ -102,6 +133,145 @@ TEST_F(Content, SceneWithPrefabInstanceAndOverrides) {
     EXPECT_TRUE(second->activeSelf());
 }
 
+// Every object of a scene is in place, with its own active flag, before the first Awake runs: an
+// Awake finds an active object that comes later in the file, and never an inactive one.
+TEST_F(Content, AwakeFindsLaterObjectsOfTheSameLoad) {
+    Write("Prefabs/Rig.json", R"({"name": "Rig", "components": [{"type": "Seeker", "target": "Lens"}],
+        "children": [{"name": "Arm", "children": [{"name": "Lens", "components": [{"type": "Spinner"}]}]}]})");
+    Write("Start.json", R"({"roots": [
+        {"name": "Game", "components": [{"type": "Seeker", "target": "CameraRender"}]},
+        {"name": "Hidden", "components": [{"type": "Seeker", "target": "Off"}]},
+        {"name": "CameraRender", "components": [{"type": "Spinner"}]},
+        {"name": "Off", "active": false},
+        {"prefab": "Prefabs/Rig.json"}]})");
+    Scene& scene = world.CreateScene("Start");
+    loader.LoadInto("Start.json", scene);
+    Seeker* game = scene.roots()[0]->GetComponent<Seeker>();
+    EXPECT_TRUE(game->found) << "a later sibling is in place at the first Awake";
+    EXPECT_FALSE(game->targetAwake) << "Awake still runs in file order";
+    EXPECT_FALSE(scene.roots()[1]->GetComponent<Seeker>()->found) << "inactive objects stay hidden";
+    EXPECT_FALSE(scene.roots()[3]->activeSelf());
+    EXPECT_TRUE(scene.roots()[4]->GetComponent<Seeker>()->found);
+
+    GameObject* rig = loader.Instantiate("Prefabs/Rig.json", world);
+    EXPECT_TRUE(rig->GetComponent<Seeker>()->found) << "a prefab's children are in place at its root's Awake";
+}
+
+TEST_F(Content, ReferenceFieldsResolveBeforeAwake) {
+    Write("Prefabs/Bar.json", R"({"name": "Bar",
+        "components": [{"type": "Linker", "item": "Track/Marker", "spinner": "Track/Marker", "markers": [".", "Track"]}],
+        "children": [{"name": "Track", "children": [{"name": "Marker", "components": [{"type": "Spinner"}]}]}]})");
+    Write("Level.json", R"({"roots": [
+        {"name": "Driver", "components": [{"type": "Linker", "item": "Ui/Bar/Track", "markers": ["Later", ""], "pivot": "Ui"}]},
+        {"name": "Ui", "children": [{"prefab": "Prefabs/Bar.json",
+            "overrides": {"": {"components": {"Linker": {"item": "Later"}}}}}]},
+        {"name": "Later"}]})");
+    Scene& scene = world.CreateScene("Level");
+    loader.LoadInto("Level.json", scene);
+    Linker* driver = scene.roots()[0]->GetComponent<Linker>();
+    EXPECT_TRUE(driver->itemSetAtAwake);
+    ASSERT_TRUE(driver->item);
+    EXPECT_EQ(driver->item->name(), "Track");
+    ASSERT_EQ(driver->markers.size(), 2u);
+    EXPECT_EQ(driver->markers[0].Get(), scene.roots()[2]);
+    EXPECT_FALSE(driver->markers[1]) << "an empty path is no object";
+    EXPECT_EQ(driver->pivot, &scene.roots()[1]->transform()) << "a reference kept in any form";
+
+    GameObject* bar = &scene.roots()[1]->transform().GetChild(0)->gameObject();
+    Linker* inPrefab = bar->GetComponent<Linker>();
+    EXPECT_EQ(inPrefab->item.Get(), scene.roots()[2]) << "a scene's override names objects of the scene";
+    ASSERT_TRUE(inPrefab->spinner);
+    EXPECT_EQ(inPrefab->spinner->gameObject()->name(), "Marker");
+    ASSERT_EQ(inPrefab->markers.size(), 2u);
+    EXPECT_EQ(inPrefab->markers[0].Get(), bar) << "\".\" is the prefab's root";
+    EXPECT_EQ(inPrefab->markers[1]->name(), "Track");
+
+    GameObject* second = loader.Instantiate("Prefabs/Bar.json", world);
+    ASSERT_TRUE(second->GetComponent<Linker>()->item);
+    EXPECT_EQ(second->GetComponent<Linker>()->item->transform().parent()->parent(), &second->transform())
+        << "each instance names its own objects";
+}
+
+struct CodeOnly : Component {};
+
+// A copy has the template's objects, flags, poses and component fields; references inside the
+// template name the copy's own objects; and the copy lives on its own.
+TEST_F(Content, CloneCopiesATemplateTree) {
+    Write("Ui.json", R"({"roots": [
+        {"name": "Pool"},
+        {"name": "Number", "active": false, "position": [1, 2, 3], "layer": 5, "tag": "Floating",
+         "components": [{"type": "Spinner", "speed": 2.5, "label": "a"},
+                        {"type": "Linker", "item": "Number/Label", "markers": ["Pool"]}],
+         "children": [{"name": "Label", "components": [{"type": "Spinner", "label": "x"}]},
+                      {"name": "Shadow", "active": false}]}]})");
+    Scene& scene = world.CreateScene("Ui");
+    loader.LoadInto("Ui.json", scene);
+    GameObject* pool = scene.roots()[0];
+    GameObject* number = scene.roots()[1];
+    number->GetComponent<Spinner>()->SetEnabled(false);
+
+    GameObject* copy = world.Clone(*number, &pool->transform());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, number);
+    EXPECT_EQ(copy->transform().parent(), &pool->transform());
+    EXPECT_EQ(copy->scene(), &scene);
+    EXPECT_EQ(copy->name(), "Number");
+    EXPECT_EQ(copy->tag(), "Floating");
+    EXPECT_EQ(copy->layer(), 5);
+    EXPECT_FALSE(copy->activeSelf());
+    EXPECT_EQ(copy->transform().localPosition(), Vec3(1, 2, 3));
+    ASSERT_EQ(copy->transform().childCount(), 2);
+    GameObject& label = copy->transform().GetChild(0)->gameObject();
+    EXPECT_TRUE(label.activeSelf());
+    EXPECT_FALSE(copy->transform().GetChild(1)->gameObject().activeSelf());
+    Spinner* spinner = copy->GetComponent<Spinner>();
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_NE(spinner, number->GetComponent<Spinner>());
+    EXPECT_FLOAT_EQ(spinner->speed, 2.5f);
+    EXPECT_EQ(spinner->label, "a");
+    EXPECT_FALSE(spinner->enabled());
+    EXPECT_FALSE(spinner->awoke) << "an inactive copy does not wake";
+    EXPECT_EQ(label.GetComponent<Spinner>()->label, "x");
+    Linker* link = copy->GetComponent<Linker>();
+    EXPECT_EQ(link->item.Get(), &label) << "a reference inside the template names the copy's object";
+    ASSERT_EQ(link->markers.size(), 1u);
+    EXPECT_EQ(link->markers[0].Get(), pool) << "a reference outside the template keeps its object";
+
+    copy->SetActive(true);
+    EXPECT_TRUE(label.GetComponent<Spinner>()->awoke);
+    EXPECT_FALSE(number->transform().GetChild(0)->gameObject().GetComponent<Spinner>()->awoke);
+    copy->transform().SetLocalPosition({9, 9, 9});
+    EXPECT_EQ(number->transform().localPosition(), Vec3(1, 2, 3));
+
+    // A copy of the copy still names its own objects; copies survive their template.
+    GameObject* again = world.Clone(*copy);
+    EXPECT_EQ(again->transform().parent(), nullptr);
+    EXPECT_EQ(again->transform().position(), copy->transform().position());
+    EXPECT_EQ(again->GetComponent<Linker>()->item.Get(), &again->transform().GetChild(0)->gameObject());
+    EXPECT_TRUE(again->GetComponent<Linker>()->itemSetAtAwake)
+        << "references are set before the copy's Awake";
+    Ref<GameObject> copyRef(copy);
+    world.DestroyImmediate(number);
+    EXPECT_TRUE(copyRef);
+    EXPECT_FLOAT_EQ(copy->GetComponent<Spinner>()->speed, 2.5f);
+}
+
+TEST_F(Content, CloneReportsComponentsItCannotCopy) {
+    testing_support::LogCapture log;
+    ComponentRegistry::Instance().Register<Spinner>("Spinner");
+    GameObject* go = world.CreateObject("Made");
+    go->AddComponent<CodeOnly>();
+    go->AddComponent<Spinner>()->speed = 4;
+    GameObject* copy = world.Clone(*go);
+    EXPECT_EQ(copy->GetComponent<CodeOnly>(), nullptr);
+    EXPECT_TRUE(log.Contains("error: Copy of 'Made': the component")) << log.All();
+    EXPECT_TRUE(log.Contains("is left out: its type is not registered")) << log.All();
+    ASSERT_NE(copy->GetComponent<Spinner>(), nullptr);
+    EXPECT_FLOAT_EQ(copy->GetComponent<Spinner>()->speed, 0.0f) << "made in code: the type's defaults";
+    EXPECT_TRUE(log.Contains("warning: Copy of 'Made': the component 'Spinner' was made in code"))
+        << log.All();
+}
+
 // Every fault names the file and the place, and nothing of the file is left in the world.
 TEST_F(Content, BadFilesLoadNothing) {
     Write("Prefabs/Ok.json", R"({"name": "Ok"})");
@@ -125,6 +295,14 @@ TEST_F(Content, BadFilesLoadNothing) {
          "/roots/0/overrides/Nope: no child"},
         {R"({"roots": [{"name": "A", "layer": "NoSuchLayer"}]})", "/roots/0/layer: unknown layer"},
         {R"({"roots": {"name": "A"}})", "/roots: expected an array"},
+        {R"({"roots": [{"name": "A", "components": [{"type": "Linker", "item": "A/Nope"}]}]})",
+         "/roots/0/components/0/item: no object 'A/Nope' in the scene"},
+        {R"({"roots": [{"name": "A", "components": [{"type": "Linker", "spinner": "A"}]}]})",
+         "/roots/0/components/0/spinner: 'A' has no component"},
+        {R"({"roots": [{"name": "A", "components": [{"type": "Linker", "item": 3}]}]})",
+         "/roots/0/components/0/item: expected the path of an object"},
+        {R"({"roots": [{"name": "A", "components": [{"type": "Linker", "markers": ["A", "."]}]}]})",
+         "/roots/0/components/0/markers/1: no object '.' in the scene"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -170,5 +170,72 @@ TEST_F(SceneGraph, UnloadingASceneDestroysItsObjectsButNotThePersistentOnes) {
     EXPECT_EQ(world.scenes().size(), 1u);
 }
 
+// New objects go to the active scene; when it unloads, the scene made before it takes over at once,
+// and an object taken out from under a persistent parent lands in the active scene.
+TEST_F(SceneGraph, ActiveSceneTakesNewAndDetachedObjects) {
+    Scene& start = world.CreateScene("Start");
+    world.SetActiveScene(start);
+    Scene& level = world.CreateScene("Level");
+    world.SetActiveScene(level);
+    GameObject* made = Make("Made");
+    EXPECT_EQ(made->scene(), &level);
+
+    GameObject* keeper = Make("Keeper", nullptr, &world.persistentScene());
+    GameObject* part = Make("Part", keeper);
+    GameObject* startObject = Make("StartObject", nullptr, &start);
+    GameObject* startChild = Make("StartChild", startObject);
+    part->transform().SetParent(nullptr);
+    startChild->transform().SetParent(nullptr);
+    EXPECT_EQ(part->scene(), &level) << "only DontDestroyOnLoad keeps an object for good";
+    EXPECT_EQ(startChild->scene(), &start) << "a scene object stays in its scene";
+    EXPECT_EQ(keeper->scene(), &world.persistentScene());
+
+    Ref<GameObject> madeRef(made), partRef(part), keeperRef(keeper);
+    world.UnloadScene(level);
+    EXPECT_EQ(&world.activeScene(), &start) << "a scene that is going takes no new objects";
+    GameObject* late = Make("Late");
+    EXPECT_EQ(late->scene(), &start);
+    engine.Frame(0.016f);
+    EXPECT_FALSE(madeRef);
+    EXPECT_FALSE(partRef);
+    EXPECT_TRUE(keeperRef);
+    EXPECT_EQ(world.Find("Late"), late);
+    world.UnloadScene(start);
+    EXPECT_EQ(&world.activeScene(), &world.persistentScene());
+}
+
+TEST_F(SceneGraph, TranslateAndRotateInOwnOrWorldSpace) {
+    GameObject* parent = Make("P");
+    parent->transform().SetRotation(math::Euler(0, 90, 0));  // local +z points along world +x
+    GameObject* go = Make("G", parent);
+    Transform& t = go->transform();
+    auto near = [](Vec3 a, Vec3 b) { return glm::length(a - b) < 1e-4f; };
+
+    t.Translate({0, 0, 2});  // own forward
+    EXPECT_PRED2(near, t.position(), Vec3(2, 0, 0));
+    t.Translate({0, 0, 2}, Space::World);
+    EXPECT_PRED2(near, t.position(), Vec3(2, 0, 2));
+    t.Rotate({0, 90, 0});  // now faces world -z
+    EXPECT_PRED2(near, t.forward(), Vec3(0, 0, -1));
+    t.Translate({0, 0, 1});
+    EXPECT_PRED2(near, t.position(), Vec3(2, 0, 1));
+
+    // Own axes versus world axes: pitched down 90°, a roll about its own z spins about world -y.
+    GameObject* rotor = Make("Rotor");
+    Transform& r = rotor->transform();
+    r.SetRotation(math::Euler(90, 0, 0));
+    EXPECT_PRED2(near, r.forward(), Vec3(0, -1, 0));
+    r.Rotate({0, 0, 90});
+    EXPECT_PRED2(near, r.forward(), Vec3(0, -1, 0)) << "spinning about its own axis keeps it pointing";
+    EXPECT_PRED2(near, r.up(), Vec3(-1, 0, 0));
+    r.SetRotation(math::Euler(90, 0, 0));
+    r.Rotate({0, 0, 90}, Space::World);
+    EXPECT_PRED2(near, r.forward(), Vec3(1, 0, 0)) << "about the world z the forward swings";
+    r.SetRotation(math::Identity());
+    r.Rotate({1, 0, 0}, 30, Space::Self);
+    r.Rotate({1, 0, 0}, 60, Space::Self);
+    EXPECT_NEAR(math::Angle(r.rotation(), math::Euler(90, 0, 0)), 0.0f, 0.05f);
+}
+
 }  // namespace
 }  // namespace engine
