@@ -45,6 +45,12 @@ struct ColliderRec {
     int layer = -1;
     bool dirty = true;    // shape or placement must be rebuilt
     bool resolve = true;  // the attached Rigidbody must be looked up again
+    // Joined, rebuilt, moved or refiltered since the last trigger search: its trigger pairs are in
+    // doubt. Pairs between two colliders that did not move keep their state without a new test.
+    bool moved = false;
+    std::size_t movedSlot = 0;         // in PhysicsState::movedList, while moved
+    std::vector<std::uint64_t> pairs;  // keys of its pairs in PhysicsState::touching (may hold stale ones)
+    std::size_t pairsCompactAt = 8;
 };
 
 struct BodyRec {
@@ -88,10 +94,15 @@ struct PhysicsState {
     void RebuildBody(BodyRec& b);
     void RemoveBody(BodyRec& b);
     void ApplyForces(BodyRec& b, float dt);
-    void WriteBack();
+    bool WriteBack();  // false when there is no dynamic body
 
     // Triggers.
     void FindTriggerContacts();
+    void SearchAll(ColliderRec& trigger);
+    void SearchAround(const btCollisionObject& mover);
+    void Confirm(std::uint64_t key, ColliderRec& a, ColliderRec& b);
+    void MarkMoved(ColliderRec& r);
+    std::uint64_t Consider(const ColliderRec& trigger, const ColliderRec& other) const;
     void Deliver();
 
     World& world;
@@ -108,8 +119,10 @@ struct PhysicsState {
     std::uint32_t matrixVersion = 0;
     bool bodiesChanged = false;
 
-    std::unordered_set<std::uint64_t> touching;  // trigger pairs overlapping after the last step
-    std::unordered_set<std::uint64_t> found;     // pairs found in this step
+    std::unordered_set<std::uint64_t> touching;  // trigger pairs overlapping after the last search
+    std::unordered_set<std::uint64_t> found;     // pairs confirmed in this search
+    std::vector<std::uint64_t> doubtful;         // pairs of touching with a side that moved
+    std::vector<ColliderRec*> movedList;         // colliders that moved since the last search (null: gone)
     std::vector<TriggerEvent> events;
     std::vector<const btCollisionObject*> candidates;
 };

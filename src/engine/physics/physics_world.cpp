@@ -242,6 +242,10 @@ void PhysicsState::Unregister(Collider& c) {
     if (!r)
         return;
     Detach(*r);
+    for (std::uint64_t key : r->pairs)
+        touching.erase(key);
+    if (r->moved)
+        movedList[r->movedSlot] = nullptr;
     c.rec_ = nullptr;
     const std::size_t i = r->index;
     if (i + 1 != colliders.size()) {
@@ -310,6 +314,7 @@ void PhysicsState::Rebuild(ColliderRec& r, BodyRec* into) {
     r.scale = t.lossyScale();
     r.layer = LayerOf(c);
     r.dirty = false;
+    MarkMoved(r);
     r.wanted = into;
     if (!c.BuildShape(r.shape, glm::abs(r.scale), into != nullptr || c.isTrigger()) || !r.shape.shape) {
         r.shape.Reset();
@@ -342,9 +347,18 @@ void PhysicsState::AddObject(ColliderRec& r) {
     r.object = std::move(o);
 }
 
+void PhysicsState::MarkMoved(ColliderRec& r) {
+    if (r.moved)
+        return;
+    r.moved = true;
+    r.movedSlot = movedList.size();
+    movedList.push_back(&r);
+}
+
 void PhysicsState::UpdatePose(ColliderRec& r) {
     const Collider& c = *r.collider;
     r.version = c.transform().version();
+    MarkMoved(r);
     if (r.object) {
         r.object->setWorldTransform(PoseOf(c));
         dynamics->updateSingleAabb(r.object.get());
@@ -441,6 +455,7 @@ void PhysicsState::Sync() {
         const int layer = LayerOf(c);
         if (layer != r.layer || refilter) {
             r.layer = layer;
+            MarkMoved(r);
             if (r.object) {
                 // Bullet keeps pairs found under the old filter; leaving and rejoining drops them.
                 dynamics->removeCollisionObject(r.object.get());
@@ -483,17 +498,20 @@ void PhysicsState::ApplyForces(BodyRec& b, float dt) {
     b.body->setLinearVelocity(b.body->getLinearVelocity() + ToBt(dv));
 }
 
-void PhysicsState::WriteBack() {
+bool PhysicsState::WriteBack() {
+    bool any = false;
     for (auto& bp : bodies) {
         BodyRec& b = *bp;
         if (!b.body)
             continue;
+        any = true;
         b.rigidbody->velocity_ = ToVec(b.body->getLinearVelocity());
         const btTransform& w = b.body->getWorldTransform();
         Transform& t = b.rigidbody->transform();
         t.SetPositionAndRotation(ToVec(w.getOrigin()), ToQuat(w.getRotation()));
         b.version = t.version();
     }
+    return any;
 }
 
 void PhysicsState::Step(float dt) {
@@ -503,74 +521,170 @@ void PhysicsState::Step(float dt) {
     for (auto& b : bodies)
         ApplyForces(*b, dt);
     dynamics->stepSimulation(dt, 0);
-    WriteBack();
-    // The poses just written move the colliders and triggers that ride on dynamic bodies.
-    Sync();
+    // The poses written back move the colliders and triggers that ride on dynamic bodies.
+    if (WriteBack())
+        Sync();
     FindTriggerContacts();
     Deliver();
+}
+
+std::uint64_t PhysicsState::Consider(const ColliderRec& trigger, const ColliderRec& other) const {
+    if (!Alive(*other.collider))
+        return 0;
+    if (!CollisionMatrix::Collides(LayerOf(*trigger.collider), LayerOf(*other.collider)))
+        return 0;
+    // Parts of one body, or of one object without a body, do not trigger each other.
+    if (trigger.attached
+            ? trigger.attached == other.attached
+            : (!other.attached && trigger.collider->gameObject() == other.collider->gameObject()))
+        return 0;
+    const std::uint64_t key = PairKey(trigger.serial, other.serial);
+    return found.count(key) ? 0 : key;
+}
+
+void PhysicsState::Confirm(std::uint64_t key, ColliderRec& a, ColliderRec& b) {
+    found.insert(key);
+    if (!touching.insert(key).second)
+        return;
+    // Two triggers: the older one's side goes first, whichever of them found the other.
+    ColliderRec* first = &a;
+    ColliderRec* second = &b;
+    if (b.collider->isTrigger() && b.serial < a.serial)
+        std::swap(first, second);
+    events.push_back(TriggerEvent{key, first->collider, second->collider});
+    for (ColliderRec* r : {&a, &b}) {
+        r->pairs.push_back(key);
+        if (r->pairs.size() >= r->pairsCompactAt) {
+            std::sort(r->pairs.begin(), r->pairs.end());
+            r->pairs.erase(std::unique(r->pairs.begin(), r->pairs.end()), r->pairs.end());
+            std::erase_if(r->pairs, [this](std::uint64_t k) { return !touching.count(k); });
+            r->pairsCompactAt = std::max<std::size_t>(8, r->pairs.size() * 2);
+        }
+    }
+}
+
+void PhysicsState::SearchAll(ColliderRec& r) {
+    btVector3 mn, mx;
+    r.object->getCollisionShape()->getAabb(r.object->getWorldTransform(), mn, mx);
+    candidates.clear();
+    AabbCollector collect(candidates);
+    broadphase.aabbTest(mn, mx, collect);
+    for (const btCollisionObject* o : candidates) {
+        if (o == r.object.get())
+            continue;
+        if (o->getUserIndex() == kColliderRec) {
+            auto& other = *static_cast<ColliderRec*>(o->getUserPointer());
+            const std::uint64_t key = Consider(r, other);
+            if (!key)
+                continue;
+            OverlapProbe probe(nullptr);
+            dynamics->contactPairTest(r.object.get(), const_cast<btCollisionObject*>(o), probe);
+            if (probe.touching)
+                Confirm(key, r, other);
+        } else if (o->getUserIndex() == kBodyRec) {
+            auto& b = *static_cast<BodyRec*>(o->getUserPointer());
+            OverlapProbe probe(o);
+            dynamics->contactPairTest(r.object.get(), const_cast<btCollisionObject*>(o), probe);
+            for (int child : probe.children) {
+                if (child >= b.compound->getNumChildShapes())
+                    continue;
+                auto* other = static_cast<ColliderRec*>(b.compound->getChildShape(child)->getUserPointer());
+                if (!other)
+                    continue;
+                if (const std::uint64_t key = Consider(r, *other))
+                    Confirm(key, r, *other);
+            }
+        }
+    }
+}
+
+// A collider or body that moved looks for the triggers around it that did not (those that did
+// search for themselves).
+void PhysicsState::SearchAround(const btCollisionObject& mover) {
+    btVector3 mn, mx;
+    mover.getCollisionShape()->getAabb(mover.getWorldTransform(), mn, mx);
+    candidates.clear();
+    AabbCollector collect(candidates);
+    broadphase.aabbTest(mn, mx, collect);
+    const bool body = mover.getUserIndex() == kBodyRec;
+    for (const btCollisionObject* o : candidates) {
+        if (o == &mover || o->getUserIndex() != kColliderRec)
+            continue;
+        auto& trigger = *static_cast<ColliderRec*>(o->getUserPointer());
+        if (trigger.moved || !trigger.collider->isTrigger() || !Alive(*trigger.collider))
+            continue;
+        if (body) {
+            auto& b = *static_cast<BodyRec*>(mover.getUserPointer());
+            OverlapProbe probe(&mover);
+            dynamics->contactPairTest(const_cast<btCollisionObject*>(o),
+                                      const_cast<btCollisionObject*>(&mover), probe);
+            for (int child : probe.children) {
+                if (child >= b.compound->getNumChildShapes())
+                    continue;
+                auto* other = static_cast<ColliderRec*>(b.compound->getChildShape(child)->getUserPointer());
+                if (!other)
+                    continue;
+                if (const std::uint64_t key = Consider(trigger, *other))
+                    Confirm(key, trigger, *other);
+            }
+            continue;
+        }
+        auto& other = *static_cast<ColliderRec*>(mover.getUserPointer());
+        const std::uint64_t key = Consider(trigger, other);
+        if (!key)
+            continue;
+        OverlapProbe probe(nullptr);
+        dynamics->contactPairTest(const_cast<btCollisionObject*>(o), const_cast<btCollisionObject*>(&mover),
+                                  probe);
+        if (probe.touching)
+            Confirm(key, trigger, other);
+    }
 }
 
 void PhysicsState::FindTriggerContacts() {
     found.clear();
     events.clear();
 
-    auto consider = [this](ColliderRec& trigger, ColliderRec& other) -> std::uint64_t {
-        if (!Alive(*other.collider))
-            return 0;
-        if (!CollisionMatrix::Collides(LayerOf(*trigger.collider), LayerOf(*other.collider)))
-            return 0;
-        // Parts of one body, or of one object without a body, do not trigger each other.
-        if (trigger.attached
-                ? trigger.attached == other.attached
-                : (!other.attached && trigger.collider->gameObject() == other.collider->gameObject()))
-            return 0;
-        const std::uint64_t key = PairKey(trigger.serial, other.serial);
-        return found.count(key) ? 0 : key;
-    };
-    auto record = [this](std::uint64_t key, ColliderRec& a, ColliderRec& b) {
-        found.insert(key);
-        if (!touching.count(key))
-            events.push_back(TriggerEvent{key, a.collider, b.collider});
-    };
-
-    for (std::size_t i = 0; i < colliders.size(); ++i) {
-        ColliderRec& r = *colliders[i];
-        if (!r.object || !r.collider->isTrigger() || !Alive(*r.collider))
-            continue;
-        btVector3 mn, mx;
-        r.object->getCollisionShape()->getAabb(r.object->getWorldTransform(), mn, mx);
-        candidates.clear();
-        AabbCollector collect(candidates);
-        broadphase.aabbTest(mn, mx, collect);
-        for (const btCollisionObject* o : candidates) {
-            if (o == r.object.get())
-                continue;
-            if (o->getUserIndex() == kColliderRec) {
-                auto& other = *static_cast<ColliderRec*>(o->getUserPointer());
-                const std::uint64_t key = consider(r, other);
-                if (!key)
-                    continue;
-                OverlapProbe probe(nullptr);
-                dynamics->contactPairTest(r.object.get(), const_cast<btCollisionObject*>(o), probe);
-                if (probe.touching)
-                    record(key, r, other);
-            } else if (o->getUserIndex() == kBodyRec) {
-                auto& b = *static_cast<BodyRec*>(o->getUserPointer());
-                OverlapProbe probe(o);
-                dynamics->contactPairTest(r.object.get(), const_cast<btCollisionObject*>(o), probe);
-                for (int child : probe.children) {
-                    if (child >= b.compound->getNumChildShapes())
-                        continue;
-                    auto* other =
-                        static_cast<ColliderRec*>(b.compound->getChildShape(child)->getUserPointer());
-                    if (!other)
-                        continue;
-                    if (const std::uint64_t key = consider(r, *other))
-                        record(key, r, *other);
-                }
-            }
+    // Only pairs with a side that moved (or rides a dynamic body, which always may have) can have
+    // changed; every other pair in touching stands without a new test.
+    doubtful.clear();
+    auto doubt = [this](const ColliderRec& r) {
+        for (std::uint64_t key : r.pairs) {
+            if (touching.count(key))
+                doubtful.push_back(key);
         }
+    };
+    for (ColliderRec* r : movedList) {
+        if (r)
+            doubt(*r);
     }
+    for (auto& b : bodies) {
+        for (ColliderRec* child : b->children)
+            doubt(*child);
+    }
+
+    for (ColliderRec* r : movedList) {
+        if (!r || !r->object || !Alive(*r->collider))
+            continue;
+        if (r->collider->isTrigger())
+            SearchAll(*r);  // a trigger that moved tests everything its bounding box meets
+        else
+            SearchAround(*r->object);  // anything else that moved looks for the triggers that did not
+    }
+    for (auto& b : bodies) {
+        if (b->body)
+            SearchAround(*b->body);
+    }
+
+    for (std::uint64_t key : doubtful) {
+        if (!found.count(key))
+            touching.erase(key);
+    }
+    for (ColliderRec* r : movedList) {
+        if (r)
+            r->moved = false;
+    }
+    movedList.clear();
     // Registration order: the same content gives the same calls in the same order.
     std::sort(events.begin(), events.end(),
               [](const TriggerEvent& x, const TriggerEvent& y) { return x.key < y.key; });
@@ -607,7 +721,6 @@ void Send(const Ref<Collider>& self, const Ref<Collider>& other) {
 }  // namespace
 
 void PhysicsState::Deliver() {
-    touching.swap(found);
     std::vector<TriggerEvent> batch;
     batch.swap(events);
     for (const TriggerEvent& e : batch) {
