@@ -41,6 +41,50 @@ TEST_F(Triggers, EnterOncePerOverlapAndAgainAfterLeaving) {
     EXPECT_THAT(log, ElementsAre("Volume:Mover", "Mover:Volume"));
 }
 
+// Pairs whose colliders both stand still are not tested again each step, but keep their state: a
+// move of either side, a layer change or a newcomer starts or ends them as before.
+TEST_F(Triggers, PairsOfStillCollidersKeepTheirState) {
+    BoxCollider* volume = Box("Volume", {0, 0, 0}, Vec3(2.0f), true);
+    BoxCollider* wall = Box("Wall", {0.5f, 0, 0});
+    Log(volume);
+    Step();
+    EXPECT_THAT(log, ElementsAre("Volume:Wall"));
+    log.clear();
+    Step(5);
+    EXPECT_THAT(log, IsEmpty());
+
+    BoxCollider* mover = Mover("Mover", {10, 0, 0});
+    Step();
+    mover->transform().SetPosition({-0.5f, 0, 0});
+    Step();
+    EXPECT_THAT(log, ElementsAre("Volume:Mover")) << "the still wall is not entered again";
+    log.clear();
+
+    volume->transform().SetPosition({0.2f, 0, 0});  // the trigger moves, both stay inside
+    Step();
+    EXPECT_THAT(log, IsEmpty());
+    wall->transform().SetPosition({10, 0, 0});
+    Step(2);
+    wall->transform().SetPosition({0.5f, 0, 0});
+    Step();
+    EXPECT_THAT(log, ElementsAre("Volume:Wall")) << "the wall left and came back";
+    log.clear();
+
+    CollisionMatrix::SetCollides(0, 12, false);
+    wall->gameObject()->SetLayer(12);
+    Step(2);
+    wall->gameObject()->SetLayer(0);
+    Step();
+    EXPECT_THAT(log, ElementsAre("Volume:Wall")) << "apart on a layer that does not meet, then back";
+    log.clear();
+
+    mover->transform().SetPosition({30, 0, 0});
+    Step(2);
+    volume->transform().SetPosition({30, 0, 0});
+    Step();
+    EXPECT_THAT(log, ElementsAre("Volume:Mover")) << "the trigger went to the mover";
+}
+
 TEST_F(Triggers, TwoTriggersEnteredInTheSameStep) {
     Log(Box("A", {-1.5f, 0, 0}, Vec3(2.0f), true));
     Log(Box("B", {1.5f, 0, 0}, Vec3(2.0f), true));
