@@ -25,6 +25,8 @@ namespace detail {
 struct PhysicsState;
 struct BodyRec;
 
+inline constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+
 /// Bullet user index of a collision object: what its user pointer points at.
 enum RecKind : int { kColliderRec = 1, kBodyRec = 2 };
 
@@ -48,8 +50,9 @@ struct ColliderRec {
     // Joined, rebuilt, moved or refiltered since the last trigger search: its trigger pairs are in
     // doubt. Pairs between two colliders that did not move keep their state without a new test.
     bool moved = false;
-    std::size_t movedSlot = 0;         // in PhysicsState::movedList, while moved
-    std::vector<std::uint64_t> pairs;  // keys of its pairs in PhysicsState::touching (may hold stale ones)
+    std::size_t movedSlot = 0;          // in PhysicsState::movedList, while moved
+    std::size_t triggerSlot = kNoSlot;  // in PhysicsState::triggerRecs, while in Bullet as a trigger
+    std::vector<std::uint64_t> pairs;   // keys of its pairs in PhysicsState::touching (may hold stale ones)
     std::size_t pairsCompactAt = 8;
 };
 
@@ -98,7 +101,7 @@ struct PhysicsState {
 
     // Triggers.
     void FindTriggerContacts();
-    void SearchAll(ColliderRec& trigger);
+    void SearchAll(ColliderRec& trigger, bool onlyMoved);
     void SearchAround(const btCollisionObject& mover);
     void Confirm(std::uint64_t key, ColliderRec& a, ColliderRec& b);
     void MarkMoved(ColliderRec& r);
@@ -122,6 +125,7 @@ struct PhysicsState {
     std::unordered_set<std::uint64_t> touching;  // trigger pairs overlapping after the last search
     std::unordered_set<std::uint64_t> found;     // pairs confirmed in this search
     std::vector<std::uint64_t> doubtful;         // pairs of touching with a side that moved
+    std::vector<ColliderRec*> triggerRecs;       // the trigger colliders standing alone in Bullet
     std::vector<ColliderRec*> movedList;         // colliders that moved since the last search (null: gone)
     std::vector<TriggerEvent> events;
     std::vector<const btCollisionObject*> candidates;

@@ -291,6 +291,13 @@ void PhysicsState::Unregister(Rigidbody& rb) {
 }
 
 void PhysicsState::Detach(ColliderRec& r) {
+    if (r.triggerSlot != kNoSlot) {
+        ColliderRec* last = triggerRecs.back();
+        triggerRecs[r.triggerSlot] = last;
+        last->triggerSlot = r.triggerSlot;
+        triggerRecs.pop_back();
+        r.triggerSlot = kNoSlot;
+    }
     if (r.object) {
         dynamics->removeCollisionObject(r.object.get());
         r.object.reset();
@@ -345,6 +352,10 @@ void PhysicsState::AddObject(ColliderRec& r) {
     o->setActivationState(ISLAND_SLEEPING);
     dynamics->addCollisionObject(o.get(), Group(r.layer), MaskOf(r.layer));
     r.object = std::move(o);
+    if (c.isTrigger()) {
+        r.triggerSlot = triggerRecs.size();
+        triggerRecs.push_back(&r);
+    }
 }
 
 void PhysicsState::MarkMoved(ColliderRec& r) {
@@ -563,7 +574,7 @@ void PhysicsState::Confirm(std::uint64_t key, ColliderRec& a, ColliderRec& b) {
     }
 }
 
-void PhysicsState::SearchAll(ColliderRec& r) {
+void PhysicsState::SearchAll(ColliderRec& r, bool onlyMoved) {
     btVector3 mn, mx;
     r.object->getCollisionShape()->getAabb(r.object->getWorldTransform(), mn, mx);
     candidates.clear();
@@ -574,6 +585,9 @@ void PhysicsState::SearchAll(ColliderRec& r) {
             continue;
         if (o->getUserIndex() == kColliderRec) {
             auto& other = *static_cast<ColliderRec*>(o->getUserPointer());
+            // A moved trigger searched for itself.
+            if (onlyMoved && (!other.moved || other.triggerSlot != kNoSlot))
+                continue;
             const std::uint64_t key = Consider(r, other);
             if (!key)
                 continue;
@@ -611,7 +625,7 @@ void PhysicsState::SearchAround(const btCollisionObject& mover) {
         if (o == &mover || o->getUserIndex() != kColliderRec)
             continue;
         auto& trigger = *static_cast<ColliderRec*>(o->getUserPointer());
-        if (trigger.moved || !trigger.collider->isTrigger() || !Alive(*trigger.collider))
+        if (trigger.moved || trigger.triggerSlot == kNoSlot || !Alive(*trigger.collider))
             continue;
         if (body) {
             auto& b = *static_cast<BodyRec*>(mover.getUserPointer());
@@ -663,17 +677,34 @@ void PhysicsState::FindTriggerContacts() {
             doubt(*child);
     }
 
+    // A trigger that moved tests everything its bounding box meets. Pairs of a still trigger and
+    // anything else that moved are found from whichever side has fewer to search.
+    std::size_t movers = 0, movedTriggers = 0;
+    for (ColliderRec* r : movedList) {
+        if (r && r->object)
+            ++(r->triggerSlot != kNoSlot ? movedTriggers : movers);
+    }
+    for (auto& b : bodies)
+        movers += b->body ? 1 : 0;
+    const bool fromTriggers = triggerRecs.size() - movedTriggers < movers;
     for (ColliderRec* r : movedList) {
         if (!r || !r->object || !Alive(*r->collider))
             continue;
-        if (r->collider->isTrigger())
-            SearchAll(*r);  // a trigger that moved tests everything its bounding box meets
-        else
-            SearchAround(*r->object);  // anything else that moved looks for the triggers that did not
+        if (r->triggerSlot != kNoSlot)
+            SearchAll(*r, false);
+        else if (!fromTriggers)
+            SearchAround(*r->object);
     }
-    for (auto& b : bodies) {
-        if (b->body)
-            SearchAround(*b->body);
+    if (fromTriggers) {
+        for (ColliderRec* t : triggerRecs) {
+            if (!t->moved && Alive(*t->collider))
+                SearchAll(*t, true);
+        }
+    } else {
+        for (auto& b : bodies) {
+            if (b->body)
+                SearchAround(*b->body);
+        }
     }
 
     for (std::uint64_t key : doubtful) {

@@ -53,11 +53,14 @@ TEST_F(Triggers, PairsOfStillCollidersKeepTheirState) {
     Step(5);
     EXPECT_THAT(log, IsEmpty());
 
+    // Two movers for one still trigger: the search goes out from the trigger instead.
     BoxCollider* mover = Mover("Mover", {10, 0, 0});
+    BoxCollider* other = Mover("Other", {12, 0, 0});
     Step();
     mover->transform().SetPosition({-0.5f, 0, 0});
+    other->transform().SetPosition({0, 0.5f, 0});
     Step();
-    EXPECT_THAT(log, ElementsAre("Volume:Mover")) << "the still wall is not entered again";
+    EXPECT_THAT(log, ElementsAre("Volume:Mover", "Volume:Other")) << "the still wall is not entered again";
     log.clear();
 
     volume->transform().SetPosition({0.2f, 0, 0});  // the trigger moves, both stay inside
