@@ -148,6 +148,14 @@ void BM_StaticPile(benchmark::State& state) {
 }
 BENCHMARK(BM_StaticPile)->Arg(2700)->Unit(benchmark::kMicrosecond);
 
+// The first step of the pile, where every trigger meets every box once: the one step that does test
+// them all.
+void BM_StaticPileFirstStep(benchmark::State& state) {
+    for (auto _ : state)
+        StaticTown pile(static_cast<int>(state.range(0)), 0.05f);
+}
+BENCHMARK(BM_StaticPileFirstStep)->Arg(2700)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

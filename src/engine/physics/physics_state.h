@@ -104,6 +104,7 @@ struct PhysicsState {
     void SearchAll(ColliderRec& trigger, bool onlyMoved);
     void SearchAround(const btCollisionObject& mover);
     void Confirm(std::uint64_t key, ColliderRec& a, ColliderRec& b);
+    bool Touching(const btCollisionObject& a, const btCollisionObject& b) const;  // two standalone objects
     void MarkMoved(ColliderRec& r);
     std::uint64_t Consider(const ColliderRec& trigger, const ColliderRec& other) const;
     void Deliver();

@@ -170,6 +170,61 @@ struct NearestHit : btCollisionWorld::RayResultCallback {
     btVector3 normal{0, 0, 0};
 };
 
+enum class BoxTest { Apart, Overlap, Unsure };
+
+/// Separating-axis test of two oriented boxes of these half extents: Apart when an axis separates
+/// them by more than nothing, Overlap when none does.
+bool Separated(const btTransform& ta, const btVector3& a, const btTransform& tb, const btVector3& b) {
+    constexpr btScalar kParallel = 1e-6f;  // keeps near-parallel edge axes from a false "apart"
+    const btMatrix3x3& ba = ta.getBasis();
+    const btMatrix3x3& bb = tb.getBasis();
+    btScalar rot[3][3], absRot[3][3], t[3];
+    const btVector3 d = tb.getOrigin() - ta.getOrigin();
+    for (int i = 0; i < 3; ++i) {
+        t[i] = d.dot(ba.getColumn(i));
+        for (int j = 0; j < 3; ++j) {
+            rot[i][j] = ba.getColumn(i).dot(bb.getColumn(j));
+            absRot[i][j] = std::abs(rot[i][j]) + kParallel;
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(t[i]) > a[i] + b[0] * absRot[i][0] + b[1] * absRot[i][1] + b[2] * absRot[i][2])
+            return true;
+        const btScalar along = t[0] * rot[0][i] + t[1] * rot[1][i] + t[2] * rot[2][i];
+        if (std::abs(along) > b[i] + a[0] * absRot[0][i] + a[1] * absRot[1][i] + a[2] * absRot[2][i])
+            return true;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            const btScalar ra = a[i1] * absRot[i2][j] + a[i2] * absRot[i1][j];
+            const btScalar rb = b[j1] * absRot[i][j2] + b[j2] * absRot[i][j1];
+            if (std::abs(t[i2] * rot[i1][j] - t[i1] * rot[i2][j]) > ra + rb)
+                return true;
+        }
+    }
+    return false;
+}
+
+/// A cheap answer for two boxes. Bullet's narrow phase sees a box as its inner box grown by the
+/// margin, corners rounded: inside the full box, around the inner one. So full boxes apart are
+/// apart, inner boxes overlapping overlap, and only the rim between needs the narrow phase.
+BoxTest QuickBoxTest(const btCollisionObject& x, const btCollisionObject& y) {
+    if (x.getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE ||
+        y.getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE)
+        return BoxTest::Unsure;
+    const auto& bx = *static_cast<const btBoxShape*>(x.getCollisionShape());
+    const auto& by = *static_cast<const btBoxShape*>(y.getCollisionShape());
+    const btTransform& tx = x.getWorldTransform();
+    const btTransform& ty = y.getWorldTransform();
+    if (Separated(tx, bx.getHalfExtentsWithMargin(), ty, by.getHalfExtentsWithMargin()))
+        return BoxTest::Apart;
+    if (!Separated(tx, bx.getHalfExtentsWithoutMargin(), ty, by.getHalfExtentsWithoutMargin()))
+        return BoxTest::Overlap;
+    return BoxTest::Unsure;
+}
+
 /// Far end of the ray's stay inside the box [mn, mx], or a negative value when it never enters.
 float ExitDistance(const Vec3& origin, const Vec3& dir, const btVector3& mn, const btVector3& mx) {
     float enter = 0.0f;
@@ -591,9 +646,7 @@ void PhysicsState::SearchAll(ColliderRec& r, bool onlyMoved) {
             const std::uint64_t key = Consider(r, other);
             if (!key)
                 continue;
-            OverlapProbe probe(nullptr);
-            dynamics->contactPairTest(r.object.get(), const_cast<btCollisionObject*>(o), probe);
-            if (probe.touching)
+            if (Touching(*r.object, *o))
                 Confirm(key, r, other);
         } else if (o->getUserIndex() == kBodyRec) {
             auto& b = *static_cast<BodyRec*>(o->getUserPointer());
@@ -610,6 +663,15 @@ void PhysicsState::SearchAll(ColliderRec& r, bool onlyMoved) {
             }
         }
     }
+}
+
+bool PhysicsState::Touching(const btCollisionObject& a, const btCollisionObject& b) const {
+    const BoxTest quick = QuickBoxTest(a, b);
+    if (quick != BoxTest::Unsure)
+        return quick == BoxTest::Overlap;
+    OverlapProbe probe(nullptr);
+    dynamics->contactPairTest(const_cast<btCollisionObject*>(&a), const_cast<btCollisionObject*>(&b), probe);
+    return probe.touching;
 }
 
 // A collider or body that moved looks for the triggers around it that did not (those that did
@@ -647,10 +709,7 @@ void PhysicsState::SearchAround(const btCollisionObject& mover) {
         const std::uint64_t key = Consider(trigger, other);
         if (!key)
             continue;
-        OverlapProbe probe(nullptr);
-        dynamics->contactPairTest(const_cast<btCollisionObject*>(o), const_cast<btCollisionObject*>(&mover),
-                                  probe);
-        if (probe.touching)
+        if (Touching(*o, mover))
             Confirm(key, trigger, other);
     }
 }

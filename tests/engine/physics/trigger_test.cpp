@@ -88,6 +88,27 @@ TEST_F(Triggers, PairsOfStillCollidersKeepTheirState) {
     EXPECT_THAT(log, ElementsAre("Volume:Mover")) << "the trigger went to the mover";
 }
 
+// Turned boxes whose bounding boxes meet: apart, just touching (within Bullet's margin) and deep.
+TEST_F(Triggers, TurnedBoxesMeetOnlyWhenTheyTouch) {
+    BoxCollider* volume = Box("Volume", {0, 0, 0}, Vec3(2.0f), true);
+    volume->transform().SetRotation(math::Euler(0, 45, 0));
+    Log(volume);
+    // Face to face along the diagonal: the gap is (distance - 2) with the centres d * sqrt(2) apart.
+    auto at = [](float gap) { return Vec3(1, 0, 1) * ((2.0f + gap) / std::sqrt(2.0f)); };
+    BoxCollider* box = Mover("Box", at(0.12f), Vec3(2.0f));
+    box->transform().SetRotation(math::Euler(0, 45, 0));
+    Step();
+    EXPECT_THAT(log, IsEmpty()) << "bounding boxes meet, the boxes do not";
+    for (float gap : {-0.02f, -0.3f}) {
+        box->transform().SetPosition(at(0.12f) + Vec3(0, 10, 0));
+        Step();
+        box->transform().SetPosition(at(gap));
+        Step();
+        EXPECT_THAT(log, ElementsAre("Volume:Box")) << gap;
+        log.clear();
+    }
+}
+
 TEST_F(Triggers, TwoTriggersEnteredInTheSameStep) {
     Log(Box("A", {-1.5f, 0, 0}, Vec3(2.0f), true));
     Log(Box("B", {1.5f, 0, 0}, Vec3(2.0f), true));
