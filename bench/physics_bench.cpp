@@ -1,6 +1,6 @@
-// Physics step plus ray casts at the game's scale.
-// Target: 2,000 static colliders, 200 kinematic colliders moved every step and 100 rays per frame in
-// under 1 ms for the step plus the rays.
+// Physics step plus ray casts at the game's scale, and steps of scenes made only of static colliders.
+// Targets: 2,000 static colliders, 200 kinematic colliders moved every step and 100 rays per frame in
+// under 1 ms for the step plus the rays; 10,000 static colliders in under 1 ms a step.
 
 #include <benchmark/benchmark.h>
 
@@ -105,6 +105,57 @@ void BM_RaysOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_RaysOnly)->Unit(benchmark::kMicrosecond);
 
+// A town of 10,000 static colliders on a 100 x 100 grid, neighbours touching, one in twenty a
+// trigger volume, all standing on one ground box: nothing moves, so a step should cost next to nothing.
+struct StaticTown {
+    Engine engine;
+    PhysicsWorld& physics = InstallPhysics(engine);
+
+    explicit StaticTown(int count, float spacing) {
+        World& world = engine.world();
+        std::mt19937 rng(11);
+        std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+        const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
+        GameObject* ground = world.CreateObject("Ground");
+        ground->transform().SetPosition({side * spacing * 0.5f, -0.5f, side * spacing * 0.5f});
+        ground->AddComponent<BoxCollider>()->SetSize({side * spacing + 2.0f, 1.0f, side * spacing + 2.0f});
+        for (int i = 1; i < count; ++i) {
+            GameObject* go = world.CreateObject("Static");
+            go->transform().SetPosition({(i % side) * spacing, 0.5f, (i / side) * spacing});
+            auto* b = go->AddComponent<BoxCollider>();
+            b->SetSize({1.0f + 1.5f * unit(rng), 1.0f + unit(rng), 1.0f + 1.5f * unit(rng)});
+            b->SetTrigger(i % 20 == 0);
+        }
+        physics.Step(0.02f);
+    }
+};
+
+void BM_StaticTown(benchmark::State& state) {
+    StaticTown town(static_cast<int>(state.range(0)), 2.0f);
+    for (auto _ : state)
+        town.physics.Step(0.02f);
+    state.counters["colliders"] = static_cast<double>(town.physics.colliderCount());
+}
+BENCHMARK(BM_StaticTown)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The same count piled up in a few metres, every box overlapping most others: what a scene whose
+// objects all sit at the origin costs.
+void BM_StaticPile(benchmark::State& state) {
+    StaticTown pile(static_cast<int>(state.range(0)), 0.05f);
+    for (auto _ : state)
+        pile.physics.Step(0.02f);
+    state.counters["colliders"] = static_cast<double>(pile.physics.colliderCount());
+}
+BENCHMARK(BM_StaticPile)->Arg(2700)->Unit(benchmark::kMicrosecond);
+
+// The first step of the pile, where every trigger meets every box once: the one step that does test
+// them all.
+void BM_StaticPileFirstStep(benchmark::State& state) {
+    for (auto _ : state)
+        StaticTown pile(static_cast<int>(state.range(0)), 0.05f);
+}
+BENCHMARK(BM_StaticPileFirstStep)->Arg(2700)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -112,6 +163,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::printf(
-        "Target: BM_StepAndRays (one step with 200 kinematic colliders moved + 100 rays) under 1000 us.\n");
+        "Targets: BM_StepAndRays (one step with 200 kinematic colliders moved + 100 rays) under 1000 us;\n"
+        "BM_StaticTown/10000 (one step of 10,000 static colliders) under 1000 us.\n");
     return 0;
 }

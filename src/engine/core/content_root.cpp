@@ -1,12 +1,58 @@
 #include "engine/core/content_root.h"
 
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
 
 namespace engine {
+namespace fs = std::filesystem;
 
-ContentRoot::ContentRoot(std::filesystem::path root)
-    : root_(std::filesystem::absolute(root).lexically_normal()) {}
+namespace {
+
+constexpr std::uintmax_t kMiB = 1024 * 1024;
+constexpr std::uintmax_t kMaxTextBytes = 16 * kMiB;
+constexpr std::uintmax_t kMaxMediaBytes = 64 * kMiB;
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+    return out;
+}
+
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a named pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "not a regular file";
+}
+
+/// True when `path` (both real) is `root` or lies under it.
+bool Inside(const fs::path& path, const fs::path& root) {
+    auto p = path.begin();
+    for (auto r = root.begin(); r != root.end(); ++r, ++p) {
+        if (r->empty())  // a trailing separator
+            continue;
+        if (p == path.end() || *p != *r)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+ContentRoot::ContentRoot(fs::path root) : root_(fs::absolute(root).lexically_normal()) {}
 
 const ContentRoot& ContentRoot::Current() {
     if (!current_)
@@ -14,13 +60,21 @@ const ContentRoot& ContentRoot::Current() {
     return *current_;
 }
 
-std::filesystem::path ContentRoot::Resolve(std::string_view relative) const {
+std::uintmax_t ContentRoot::MaxBytes(std::string_view relative) {
+    const std::string ext = Lower(fs::path(std::string(relative)).extension().string());
+    static constexpr std::array<std::string_view, 13> kMedia = {".png", ".jpg", ".jpeg", ".tga",  ".bmp",
+                                                                ".wav", ".ogg", ".mp3",  ".flac", ".ttf",
+                                                                ".otf", ".ttc", ".obj"};
+    return std::find(kMedia.begin(), kMedia.end(), ext) != kMedia.end() ? kMaxMediaBytes : kMaxTextBytes;
+}
+
+fs::path ContentRoot::Resolve(std::string_view relative) const {
     std::string text(relative);
     if (text.empty())
         throw ContentError("empty content path");
     if (text.find('\0') != std::string::npos)
         throw ContentError("content path with a NUL byte");
-    std::filesystem::path p(text);
+    fs::path p(text);
     if (p.is_absolute() || p.has_root_name() || p.has_root_directory() || text.front() == '/' ||
         text.front() == '\\') {
         throw ContentError("content path '" + text + "' is absolute; paths are relative to the content root");
@@ -39,21 +93,114 @@ std::filesystem::path ContentRoot::Resolve(std::string_view relative) const {
     return (root_ / p).lexically_normal();
 }
 
+fs::path ContentRoot::ResolveFile(std::string_view relative) const {
+    const fs::path lexical = Resolve(relative);
+    const std::string name(relative);
+    std::error_code ec;
+    const fs::file_status link = fs::symlink_status(lexical, ec);
+    if (ec || link.type() == fs::file_type::not_found)
+        throw ContentError(name + ": cannot open the file (there is none)");
+    const fs::path real = fs::canonical(lexical, ec);
+    if (ec) {
+        if (ec == std::errc::too_many_symbolic_link_levels)
+            throw ContentError(name + ": a loop of links");
+        if (ec == std::errc::no_such_file_or_directory)
+            throw ContentError(name + ": a link to a file that is not there");
+        throw ContentError(name + ": cannot open the file (" + ec.message() + ")");
+    }
+    const fs::path realRoot = fs::canonical(root_, ec);
+    if (ec || !Inside(real, realRoot))
+        throw ContentError(name + ": a link to a file outside the content root");
+    struct stat st {};
+    if (::stat(real.c_str(), &st) != 0)
+        throw ContentError(name + ": cannot open the file (" + std::strerror(errno) + ")");
+    if (!S_ISREG(st.st_mode))
+        throw ContentError(name + ": " + KindOf(st.st_mode) + ", not a file");
+    const std::uintmax_t cap = MaxBytes(relative);
+    if (static_cast<std::uintmax_t>(st.st_size) > cap)
+        throw ContentError(fmt::format("{}: {} bytes, over the limit of {} MiB for this kind of file", name,
+                                       st.st_size, cap / kMiB));
+    return real;
+}
+
 bool ContentRoot::Exists(std::string_view relative) const {
     std::error_code ec;
-    return std::filesystem::is_regular_file(Resolve(relative), ec);
+    const fs::file_status s = fs::symlink_status(Resolve(relative), ec);
+    return !ec && s.type() != fs::file_type::not_found && s.type() != fs::file_type::directory;
 }
 
 std::string ContentRoot::ReadText(std::string_view relative) const {
-    std::filesystem::path file = Resolve(relative);
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw ContentError(std::string(relative) + ": cannot open the file");
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad())
-        throw ContentError(std::string(relative) + ": cannot read the file");
-    return ss.str();
+    return ReadRegularFile(ResolveFile(relative), relative, MaxBytes(relative));
+}
+
+std::vector<std::string> ContentRoot::List(std::string_view folder, std::string_view extension) const {
+    const fs::path dir = Resolve(folder);
+    std::vector<std::string> out;
+    std::error_code ec;
+    if (!fs::is_directory(fs::symlink_status(dir, ec)))
+        return out;
+    const std::string ext = Lower(extension);
+    fs::recursive_directory_iterator it(dir, fs::directory_options::none, ec);
+    for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        // The entry's own type, links not followed: a link is listed and checked when read.
+        std::error_code typeError;
+        const fs::file_type type = it->symlink_status(typeError).type();
+        if (typeError || type == fs::file_type::directory)
+            continue;
+        const std::string file = it->path().filename().string();
+        if (file.size() < ext.size() || Lower(file.substr(file.size() - ext.size())) != ext)
+            continue;
+        out.push_back(it->path().lexically_relative(root_).generic_string());
+    }
+    if (ec)
+        throw ContentError(std::string(folder) + ": cannot list the folder (" + ec.message() + ")");
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::string ReadRegularFile(const fs::path& file, std::string_view name, std::uintmax_t maxBytes) {
+    // Opened without blocking, so a named pipe put in the file's place cannot hang the read; then
+    // the open file itself is checked, whatever the path named a moment before.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw ContentError(fmt::format("{}: cannot open the file ({})", name, std::strerror(errno)));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        throw ContentError(fmt::format("{}: cannot read the file ({})", name, std::strerror(errno)));
+    if (!S_ISREG(st.st_mode))
+        throw ContentError(fmt::format("{}: {}, not a file", name, KindOf(st.st_mode)));
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes)
+        throw ContentError(fmt::format("{}: {} bytes, over the limit of {} MiB for this kind of file", name,
+                                       st.st_size, maxBytes / kMiB));
+    std::string out;
+    out.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    for (;;) {
+        if (got == out.size()) {
+            if (out.size() >= maxBytes + 1)
+                break;
+            // The file may have grown since fstat: read on, but never past the limit.
+            out.resize(std::min<std::uintmax_t>(maxBytes + 1, out.size() + 65536));
+        }
+        const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw ContentError(fmt::format("{}: cannot read the file ({})", name, std::strerror(errno)));
+        }
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    if (got > maxBytes)
+        throw ContentError(
+            fmt::format("{}: over the limit of {} MiB for this kind of file", name, maxBytes / kMiB));
+    out.resize(got);
+    return out;
 }
 
 }  // namespace engine

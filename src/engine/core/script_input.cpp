@@ -2,9 +2,12 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <set>
 
 #include "engine/core/content_root.h"
 #include "engine/core/log.h"
@@ -61,11 +64,87 @@ std::vector<int> JsonArrayElementLines(const std::string& text) {
     return lines;
 }
 
+namespace {
+
+constexpr std::uintmax_t kMaxScriptBytes = 16 * 1024 * 1024;
+
+// Finds the first key given twice in one object, and the top-level element it is in (the parser
+// keeps the last of the two without a word).
+struct DuplicateKeyFinder : nlohmann::json_sax<json> {
+    std::vector<std::set<std::string>> objects;  // keys seen, per open object
+    std::vector<bool> isObject;                  // the open containers
+    long element = -1;                           // index in the top-level array
+    std::string duplicate;
+    std::size_t errorAt = 0;  // byte offset of a syntax fault
+    int errorId = 0;          // its nlohmann exception id; 0 when none
+
+    void Value() {
+        if (isObject.size() == 1 && !isObject[0])
+            ++element;
+    }
+    bool null() override { return Value(), true; }
+    bool boolean(bool) override { return Value(), true; }
+    bool number_integer(number_integer_t) override { return Value(), true; }
+    bool number_unsigned(number_unsigned_t) override { return Value(), true; }
+    bool number_float(number_float_t, const string_t&) override { return Value(), true; }
+    bool string(string_t&) override { return Value(), true; }
+    bool binary(binary_t&) override { return Value(), true; }
+    bool start_object(std::size_t) override {
+        Value();
+        isObject.push_back(true);
+        objects.emplace_back();
+        return true;
+    }
+    bool key(string_t& k) override {
+        if (!objects.back().insert(k).second) {
+            duplicate = k;
+            return false;
+        }
+        return true;
+    }
+    bool end_object() override {
+        isObject.pop_back();
+        objects.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) override {
+        Value();
+        isObject.push_back(false);
+        return true;
+    }
+    bool end_array() override {
+        isObject.pop_back();
+        return true;
+    }
+    bool parse_error(std::size_t at, const std::string&, const nlohmann::detail::exception& e) override {
+        errorAt = at;
+        errorId = e.id;
+        return false;
+    }
+};
+
+}  // namespace
+
 ScriptInput ScriptInput::Parse(const std::string& text, const std::string& file) {
+    // Looked at before parsing for real: a number too large for a double stops the parser with an
+    // exception that names no place.
+    DuplicateKeyFinder finder;
+    json::sax_parse(text, &finder);
+    if (finder.errorId == 406) {
+        const auto end = text.begin() + static_cast<std::ptrdiff_t>(std::min(finder.errorAt, text.size()));
+        const long line = 1 + std::count(text.begin(), end, '\n');
+        throw ContentError(fmt::format("{}:{}: a number too large", file, line));
+    }
     json doc = ParseJsonText(text, file);
     if (!doc.is_array())
         throw ContentError(file + ":1: a script is a JSON array of actions");
     std::vector<int> lines = JsonArrayElementLines(text);
+    if (!finder.duplicate.empty()) {
+        const long i = finder.element;
+        const int line = i >= 0 && static_cast<std::size_t>(i) < lines.size() ? lines[i] : 1;
+        throw ContentError(
+            fmt::format("{}:{}: action {}: \"{}\" is given twice", file, line, i, finder.duplicate));
+    }
     ScriptInput script;
     double lastT = 0.0;
     for (size_t i = 0; i < doc.size(); ++i) {
@@ -78,7 +157,9 @@ ScriptInput ScriptInput::Parse(const std::string& text, const std::string& file)
             fail("expected an object");
         Action act;
         act.line = line;
-        if (!a.contains("t") || !a["t"].is_number() || a["t"].get<double>() < 0.0)
+        // A number too large for a double parses as infinity: every number must be finite.
+        auto finite = [](const json& v) { return v.is_number() && std::isfinite(v.get<double>()); };
+        if (!a.contains("t") || !finite(a["t"]) || a["t"].get<double>() < 0.0)
             fail("\"t\" must be a number of seconds >= 0");
         act.t = a["t"].get<double>();
         if (act.t < lastT)
@@ -118,16 +199,21 @@ ScriptInput ScriptInput::Parse(const std::string& text, const std::string& file)
                     fail("\"quit\" must be true");
                 act.kind = Kind::Quit;
             } else if (k == "x" || k == "y") {
-                if (!it->is_number())
+                if (!finite(*it) || std::abs(it->get<double>()) > std::numeric_limits<float>::max())
                     fail("\"" + k + "\" must be a number of pixels");
                 (k == "x" ? act.point.x : act.point.y) = it->get<float>();
                 act.hasPoint = true;
             } else if (k == "id") {
-                if (!it->is_number_integer() || it->get<int>() < 0)
-                    fail("\"id\" must be a touch number >= 0");
+                // Read wide first: narrowing 4294967296 to an int would give finger 0.
+                constexpr auto kMaxId = static_cast<std::uint64_t>(std::numeric_limits<int>::max());
+                const bool inRange = it->is_number_unsigned()
+                                         ? it->get<std::uint64_t>() <= kMaxId
+                                         : it->is_number_integer() && it->get<std::int64_t>() >= 0;
+                if (!inRange)
+                    fail("\"id\" must be a touch number from 0 to 2147483647");
                 act.id = it->get<int>();
             } else if (k == "hold") {
-                if (!it->is_number() || it->get<double>() < 0.0)
+                if (!finite(*it) || it->get<double>() < 0.0)
                     fail("\"hold\" must be seconds >= 0");
                 act.hold = it->get<double>();
             } else {
@@ -145,12 +231,8 @@ ScriptInput ScriptInput::Parse(const std::string& text, const std::string& file)
 }
 
 ScriptInput ScriptInput::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw ContentError(path + ": cannot open the script");
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), path);
+    // ReadRegularFile says "cannot open the file" and why; a pipe or a device is refused.
+    return Parse(ReadRegularFile(path, path, kMaxScriptBytes), path);
 }
 
 void ScriptInput::Perform(const Action& a, double now) {

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
+#include "engine/core/log.h"
 #include "engine/core/time.h"
 
 namespace engine {
@@ -12,11 +13,24 @@ namespace {
 struct TraceState {
     std::unique_ptr<std::ofstream> file;
     std::ostream* out = nullptr;
+    std::string name;  // the file, for the message
+    bool failed = false;
 };
 
 TraceState& State() {
     static TraceState state;
     return state;
+}
+
+// Called after each write: a stream gone bad stops the trace, and says so once.
+void CheckStream(TraceState& s) {
+    if (!s.out || *s.out)
+        return;
+    s.failed = true;
+    s.out = nullptr;
+    s.file.reset();
+    // The trace is no longer open, so this line goes to the other log sinks and not back here.
+    Log::Error("cannot write the trace file '{}': the trace is incomplete", s.name);
 }
 
 }  // namespace
@@ -30,6 +44,8 @@ bool Trace::Open(const std::string& path, std::string& error) {
     TraceState& s = State();
     s.file = std::move(file);
     s.out = s.file.get();
+    s.name = path;
+    s.failed = false;
     return true;
 }
 
@@ -37,14 +53,26 @@ void Trace::OpenStream(std::ostream* stream) {
     TraceState& s = State();
     s.file.reset();
     s.out = stream;
+    s.name = "(stream)";
+    s.failed = false;
 }
 
 void Trace::Close() {
     TraceState& s = State();
-    if (s.out)
+    if (s.out) {
         s.out->flush();
+        CheckStream(s);
+    }
+    if (s.file) {
+        s.file->close();
+        CheckStream(s);
+    }
     s.out = nullptr;
     s.file.reset();
+}
+
+bool Trace::Failed() {
+    return State().failed;
 }
 
 bool Trace::IsOpen() {
@@ -67,6 +95,7 @@ void Trace::Write(std::string_view kind, const nlohmann::json& fields) {
     }
     *s.out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     s.out->flush();
+    CheckStream(s);
 }
 
 }  // namespace engine

@@ -19,8 +19,13 @@ public:
     static bool Open(const std::string& path, std::string& error);
     /// Writes to a stream the caller keeps alive (tests).
     static void OpenStream(std::ostream* stream);
+    /// Flushes and closes; a failure to write the last lines counts as a failed write.
     static void Close();
+    /// True while lines are being written; false after Close or a failed write.
     static bool IsOpen();
+    /// True when a write, flush or close since the last Open failed (disk full, --trace /dev/full):
+    /// the trace is incomplete and the run must not end with success. One error is logged.
+    static bool Failed();
 
     /// Writes one line of `kind` with the members of `fields` (an object) after the stamp.
     static void Write(std::string_view kind, const nlohmann::json& fields);

@@ -25,6 +25,8 @@ namespace detail {
 struct PhysicsState;
 struct BodyRec;
 
+inline constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+
 /// Bullet user index of a collision object: what its user pointer points at.
 enum RecKind : int { kColliderRec = 1, kBodyRec = 2 };
 
@@ -45,6 +47,13 @@ struct ColliderRec {
     int layer = -1;
     bool dirty = true;    // shape or placement must be rebuilt
     bool resolve = true;  // the attached Rigidbody must be looked up again
+    // Joined, rebuilt, moved or refiltered since the last trigger search: its trigger pairs are in
+    // doubt. Pairs between two colliders that did not move keep their state without a new test.
+    bool moved = false;
+    std::size_t movedSlot = 0;          // in PhysicsState::movedList, while moved
+    std::size_t triggerSlot = kNoSlot;  // in PhysicsState::triggerRecs, while in Bullet as a trigger
+    std::vector<std::uint64_t> pairs;   // keys of its pairs in PhysicsState::touching (may hold stale ones)
+    std::size_t pairsCompactAt = 8;
 };
 
 struct BodyRec {
@@ -88,10 +97,16 @@ struct PhysicsState {
     void RebuildBody(BodyRec& b);
     void RemoveBody(BodyRec& b);
     void ApplyForces(BodyRec& b, float dt);
-    void WriteBack();
+    bool WriteBack();  // false when there is no dynamic body
 
     // Triggers.
     void FindTriggerContacts();
+    void SearchAll(ColliderRec& trigger, bool onlyMoved);
+    void SearchAround(const btCollisionObject& mover);
+    void Confirm(std::uint64_t key, ColliderRec& a, ColliderRec& b);
+    bool Touching(const btCollisionObject& a, const btCollisionObject& b) const;  // two standalone objects
+    void MarkMoved(ColliderRec& r);
+    std::uint64_t Consider(const ColliderRec& trigger, const ColliderRec& other) const;
     void Deliver();
 
     World& world;
@@ -108,8 +123,11 @@ struct PhysicsState {
     std::uint32_t matrixVersion = 0;
     bool bodiesChanged = false;
 
-    std::unordered_set<std::uint64_t> touching;  // trigger pairs overlapping after the last step
-    std::unordered_set<std::uint64_t> found;     // pairs found in this step
+    std::unordered_set<std::uint64_t> touching;  // trigger pairs overlapping after the last search
+    std::unordered_set<std::uint64_t> found;     // pairs confirmed in this search
+    std::vector<std::uint64_t> doubtful;         // pairs of touching with a side that moved
+    std::vector<ColliderRec*> triggerRecs;       // the trigger colliders standing alone in Bullet
+    std::vector<ColliderRec*> movedList;         // colliders that moved since the last search (null: gone)
     std::vector<TriggerEvent> events;
     std::vector<const btCollisionObject*> candidates;
 };

@@ -170,6 +170,61 @@ struct NearestHit : btCollisionWorld::RayResultCallback {
     btVector3 normal{0, 0, 0};
 };
 
+enum class BoxTest { Apart, Overlap, Unsure };
+
+/// Separating-axis test of two oriented boxes of these half extents: Apart when an axis separates
+/// them by more than nothing, Overlap when none does.
+bool Separated(const btTransform& ta, const btVector3& a, const btTransform& tb, const btVector3& b) {
+    constexpr btScalar kParallel = 1e-6f;  // keeps near-parallel edge axes from a false "apart"
+    const btMatrix3x3& ba = ta.getBasis();
+    const btMatrix3x3& bb = tb.getBasis();
+    btScalar rot[3][3], absRot[3][3], t[3];
+    const btVector3 d = tb.getOrigin() - ta.getOrigin();
+    for (int i = 0; i < 3; ++i) {
+        t[i] = d.dot(ba.getColumn(i));
+        for (int j = 0; j < 3; ++j) {
+            rot[i][j] = ba.getColumn(i).dot(bb.getColumn(j));
+            absRot[i][j] = std::abs(rot[i][j]) + kParallel;
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(t[i]) > a[i] + b[0] * absRot[i][0] + b[1] * absRot[i][1] + b[2] * absRot[i][2])
+            return true;
+        const btScalar along = t[0] * rot[0][i] + t[1] * rot[1][i] + t[2] * rot[2][i];
+        if (std::abs(along) > b[i] + a[0] * absRot[0][i] + a[1] * absRot[1][i] + a[2] * absRot[2][i])
+            return true;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            const btScalar ra = a[i1] * absRot[i2][j] + a[i2] * absRot[i1][j];
+            const btScalar rb = b[j1] * absRot[i][j2] + b[j2] * absRot[i][j1];
+            if (std::abs(t[i2] * rot[i1][j] - t[i1] * rot[i2][j]) > ra + rb)
+                return true;
+        }
+    }
+    return false;
+}
+
+/// A cheap answer for two boxes. Bullet's narrow phase sees a box as its inner box grown by the
+/// margin, corners rounded: inside the full box, around the inner one. So full boxes apart are
+/// apart, inner boxes overlapping overlap, and only the rim between needs the narrow phase.
+BoxTest QuickBoxTest(const btCollisionObject& x, const btCollisionObject& y) {
+    if (x.getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE ||
+        y.getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE)
+        return BoxTest::Unsure;
+    const auto& bx = *static_cast<const btBoxShape*>(x.getCollisionShape());
+    const auto& by = *static_cast<const btBoxShape*>(y.getCollisionShape());
+    const btTransform& tx = x.getWorldTransform();
+    const btTransform& ty = y.getWorldTransform();
+    if (Separated(tx, bx.getHalfExtentsWithMargin(), ty, by.getHalfExtentsWithMargin()))
+        return BoxTest::Apart;
+    if (!Separated(tx, bx.getHalfExtentsWithoutMargin(), ty, by.getHalfExtentsWithoutMargin()))
+        return BoxTest::Overlap;
+    return BoxTest::Unsure;
+}
+
 /// Far end of the ray's stay inside the box [mn, mx], or a negative value when it never enters.
 float ExitDistance(const Vec3& origin, const Vec3& dir, const btVector3& mn, const btVector3& mx) {
     float enter = 0.0f;
@@ -242,6 +297,10 @@ void PhysicsState::Unregister(Collider& c) {
     if (!r)
         return;
     Detach(*r);
+    for (std::uint64_t key : r->pairs)
+        touching.erase(key);
+    if (r->moved)
+        movedList[r->movedSlot] = nullptr;
     c.rec_ = nullptr;
     const std::size_t i = r->index;
     if (i + 1 != colliders.size()) {
@@ -287,6 +346,13 @@ void PhysicsState::Unregister(Rigidbody& rb) {
 }
 
 void PhysicsState::Detach(ColliderRec& r) {
+    if (r.triggerSlot != kNoSlot) {
+        ColliderRec* last = triggerRecs.back();
+        triggerRecs[r.triggerSlot] = last;
+        last->triggerSlot = r.triggerSlot;
+        triggerRecs.pop_back();
+        r.triggerSlot = kNoSlot;
+    }
     if (r.object) {
         dynamics->removeCollisionObject(r.object.get());
         r.object.reset();
@@ -310,6 +376,7 @@ void PhysicsState::Rebuild(ColliderRec& r, BodyRec* into) {
     r.scale = t.lossyScale();
     r.layer = LayerOf(c);
     r.dirty = false;
+    MarkMoved(r);
     r.wanted = into;
     if (!c.BuildShape(r.shape, glm::abs(r.scale), into != nullptr || c.isTrigger()) || !r.shape.shape) {
         r.shape.Reset();
@@ -340,11 +407,24 @@ void PhysicsState::AddObject(ColliderRec& r) {
     o->setActivationState(ISLAND_SLEEPING);
     dynamics->addCollisionObject(o.get(), Group(r.layer), MaskOf(r.layer));
     r.object = std::move(o);
+    if (c.isTrigger()) {
+        r.triggerSlot = triggerRecs.size();
+        triggerRecs.push_back(&r);
+    }
+}
+
+void PhysicsState::MarkMoved(ColliderRec& r) {
+    if (r.moved)
+        return;
+    r.moved = true;
+    r.movedSlot = movedList.size();
+    movedList.push_back(&r);
 }
 
 void PhysicsState::UpdatePose(ColliderRec& r) {
     const Collider& c = *r.collider;
     r.version = c.transform().version();
+    MarkMoved(r);
     if (r.object) {
         r.object->setWorldTransform(PoseOf(c));
         dynamics->updateSingleAabb(r.object.get());
@@ -441,6 +521,7 @@ void PhysicsState::Sync() {
         const int layer = LayerOf(c);
         if (layer != r.layer || refilter) {
             r.layer = layer;
+            MarkMoved(r);
             if (r.object) {
                 // Bullet keeps pairs found under the old filter; leaving and rejoining drops them.
                 dynamics->removeCollisionObject(r.object.get());
@@ -483,17 +564,20 @@ void PhysicsState::ApplyForces(BodyRec& b, float dt) {
     b.body->setLinearVelocity(b.body->getLinearVelocity() + ToBt(dv));
 }
 
-void PhysicsState::WriteBack() {
+bool PhysicsState::WriteBack() {
+    bool any = false;
     for (auto& bp : bodies) {
         BodyRec& b = *bp;
         if (!b.body)
             continue;
+        any = true;
         b.rigidbody->velocity_ = ToVec(b.body->getLinearVelocity());
         const btTransform& w = b.body->getWorldTransform();
         Transform& t = b.rigidbody->transform();
         t.SetPositionAndRotation(ToVec(w.getOrigin()), ToQuat(w.getRotation()));
         b.version = t.version();
     }
+    return any;
 }
 
 void PhysicsState::Step(float dt) {
@@ -503,74 +587,194 @@ void PhysicsState::Step(float dt) {
     for (auto& b : bodies)
         ApplyForces(*b, dt);
     dynamics->stepSimulation(dt, 0);
-    WriteBack();
-    // The poses just written move the colliders and triggers that ride on dynamic bodies.
-    Sync();
+    // The poses written back move the colliders and triggers that ride on dynamic bodies.
+    if (WriteBack())
+        Sync();
     FindTriggerContacts();
     Deliver();
+}
+
+std::uint64_t PhysicsState::Consider(const ColliderRec& trigger, const ColliderRec& other) const {
+    if (!Alive(*other.collider))
+        return 0;
+    if (!CollisionMatrix::Collides(LayerOf(*trigger.collider), LayerOf(*other.collider)))
+        return 0;
+    // Parts of one body, or of one object without a body, do not trigger each other.
+    if (trigger.attached
+            ? trigger.attached == other.attached
+            : (!other.attached && trigger.collider->gameObject() == other.collider->gameObject()))
+        return 0;
+    const std::uint64_t key = PairKey(trigger.serial, other.serial);
+    return found.count(key) ? 0 : key;
+}
+
+void PhysicsState::Confirm(std::uint64_t key, ColliderRec& a, ColliderRec& b) {
+    found.insert(key);
+    if (!touching.insert(key).second)
+        return;
+    // Two triggers: the older one's side goes first, whichever of them found the other.
+    ColliderRec* first = &a;
+    ColliderRec* second = &b;
+    if (b.collider->isTrigger() && b.serial < a.serial)
+        std::swap(first, second);
+    events.push_back(TriggerEvent{key, first->collider, second->collider});
+    for (ColliderRec* r : {&a, &b}) {
+        r->pairs.push_back(key);
+        if (r->pairs.size() >= r->pairsCompactAt) {
+            std::sort(r->pairs.begin(), r->pairs.end());
+            r->pairs.erase(std::unique(r->pairs.begin(), r->pairs.end()), r->pairs.end());
+            std::erase_if(r->pairs, [this](std::uint64_t k) { return !touching.count(k); });
+            r->pairsCompactAt = std::max<std::size_t>(8, r->pairs.size() * 2);
+        }
+    }
+}
+
+void PhysicsState::SearchAll(ColliderRec& r, bool onlyMoved) {
+    btVector3 mn, mx;
+    r.object->getCollisionShape()->getAabb(r.object->getWorldTransform(), mn, mx);
+    candidates.clear();
+    AabbCollector collect(candidates);
+    broadphase.aabbTest(mn, mx, collect);
+    for (const btCollisionObject* o : candidates) {
+        if (o == r.object.get())
+            continue;
+        if (o->getUserIndex() == kColliderRec) {
+            auto& other = *static_cast<ColliderRec*>(o->getUserPointer());
+            // A moved trigger searched for itself.
+            if (onlyMoved && (!other.moved || other.triggerSlot != kNoSlot))
+                continue;
+            const std::uint64_t key = Consider(r, other);
+            if (!key)
+                continue;
+            if (Touching(*r.object, *o))
+                Confirm(key, r, other);
+        } else if (o->getUserIndex() == kBodyRec) {
+            auto& b = *static_cast<BodyRec*>(o->getUserPointer());
+            OverlapProbe probe(o);
+            dynamics->contactPairTest(r.object.get(), const_cast<btCollisionObject*>(o), probe);
+            for (int child : probe.children) {
+                if (child >= b.compound->getNumChildShapes())
+                    continue;
+                auto* other = static_cast<ColliderRec*>(b.compound->getChildShape(child)->getUserPointer());
+                if (!other)
+                    continue;
+                if (const std::uint64_t key = Consider(r, *other))
+                    Confirm(key, r, *other);
+            }
+        }
+    }
+}
+
+bool PhysicsState::Touching(const btCollisionObject& a, const btCollisionObject& b) const {
+    const BoxTest quick = QuickBoxTest(a, b);
+    if (quick != BoxTest::Unsure)
+        return quick == BoxTest::Overlap;
+    OverlapProbe probe(nullptr);
+    dynamics->contactPairTest(const_cast<btCollisionObject*>(&a), const_cast<btCollisionObject*>(&b), probe);
+    return probe.touching;
+}
+
+// A collider or body that moved looks for the triggers around it that did not (those that did
+// search for themselves).
+void PhysicsState::SearchAround(const btCollisionObject& mover) {
+    btVector3 mn, mx;
+    mover.getCollisionShape()->getAabb(mover.getWorldTransform(), mn, mx);
+    candidates.clear();
+    AabbCollector collect(candidates);
+    broadphase.aabbTest(mn, mx, collect);
+    const bool body = mover.getUserIndex() == kBodyRec;
+    for (const btCollisionObject* o : candidates) {
+        if (o == &mover || o->getUserIndex() != kColliderRec)
+            continue;
+        auto& trigger = *static_cast<ColliderRec*>(o->getUserPointer());
+        if (trigger.moved || trigger.triggerSlot == kNoSlot || !Alive(*trigger.collider))
+            continue;
+        if (body) {
+            auto& b = *static_cast<BodyRec*>(mover.getUserPointer());
+            OverlapProbe probe(&mover);
+            dynamics->contactPairTest(const_cast<btCollisionObject*>(o),
+                                      const_cast<btCollisionObject*>(&mover), probe);
+            for (int child : probe.children) {
+                if (child >= b.compound->getNumChildShapes())
+                    continue;
+                auto* other = static_cast<ColliderRec*>(b.compound->getChildShape(child)->getUserPointer());
+                if (!other)
+                    continue;
+                if (const std::uint64_t key = Consider(trigger, *other))
+                    Confirm(key, trigger, *other);
+            }
+            continue;
+        }
+        auto& other = *static_cast<ColliderRec*>(mover.getUserPointer());
+        const std::uint64_t key = Consider(trigger, other);
+        if (!key)
+            continue;
+        if (Touching(*o, mover))
+            Confirm(key, trigger, other);
+    }
 }
 
 void PhysicsState::FindTriggerContacts() {
     found.clear();
     events.clear();
 
-    auto consider = [this](ColliderRec& trigger, ColliderRec& other) -> std::uint64_t {
-        if (!Alive(*other.collider))
-            return 0;
-        if (!CollisionMatrix::Collides(LayerOf(*trigger.collider), LayerOf(*other.collider)))
-            return 0;
-        // Parts of one body, or of one object without a body, do not trigger each other.
-        if (trigger.attached
-                ? trigger.attached == other.attached
-                : (!other.attached && trigger.collider->gameObject() == other.collider->gameObject()))
-            return 0;
-        const std::uint64_t key = PairKey(trigger.serial, other.serial);
-        return found.count(key) ? 0 : key;
+    // Only pairs with a side that moved (or rides a dynamic body, which always may have) can have
+    // changed; every other pair in touching stands without a new test.
+    doubtful.clear();
+    auto doubt = [this](const ColliderRec& r) {
+        for (std::uint64_t key : r.pairs) {
+            if (touching.count(key))
+                doubtful.push_back(key);
+        }
     };
-    auto record = [this](std::uint64_t key, ColliderRec& a, ColliderRec& b) {
-        found.insert(key);
-        if (!touching.count(key))
-            events.push_back(TriggerEvent{key, a.collider, b.collider});
-    };
+    for (ColliderRec* r : movedList) {
+        if (r)
+            doubt(*r);
+    }
+    for (auto& b : bodies) {
+        for (ColliderRec* child : b->children)
+            doubt(*child);
+    }
 
-    for (std::size_t i = 0; i < colliders.size(); ++i) {
-        ColliderRec& r = *colliders[i];
-        if (!r.object || !r.collider->isTrigger() || !Alive(*r.collider))
+    // A trigger that moved tests everything its bounding box meets. Pairs of a still trigger and
+    // anything else that moved are found from whichever side has fewer to search.
+    std::size_t movers = 0, movedTriggers = 0;
+    for (ColliderRec* r : movedList) {
+        if (r && r->object)
+            ++(r->triggerSlot != kNoSlot ? movedTriggers : movers);
+    }
+    for (auto& b : bodies)
+        movers += b->body ? 1 : 0;
+    const bool fromTriggers = triggerRecs.size() - movedTriggers < movers;
+    for (ColliderRec* r : movedList) {
+        if (!r || !r->object || !Alive(*r->collider))
             continue;
-        btVector3 mn, mx;
-        r.object->getCollisionShape()->getAabb(r.object->getWorldTransform(), mn, mx);
-        candidates.clear();
-        AabbCollector collect(candidates);
-        broadphase.aabbTest(mn, mx, collect);
-        for (const btCollisionObject* o : candidates) {
-            if (o == r.object.get())
-                continue;
-            if (o->getUserIndex() == kColliderRec) {
-                auto& other = *static_cast<ColliderRec*>(o->getUserPointer());
-                const std::uint64_t key = consider(r, other);
-                if (!key)
-                    continue;
-                OverlapProbe probe(nullptr);
-                dynamics->contactPairTest(r.object.get(), const_cast<btCollisionObject*>(o), probe);
-                if (probe.touching)
-                    record(key, r, other);
-            } else if (o->getUserIndex() == kBodyRec) {
-                auto& b = *static_cast<BodyRec*>(o->getUserPointer());
-                OverlapProbe probe(o);
-                dynamics->contactPairTest(r.object.get(), const_cast<btCollisionObject*>(o), probe);
-                for (int child : probe.children) {
-                    if (child >= b.compound->getNumChildShapes())
-                        continue;
-                    auto* other =
-                        static_cast<ColliderRec*>(b.compound->getChildShape(child)->getUserPointer());
-                    if (!other)
-                        continue;
-                    if (const std::uint64_t key = consider(r, *other))
-                        record(key, r, *other);
-                }
-            }
+        if (r->triggerSlot != kNoSlot)
+            SearchAll(*r, false);
+        else if (!fromTriggers)
+            SearchAround(*r->object);
+    }
+    if (fromTriggers) {
+        for (ColliderRec* t : triggerRecs) {
+            if (!t->moved && Alive(*t->collider))
+                SearchAll(*t, true);
+        }
+    } else {
+        for (auto& b : bodies) {
+            if (b->body)
+                SearchAround(*b->body);
         }
     }
+
+    for (std::uint64_t key : doubtful) {
+        if (!found.count(key))
+            touching.erase(key);
+    }
+    for (ColliderRec* r : movedList) {
+        if (r)
+            r->moved = false;
+    }
+    movedList.clear();
     // Registration order: the same content gives the same calls in the same order.
     std::sort(events.begin(), events.end(),
               [](const TriggerEvent& x, const TriggerEvent& y) { return x.key < y.key; });
@@ -607,7 +811,6 @@ void Send(const Ref<Collider>& self, const Ref<Collider>& other) {
 }  // namespace
 
 void PhysicsState::Deliver() {
-    touching.swap(found);
     std::vector<TriggerEvent> batch;
     batch.swap(events);
     for (const TriggerEvent& e : batch) {

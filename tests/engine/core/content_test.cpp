@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -97,6 +99,68 @@ TEST_F(Content, PathsStayInsideTheRoot) {
         EXPECT_THROW(Root().Resolve(p), ContentError) << p;
     EXPECT_EQ(Root().Resolve("a/./b/../c.json"), (Root().root() / "a/c.json").lexically_normal());
     EXPECT_EQ(Root().Resolve("Assets/GameMain/x.txt"), Root().root() / "Assets/GameMain/x.txt");
+}
+
+// Every read follows links to the real file and refuses what is not a file of ours of a sane size,
+// naming the asset as the content names it, and never waits on a pipe or reads a device dry.
+TEST_F(Content, OnlyRegularFilesInsideTheRootAreRead) {
+    fs::create_directories(dir / "Scenes" / "folder.json");
+    const std::string good = R"({"name": "Good", "roots": [{"name": "A"}]})";
+    Write("Scenes/good.json", good);
+    const fs::path outsideDir = dir.string() + "_outside";
+    fs::create_directories(outsideDir);
+    std::ofstream(outsideDir / "secret.json") << "{}";
+    fs::create_symlink(outsideDir / "secret.json", dir / "Scenes/outside.json");
+    fs::create_symlink("/etc/passwd", dir / "Scenes/passwd.json");
+    fs::create_symlink("/dev/zero", dir / "Scenes/zero.json");
+    fs::create_symlink("../Scenes/good.json", dir / "Scenes/alias.json");
+    fs::create_symlink("loop2.json", dir / "Scenes/loop.json");
+    fs::create_symlink("loop.json", dir / "Scenes/loop2.json");
+    fs::create_symlink("gone.json", dir / "Scenes/dangling.json");
+    fs::create_directory_symlink("..", dir / "Scenes/up");  // a folder loop the walk must not follow
+    ASSERT_EQ(::mkfifo((dir / "Scenes/pipe.json").c_str(), 0600), 0);
+    std::ofstream(dir / "Scenes/big.json").close();
+    fs::resize_file(dir / "Scenes/big.json", ContentRoot::MaxBytes("big.json") + 1);
+
+    struct Case {
+        const char* file;
+        const char* expect;  // empty: read
+    } cases[] = {
+        {"Scenes/good.json", ""},
+        {"Scenes/alias.json", ""},
+        {"Scenes/outside.json", "Scenes/outside.json: a link to a file outside the content root"},
+        {"Scenes/passwd.json", "Scenes/passwd.json: a link to a file outside the content root"},
+        {"Scenes/zero.json", "Scenes/zero.json: a link to a file outside the content root"},
+        {"Scenes/pipe.json", "Scenes/pipe.json: a named pipe, not a file"},
+        {"Scenes/loop.json", "Scenes/loop.json: a loop of links"},
+        {"Scenes/dangling.json", "Scenes/dangling.json: a link to a file that is not there"},
+        {"Scenes/big.json", "Scenes/big.json: 16777217 bytes, over the limit of 16 MiB"},
+        {"Scenes/folder.json", "Scenes/folder.json: a folder, not a file"},
+        {"Scenes/none.json", "Scenes/none.json: cannot open the file"},
+        {"Scenes/up/Scenes/good.json", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string error = LoadError(c.file);
+        if (*c.expect) {
+            EXPECT_NE(error.find(c.expect), std::string::npos) << error;
+            EXPECT_THROW(Root().ReadText(c.file), ContentError);
+        } else {
+            EXPECT_EQ(error, "");
+            EXPECT_EQ(Root().ReadText(c.file), good);
+        }
+    }
+    EXPECT_THROW(ReadRegularFile("/dev/zero", "zero", 1024), ContentError);
+
+    // The validator's walk lists every name but the folder, and does not go round the folder loop.
+    std::vector<std::string> listed = Root().List("Scenes", ".json");
+    std::vector<std::string> expected = {"Scenes/alias.json",   "Scenes/big.json",    "Scenes/dangling.json",
+                                         "Scenes/good.json",    "Scenes/loop.json",   "Scenes/loop2.json",
+                                         "Scenes/outside.json", "Scenes/passwd.json", "Scenes/pipe.json",
+                                         "Scenes/zero.json"};
+    EXPECT_EQ(listed, expected);
+    EXPECT_TRUE(Root().List("Nowhere", ".json").empty());
+    fs::remove_all(outsideDir);
 }
 
 TEST_F(Content, SceneWithPrefabInstanceAndOverrides) {

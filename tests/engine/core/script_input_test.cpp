@@ -71,6 +71,17 @@ TEST(ScriptInput, RefusesBadScriptsWithTheLine) {
         {"[\n {\"t\": 1, \"jump\": 3}\n]", "s.json:2: action 0: unknown field \"jump\""},
         {"[\n {\"t\": 1,, \"quit\": true}\n]", "s.json:2:"},
         {"{\"t\": 1}", "s.json:1: a script is a JSON array"},
+        {"[\n {\"t\": 1, \"quit\": true},\n {\"t\": 2, \"key\": \"N\",\n  \"key\": \"M\"}\n]",
+         "s.json:3: action 1: \"key\" is given twice"},
+        {"[\n {\"t\": 1, \"t\": 0, \"quit\": true}\n]", "s.json:2: action 0: \"t\" is given twice"},
+        {"[\n {\"t\": 1, \"finger\": \"down\", \"id\": 4294967296, \"x\": 1, \"y\": 1}\n]",
+         "s.json:2: action 0: \"id\" must be a touch number"},
+        {"[\n {\"t\": 1, \"finger\": \"down\", \"id\": 2147483648, \"x\": 1, \"y\": 1}\n]",
+         "s.json:2: action 0: \"id\" must be a touch number"},
+        {"[\n {\"t\": 1e400, \"quit\": true}\n]", "s.json:2: a number too large"},
+        {"[\n {\"t\": 1, \"finger\": \"down\", \"x\": 1e39, \"y\": 1}\n]",
+         "s.json:2: action 0: \"x\" must be"},
+        {"[\n {\"t\": 1, \"key\": \"N\",\n \"hold\": 1e999}\n]", "s.json:3: a number too large"},
     };
     for (const Case& c : cases) {
         try {
@@ -78,6 +89,18 @@ TEST(ScriptInput, RefusesBadScriptsWithTheLine) {
             ADD_FAILURE() << "accepted: " << c.text;
         } catch (const ContentError& e) {
             EXPECT_NE(std::string(e.what()).find(c.expect), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(ScriptInput, LoadsOnlyARegularFile) {
+    const std::string missing = ::testing::TempDir() + "rw_no_such_script.json";
+    for (const std::string& path : {missing, std::string("/dev/zero"), ::testing::TempDir()}) {
+        try {
+            ScriptInput::Load(path);
+            ADD_FAILURE() << "loaded " << path;
+        } catch (const ContentError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(path + ": ", 0), 0u) << e.what();
         }
     }
 }

@@ -41,6 +41,74 @@ TEST_F(Triggers, EnterOncePerOverlapAndAgainAfterLeaving) {
     EXPECT_THAT(log, ElementsAre("Volume:Mover", "Mover:Volume"));
 }
 
+// Pairs whose colliders both stand still are not tested again each step, but keep their state: a
+// move of either side, a layer change or a newcomer starts or ends them as before.
+TEST_F(Triggers, PairsOfStillCollidersKeepTheirState) {
+    BoxCollider* volume = Box("Volume", {0, 0, 0}, Vec3(2.0f), true);
+    BoxCollider* wall = Box("Wall", {0.5f, 0, 0});
+    Log(volume);
+    Step();
+    EXPECT_THAT(log, ElementsAre("Volume:Wall"));
+    log.clear();
+    Step(5);
+    EXPECT_THAT(log, IsEmpty());
+
+    // Two movers for one still trigger: the search goes out from the trigger instead.
+    BoxCollider* mover = Mover("Mover", {10, 0, 0});
+    BoxCollider* other = Mover("Other", {12, 0, 0});
+    Step();
+    mover->transform().SetPosition({-0.5f, 0, 0});
+    other->transform().SetPosition({0, 0.5f, 0});
+    Step();
+    EXPECT_THAT(log, ElementsAre("Volume:Mover", "Volume:Other")) << "the still wall is not entered again";
+    log.clear();
+
+    volume->transform().SetPosition({0.2f, 0, 0});  // the trigger moves, both stay inside
+    Step();
+    EXPECT_THAT(log, IsEmpty());
+    wall->transform().SetPosition({10, 0, 0});
+    Step(2);
+    wall->transform().SetPosition({0.5f, 0, 0});
+    Step();
+    EXPECT_THAT(log, ElementsAre("Volume:Wall")) << "the wall left and came back";
+    log.clear();
+
+    CollisionMatrix::SetCollides(0, 12, false);
+    wall->gameObject()->SetLayer(12);
+    Step(2);
+    wall->gameObject()->SetLayer(0);
+    Step();
+    EXPECT_THAT(log, ElementsAre("Volume:Wall")) << "apart on a layer that does not meet, then back";
+    log.clear();
+
+    mover->transform().SetPosition({30, 0, 0});
+    Step(2);
+    volume->transform().SetPosition({30, 0, 0});
+    Step();
+    EXPECT_THAT(log, ElementsAre("Volume:Mover")) << "the trigger went to the mover";
+}
+
+// Turned boxes whose bounding boxes meet: apart, just touching (within Bullet's margin) and deep.
+TEST_F(Triggers, TurnedBoxesMeetOnlyWhenTheyTouch) {
+    BoxCollider* volume = Box("Volume", {0, 0, 0}, Vec3(2.0f), true);
+    volume->transform().SetRotation(math::Euler(0, 45, 0));
+    Log(volume);
+    // Face to face along the diagonal: the gap is (distance - 2) with the centres d * sqrt(2) apart.
+    auto at = [](float gap) { return Vec3(1, 0, 1) * ((2.0f + gap) / std::sqrt(2.0f)); };
+    BoxCollider* box = Mover("Box", at(0.12f), Vec3(2.0f));
+    box->transform().SetRotation(math::Euler(0, 45, 0));
+    Step();
+    EXPECT_THAT(log, IsEmpty()) << "bounding boxes meet, the boxes do not";
+    for (float gap : {-0.02f, -0.3f}) {
+        box->transform().SetPosition(at(0.12f) + Vec3(0, 10, 0));
+        Step();
+        box->transform().SetPosition(at(gap));
+        Step();
+        EXPECT_THAT(log, ElementsAre("Volume:Box")) << gap;
+        log.clear();
+    }
+}
+
 TEST_F(Triggers, TwoTriggersEnteredInTheSameStep) {
     Log(Box("A", {-1.5f, 0, 0}, Vec3(2.0f), true));
     Log(Box("B", {1.5f, 0, 0}, Vec3(2.0f), true));
