@@ -6,18 +6,22 @@
 #include "framework/entity_manager.h"
 #include "framework/log.h"
 #include "game/data/dr_entity.h"
+#include "game/entity/bullet_entity_data.h"
 #include "game/entity/effect.h"
 #include "game/entity/effect_data.h"
 #include "game/entity/gun_entity_data.h"
 #include "game/entity/monster_root_entity_data.h"
 #include "game/entity/npc_root_entity_data.h"
 #include "game/entity/plane_entity_data.h"
+#include "game/entity/rade_entity_data.h"
 #include "game/flow/asset_utility.h"
 #include "game/game_entry.h"
 #include "game/monsters/monster_root_entity.h"
 #include "game/survivors/npc_root_entity.h"
+#include "game/weapons/bullet_entity.h"
 #include "game/weapons/gun_entity.h"
 #include "game/weapons/plane_entity.h"
+#include "game/weapons/rade_entity.h"
 
 namespace ZorSpace {
 
@@ -62,6 +66,15 @@ void EntityExtension::ShowMonsterRoot(framework::EntityManager* e, std::shared_p
 }
 void EntityExtension::ShowNpcRoot(framework::EntityManager* e, std::shared_ptr<NpcRootEntityData> d) {
     ShowEntity<NpcRootEntity>(e, "Npc", 80, std::move(d));
+}
+void EntityExtension::ShowBullet(framework::EntityManager* e, std::shared_ptr<BulletEntityData> d) {
+    ShowEntity<BulletEntity>(e, "Bullet", 90, std::move(d));
+}
+void EntityExtension::ShowAnimBullet(framework::EntityManager* e, std::shared_ptr<BulletEntityData> d) {
+    ShowEntity<BulletAnimEntity>(e, "Bullet", 90, std::move(d));
+}
+void EntityExtension::ShowRade(framework::EntityManager* e, std::shared_ptr<RadeEntityData> d) {
+    ShowEntity<RadeEntity>(e, "Rade", 90, std::move(d));
 }
 void EntityExtension::ShowEffect(framework::EntityManager* e, std::shared_ptr<EffectData> d) {
     ShowEntity<Effect>(e, "Effect", 80, std::move(d));

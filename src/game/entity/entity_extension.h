@@ -19,6 +19,8 @@ class GunEntityData;
 class MonsterRootEntityData;
 class NpcRootEntityData;
 class EffectData;
+class BulletEntityData;
+class RadeEntityData;
 
 class EntityExtension {
 public:
@@ -37,6 +39,12 @@ public:
     static void ShowMonsterRoot(framework::EntityManager* e, std::shared_ptr<MonsterRootEntityData> data);
     /// NpcRootEntity in "Npc", priority 80.
     static void ShowNpcRoot(framework::EntityManager* e, std::shared_ptr<NpcRootEntityData> data);
+    /// BulletEntity in "Bullet", priority 90.
+    static void ShowBullet(framework::EntityManager* e, std::shared_ptr<BulletEntityData> data);
+    /// BulletAnimEntity (the desk's short bullet) in "Bullet", priority 90.
+    static void ShowAnimBullet(framework::EntityManager* e, std::shared_ptr<BulletEntityData> data);
+    /// RadeEntity in "Rade", priority 90.
+    static void ShowRade(framework::EntityManager* e, std::shared_ptr<RadeEntityData> data);
     /// Effect in "Effect", priority 80.
     static void ShowEffect(framework::EntityManager* e, std::shared_ptr<EffectData> data);
 

@@ -4,6 +4,7 @@ namespace ZorSpace {
 
 void MonsterRootEntity::StartMove1() {
     m_Moving = true;
+    MoveSpeed = 0.5f;
 }
 
 void MonsterRootEntity::ShowFirstGameMonster() {}

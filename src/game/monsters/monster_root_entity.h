@@ -13,6 +13,9 @@ public:
     /// The first monster's transform, or null while it has not appeared.
     engine::Transform* GetFirstMonsterTranform() const { return m_FirstMonster.Get(); }
 
+    /// Travel speed of both groups, world units per second; the gun holds fire while it is 0.
+    float MoveSpeed = 0.0f;
+
 protected:
     TransformRef m_FirstMonster;
     bool m_Moving = false;

@@ -10,6 +10,10 @@ void NpcRootEntity::OnShow(const framework::UserDataPtr& userData) {
     Game::Instance()->NpcRoot = engine::Ref<NpcRootEntity>(this);
 }
 
+float NpcRootEntity::EvacuationTotalTime() const {
+    return 3.0f;
+}
+
 void NpcRootEntity::NpcFear() {
     m_Fear = true;
 }

@@ -11,6 +11,8 @@ public:
     /// The survivors cower (the opening sequence's panic).
     void NpcFear();
     bool Feared() const { return m_Fear; }
+    /// Seconds the survivors need to jump into the helicopter.
+    float EvacuationTotalTime() const;
 
 protected:
     void OnShow(const framework::UserDataPtr& userData) override;

@@ -1,0 +1,17 @@
+#include "game/camera/game_view_port.h"
+
+#include "game/camera/camerafollow.h"
+#include "game/flow/game.h"
+
+namespace ZorSpace {
+
+void GameViewPort::OnTriggerEnter(engine::Collider& /*other*/) {
+    Game* game = Game::Existing();
+    Camerafollow* rig = game ? game->Camerafollow.Get() : nullptr;
+    if (!rig)
+        return;
+    rig->SetViewPort(ViewPort::CustomView);
+    rig->CustomView(m_TargetPoint, m_RotationY, m_RotationX, m_RotationLerp, m_PositionLerp);
+}
+
+}  // namespace ZorSpace
