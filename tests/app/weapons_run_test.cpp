@@ -1,0 +1,166 @@
+// Whole headless runs: the opening sequence up to the gun, and the gun fired by a held finger.
+#include <gtest/gtest.h>
+
+#include "engine/core/game_object.h"
+#include "engine/core/input.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "framework/entity_manager.h"
+#include "game/camera/camerafollow.h"
+#include "game/flow/game.h"
+#include "game/weapons/building_component.h"
+#include "game/weapons/gun_entity.h"
+#include "game/weapons/plane_entity.h"
+#include "runtime_fixture.h"
+
+namespace app {
+namespace {
+
+using nlohmann::json;
+
+class WeaponsRun : public testing_support::RuntimeTest {
+protected:
+    ZorSpace::GunEntity* Gun() { return game() ? game()->GunEntity.Get() : nullptr; }
+    /// Starts the level and runs until the gun is shown.
+    void StartToGun() {
+        BootToLoaded();
+        game()->StartGame();
+        ASSERT_TRUE(RunUntil([this] { return Gun() != nullptr; }, 60 * 8)) << "the gun was never shown";
+    }
+    /// Holds the mouse finger down and drags it so that the gun's aim point closes in on `world` each
+    /// frame, for `frames` frames.
+    void HoldOn(const engine::Vec3& world, int frames) {
+        engine::Vec2 finger{540.0f, 900.0f};
+        engine::Input::SetMousePosition(finger);
+        engine::Input::SetMouseButton(0, true);
+        for (int i = 0; i < frames; ++i) {
+            engine::Camera* cam = engine::Camera::main();
+            ASSERT_NE(cam, nullptr);
+            const engine::Vec3 want = cam->WorldToScreenPoint(world);
+            const engine::Vec3 aim = game()->FireScreenPoiint;
+            // A few pixels a frame, as a finger would drag; the gun turns 0.1 degree per pixel.
+            engine::Vec2 step{want.x - aim.x, want.y - aim.y};
+            step = glm::clamp(step * 0.3f, engine::Vec2(-20.0f), engine::Vec2(20.0f));
+            finger += step;
+            engine::Input::SetMousePosition(finger);
+            Frames(1);
+        }
+        engine::Input::SetMouseButton(0, false);
+        Frames(2);
+    }
+};
+
+// From start to the gun: one physics step plus 0.5 + 2 + 1.5 + 1.5 s, with the opening's view ports
+// in order and GameView last.
+TEST_F(WeaponsRun, TheGunIsShownFiveAndAHalfSecondsAfterStartWithTheOpeningsViewPorts) {
+    BootToLoaded();
+    const size_t before = Lines().size();
+    game()->StartGame();
+    ASSERT_TRUE(RunUntil([this] { return Gun() != nullptr; }, 60 * 8));
+    auto lines = Lines();
+    double startT = -1, gunT = -1;
+    std::vector<std::string> ports;
+    for (size_t i = before; i < lines.size(); ++i) {
+        const json& l = lines[i];
+        if (l["kind"] == "log" && l["text"] == "StartGame")
+            startT = l["t"];
+        if (l["kind"] == "entity" && l["logic"] == "MyPlayerEntity" && l["op"] == "show")
+            gunT = l["t"];
+        if (l["kind"] == "viewport")
+            ports.push_back(l["name"]);
+    }
+    ASSERT_GE(startT, 0.0);
+    ASSERT_GE(gunT, 0.0);
+    EXPECT_NEAR(gunT - startT, 5.5 + 0.02, 1.0 / 60.0 + 1e-3);
+    EXPECT_EQ(ports, (std::vector<std::string>{"StartNpcView2", "StartNpcView3", "StartBossView1",
+                                               "StartBossView2", "GameView"}));
+    // The helicopter is glued in front of the camera once the gun is there.
+    Frames(2);
+    auto* plane = game()->PlaneEntity.Get();
+    auto* rig = game()->Camerafollow.Get();
+    ASSERT_TRUE(plane && rig);
+    EXPECT_TRUE(plane->FollowsCamera());
+    EXPECT_LT(glm::distance(plane->transform().position(), rig->EmptyPosNode()->position()), 1e-4f);
+}
+
+// A finger held on a building fires at it until it collapses; each shot's hit is in the trace.
+TEST_F(WeaponsRun, AFingerHeldOnABuildingCollapsesIt) {
+    StartToGun();
+    engine::GameObject* building = engine::World::Current()->Find("Building2");
+    ASSERT_NE(building, nullptr);
+    auto* life = building->GetComponent<ZorSpace::BuildingComponent>();
+    ASSERT_NE(life, nullptr);
+    HoldOn(building->transform().position(), 90);
+    EXPECT_TRUE(life->m_Active);
+    int hits = 0;
+    for (const json& l : Lines("shot")) {
+        if (l["hit"] == "Building2" && l["damage"] == 12)
+            ++hits;
+    }
+    EXPECT_GE(hits, 1);
+    EXPECT_EQ(IndexOf([](const json& l) { return l["kind"] == "building" && l["name"] == "Building2"; }) >= 0,
+              true);
+    // Lifting the finger stops the gun.
+    EXPECT_FALSE(Gun()->Firing());
+}
+
+// A ray that meets only the road shows the hit effect and hurts nothing.
+TEST_F(WeaponsRun, AShotAtTheRoadShowsTheEffectAndHurtsNothing) {
+    StartToGun();
+    const size_t before = Lines().size();
+    HoldOn({0.0f, 0.0f, 2.0f}, 40);
+    auto lines = Lines();
+    int roadShots = 0, effects = 0;
+    for (size_t i = before; i < lines.size(); ++i) {
+        const json& l = lines[i];
+        if (l["kind"] == "shot") {
+            EXPECT_EQ(l["damage"], 0) << l.dump();
+            roadShots += l["hit"] == "Road";
+        }
+        if (l["kind"] == "entity" && l["op"] == "show" &&
+            l["asset"] == "Assets/GameMain/Prefabs/Effects/HitEffect.json")
+            ++effects;
+        EXPECT_NE(l["kind"], "building");
+    }
+    EXPECT_GE(roadShots, 3);
+    EXPECT_EQ(effects, roadShots);
+}
+
+// Two touches: the first aims; lifting the second one stops the gun all the same.
+TEST_F(WeaponsRun, LiftingASecondFingerStopsFiring) {
+    StartToGun();
+    engine::Input::TouchDown(1, {300.0f, 900.0f});
+    Frames(1);
+    EXPECT_TRUE(Gun()->Firing());
+    EXPECT_EQ(static_cast<ZorSpace::MyPlayerEntity*>(Gun())->CurrentFingerIndex(), 1);
+    engine::Input::TouchDown(2, {800.0f, 900.0f});
+    Frames(3);
+    engine::Input::TouchUp(2, {800.0f, 900.0f});
+    Frames(1);
+    EXPECT_FALSE(Gun()->Firing());
+    engine::Input::TouchUp(1, {300.0f, 900.0f});
+    Frames(1);
+}
+
+// The mouse is a finger of its own (not index 0): it aims, and the gun turns on the frame it moves.
+TEST_F(WeaponsRun, TheMouseAimsWithoutAFrameOfLag) {
+    StartToGun();
+    engine::Input::SetMousePosition({540.0f, 900.0f});
+    engine::Input::SetMouseButton(0, true);
+    Frames(1);
+    auto* gun = static_cast<ZorSpace::MyPlayerEntity*>(Gun());
+    EXPECT_TRUE(gun->Firing());
+    EXPECT_NE(gun->CurrentFingerIndex(), 0);
+    const float yaw = ZorSpace::GunEntity::SignedAngle(gun->transform().localEulerAngles().y);
+    const engine::Vec3 aim = game()->FireScreenPoiint;
+    engine::Input::SetMousePosition({580.0f, 900.0f});
+    Frames(1);
+    EXPECT_NEAR(ZorSpace::GunEntity::SignedAngle(gun->transform().localEulerAngles().y), yaw + 4.0f, 1e-3f);
+    EXPECT_GT(game()->FireScreenPoiint.x, aim.x);
+    engine::Input::SetMouseButton(0, false);
+    Frames(1);
+    EXPECT_FALSE(gun->Firing());
+}
+
+}  // namespace
+}  // namespace app
