@@ -136,6 +136,30 @@ void Camerafollow::CustomView(const engine::Vec3& pos, float y, float x, float l
     targetVRotateEuler.x = x;
 }
 
+Camerafollow::State Camerafollow::SaveState() const {
+    return {Target,
+            m_LockRotation,
+            m_Viewport,
+            m_CahcedPort,
+            targetHRotateEuler,
+            targetVRotateEuler,
+            scaleTargetPointPos,
+            rotateLerpT,
+            LocalPosLerpT};
+}
+
+void Camerafollow::RestoreState(const State& s) {
+    Target = s.Target;
+    m_LockRotation = s.m_LockRotation;
+    m_Viewport = s.m_Viewport;
+    m_CahcedPort = s.m_CahcedPort;
+    targetHRotateEuler = s.targetHRotateEuler;
+    targetVRotateEuler = s.targetVRotateEuler;
+    scaleTargetPointPos = s.scaleTargetPointPos;
+    rotateLerpT = s.rotateLerpT;
+    LocalPosLerpT = s.LocalPosLerpT;
+}
+
 void Camerafollow::CameraShake(float duration) {
     engine::Transform* cam = m_RootCamera.Get();
     if (!cam)

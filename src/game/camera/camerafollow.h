@@ -42,6 +42,22 @@ public:
     float rotateLerpT = 0.1f;
     float LocalPosLerpT = 0.1f;
 
+    /// What a view port and target change touch: to put the rig back as it was.
+    struct State {
+        TransformRef Target;
+        bool m_LockRotation;
+        ViewPort m_Viewport;
+        ViewPort m_CahcedPort;
+        engine::Vec3 targetHRotateEuler;
+        engine::Vec3 targetVRotateEuler;
+        engine::Vec3 scaleTargetPointPos;
+        float rotateLerpT;
+        float LocalPosLerpT;
+    };
+    State SaveState() const;
+    /// Puts back a saved state as it was, without applying or tracing a view port.
+    void RestoreState(const State& s);
+
     /// Where EmptyPos rests: a quarter unit in front of the camera.
     static constexpr float kEmptyPosDepth = 0.25f;
 

@@ -10,8 +10,12 @@ void GameViewPort::OnTriggerEnter(engine::Collider& /*other*/) {
     Camerafollow* rig = game ? game->Camerafollow.Get() : nullptr;
     if (!rig)
         return;
-    rig->SetViewPort(ViewPort::CustomView);
-    rig->CustomView(m_TargetPoint, m_RotationY, m_RotationX, m_RotationLerp, m_PositionLerp);
+    Apply(*rig);
+}
+
+void GameViewPort::Apply(Camerafollow& rig) const {
+    rig.SetViewPort(ViewPort::CustomView);
+    rig.CustomView(m_TargetPoint, m_RotationY, m_RotationX, m_RotationLerp, m_PositionLerp);
 }
 
 }  // namespace ZorSpace

@@ -7,6 +7,8 @@
 
 namespace ZorSpace {
 
+class Camerafollow;
+
 class GameViewPort : public engine::Component {
 public:
     float m_PositionLerp = 0.1f;
@@ -16,6 +18,8 @@ public:
     engine::Vec3 m_TargetPoint{0.0f};
 
     void OnTriggerEnter(engine::Collider& other) override;
+    /// Switches `rig` to the free view port with these parameters.
+    void Apply(Camerafollow& rig) const;
 };
 
 }  // namespace ZorSpace

@@ -6,6 +6,7 @@
 #include "framework/entity_manager.h"
 #include "framework/log.h"
 #include "game/data/dr_entity.h"
+#include "game/entity/box_drag_entity_data.h"
 #include "game/entity/bullet_entity_data.h"
 #include "game/entity/effect.h"
 #include "game/entity/effect_data.h"
@@ -18,6 +19,7 @@
 #include "game/game_entry.h"
 #include "game/monsters/monster_root_entity.h"
 #include "game/survivors/npc_root_entity.h"
+#include "game/weapons/box_drag_entity.h"
 #include "game/weapons/bullet_entity.h"
 #include "game/weapons/gun_entity.h"
 #include "game/weapons/plane_entity.h"
@@ -75,6 +77,9 @@ void EntityExtension::ShowAnimBullet(framework::EntityManager* e, std::shared_pt
 }
 void EntityExtension::ShowRade(framework::EntityManager* e, std::shared_ptr<RadeEntityData> d) {
     ShowEntity<RadeEntity>(e, "Rade", 90, std::move(d));
+}
+void EntityExtension::ShowBoxRade(framework::EntityManager* e, std::shared_ptr<BoxDragEntityData> d) {
+    ShowEntity<BoxDragEntity>(e, "Rade", 90, std::move(d));
 }
 void EntityExtension::ShowEffect(framework::EntityManager* e, std::shared_ptr<EffectData> d) {
     ShowEntity<Effect>(e, "Effect", 80, std::move(d));

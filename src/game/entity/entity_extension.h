@@ -21,6 +21,7 @@ class NpcRootEntityData;
 class EffectData;
 class BulletEntityData;
 class RadeEntityData;
+class BoxDragEntityData;
 
 class EntityExtension {
 public:
@@ -45,6 +46,8 @@ public:
     static void ShowAnimBullet(framework::EntityManager* e, std::shared_ptr<BulletEntityData> data);
     /// RadeEntity in "Rade", priority 90.
     static void ShowRade(framework::EntityManager* e, std::shared_ptr<RadeEntityData> data);
+    /// BoxDragEntity (a weapon box on the desk) in "Rade", priority 90.
+    static void ShowBoxRade(framework::EntityManager* e, std::shared_ptr<BoxDragEntityData> data);
     /// Effect in "Effect", priority 80.
     static void ShowEffect(framework::EntityManager* e, std::shared_ptr<EffectData> data);
 

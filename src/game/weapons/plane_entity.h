@@ -3,12 +3,18 @@
 // front of the camera, kicking back while the gun fires), and at the end of the road it lands, waits
 // for the survivors and flies away along "PanelPath". It spins its rotors and plays its music.
 
+#include <optional>
+
 #include "engine/core/routine.h"
+#include "game/camera/camerafollow.h"
 #include "game/entity/entity.h"
 #include "game/flow/event_subscriptions.h"
+#include "game/weapons/weapon_desk.h"
+#include "libs/tween/tween.h"
 
 namespace ZorSpace {
 
+class BoxDragEntity;
 class GameArmEvenet;
 
 class PlaneEntity : public Entity {
@@ -32,6 +38,27 @@ public:
     /// The camera follow and recoil of one frame of `dt` seconds.
     void FollowStep(float dt);
 
+    /// Prepares the weapon desk: an empty grid, the level's boxes in their slots, desk bullets on.
+    void InitPanel();
+    void InitGrids();
+    void InitBoxDrag();
+    void AddBoxDragEntity(BoxDragEntity* box);
+    bool CheckMagneticAttraction(BoxDragEntity& box, engine::Vec3& pos);
+    void CaculateGridSpeed();
+    /// Shows the big display gun (with a punch and an effect) or the normal one.
+    void ChangeGun(bool UseBig);
+    void ShowSuccessGunFbx();
+    /// The desk bullets of one frame.
+    void BulletAnim(float dt);
+    /// True when the level's rade row lists at least one box.
+    static bool LevelHasBoxes(int level);
+
+    WeaponDesk& Desk() { return m_Desk; }
+    bool PanelStarted() const { return m_PanelStarted; }
+    bool DeskBulletsOn() const { return _bulletAnim; }
+    bool ShowsDeskView() const { return m_DeskView.has_value(); }
+    float MainGunSpeed = 0.5f;
+
 protected:
     void OnInit(const framework::UserDataPtr& userData) override;
     void OnShow(const framework::UserDataPtr& userData) override;
@@ -48,9 +75,24 @@ protected:
     engine::Transform* m_CachedBody = nullptr;
     engine::Transform* m_CachedGunner = nullptr;
 
+    engine::Transform* RootPlanel = nullptr;
+    engine::Transform* Gun1 = nullptr;
+    engine::Transform* Gun2 = nullptr;
+    bool _bulletAnim = false;
+    tween::Tween m_CahcedTweener2;
+
 private:
     engine::Routine DelayMove();
+    engine::Routine ShowDeskView();
+    /// Gives the camera back as it was before the desk view.
+    void RestoreCamera();
     void ShowGunner(bool on);
+    void ShowDeskBullet(const engine::Vec3& at);
+    void OnDeskSpeed();
+
+    WeaponDesk m_Desk;
+    bool m_PanelStarted = false;
+    std::optional<Camerafollow::State> m_DeskView;
 
     EventSubscriptions m_Events;
 };

@@ -1,6 +1,7 @@
 #include "engine/core/component_registry.h"
 #include "framework/entity_logic_registry.h"
 #include "game/game_registry.h"
+#include "game/weapons/box_drag_entity.h"
 #include "game/weapons/building_component.h"
 #include "game/weapons/bullet_entity.h"
 #include "game/weapons/gun_entity.h"
@@ -17,6 +18,7 @@ void RegisterWeaponTypes() {
     logic.Register<BulletEntity>("BulletEntity");
     logic.Register<BulletAnimEntity>("BulletAnimEntity");
     logic.Register<RadeEntity>("RadeEntity");
+    logic.Register<BoxDragEntity>("BoxDragEntity");
 }
 
 }  // namespace ZorSpace
