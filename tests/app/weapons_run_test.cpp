@@ -104,6 +104,22 @@ TEST_F(WeaponsRun, AFingerHeldOnABuildingCollapsesIt) {
     EXPECT_FALSE(Gun()->Firing());
 }
 
+// Level 1's row gives buildings 3 to 4 life points (BuildHP1 3 inclusive, BuildHP2 5 exclusive).
+TEST_F(WeaponsRun, BuildingsDrawTheirLifeFromTheLevelRow) {
+    BootToLoaded();
+    Frames(2);
+    std::vector<ZorSpace::BuildingComponent*> buildings;
+    for (auto* b :
+         engine::World::Current()->Find("Building")->GetComponentsInChildren<ZorSpace::BuildingComponent>())
+        buildings.push_back(b);
+    ASSERT_EQ(buildings.size(), 3u);
+    for (auto* b : buildings) {
+        EXPECT_GE(b->LifeCount, 3) << b->gameObject()->name();
+        EXPECT_LT(b->LifeCount, 5) << b->gameObject()->name();
+        EXPECT_FALSE(b->m_Active);
+    }
+}
+
 // A ray that meets only the road shows the hit effect and hurts nothing.
 TEST_F(WeaponsRun, AShotAtTheRoadShowsTheEffectAndHurtsNothing) {
     StartToGun();

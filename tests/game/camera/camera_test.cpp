@@ -5,9 +5,12 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/trace.h"
+#include "engine/physics/box_collider.h"
 #include "game/camera/camera_render_component.h"
 #include "game/camera/camerafollow.h"
 #include "game/camera/fllow_camera.h"
+#include "game/camera/game_view_port.h"
+#include "game/flow/game.h"
 
 namespace ZorSpace {
 namespace {
@@ -118,6 +121,47 @@ TEST_F(Rig, AFractionOfOneSnapsEveryNodeToItsGoal) {
     EXPECT_LT(engine::math::Angle(rig->transform().rotation(), engine::math::Euler(0, 90, 0)), 1e-2f);
     EXPECT_LT(engine::math::Angle(rig->Arm()->localRotation(), engine::math::Euler(11, 0, 0)), 1e-2f);
     EXPECT_LT(glm::distance(rig->CameraPoint()->localPosition(), Vec3(0.88f, 1.9f, -5.17f)), 1e-5f);
+}
+
+// Every entry re-applies the trigger's parameters, also when the rig is in the free view port already.
+TEST_F(Rig, AViewPortTriggerAppliesItsParametersOnEveryEntry) {
+    auto* game = engine.world().CreateObject("Game")->AddComponent<Game>();
+    game->Camerafollow = engine::Ref<Camerafollow>(rig);
+    engine::GameObject* volume = engine.world().CreateObject("Turn");
+    auto* port = volume->AddComponent<GameViewPort>();
+    port->m_TargetPoint = {1, 2, -9};
+    port->m_RotationX = 30;
+    port->m_RotationY = 45;
+    port->m_RotationLerp = 0.2f;
+    port->m_PositionLerp = 0.3f;
+    auto* mover = engine.world().CreateObject("Group")->AddComponent<engine::BoxCollider>();
+    port->OnTriggerEnter(*mover);
+    EXPECT_EQ(rig->m_CahcedPort, ViewPort::CustomView);
+    EXPECT_EQ(rig->scaleTargetPointPos, Vec3(1, 2, -9));
+    rig->CustomView({0, 0, 0}, 0, 0, 1, 1);
+    port->OnTriggerEnter(*mover);
+    EXPECT_FLOAT_EQ(rig->targetVRotateEuler.x, 30.0f);
+    EXPECT_FLOAT_EQ(rig->targetHRotateEuler.y, 45.0f);
+    EXPECT_FLOAT_EQ(rig->rotateLerpT, 0.2f);
+    EXPECT_FLOAT_EQ(rig->LocalPosLerpT, 0.3f);
+    EXPECT_FALSE(rig->m_LockRotation);
+    EXPECT_EQ(ViewportLines(), 1);
+}
+
+// What the desk view changes is put back exactly, without a view port being applied again.
+TEST_F(Rig, ASavedStateComesBackAsItWas) {
+    rig->Target = TransformRef(&target->transform());
+    rig->SetViewPort(ViewPort::StartNpcView1);
+    const auto saved = rig->SaveState();
+    rig->Target = TransformRef();
+    rig->SetViewPort(ViewPort::PlanAnimView);
+    rig->RestoreState(saved);
+    EXPECT_EQ(rig->Target.Get(), &target->transform());
+    EXPECT_EQ(rig->m_CahcedPort, ViewPort::StartNpcView1);
+    EXPECT_FALSE(rig->m_LockRotation);
+    EXPECT_FLOAT_EQ(rig->LocalPosLerpT, 1.0f);
+    EXPECT_EQ(rig->scaleTargetPointPos, Vec3(0, 0.1f, -4.5f));
+    EXPECT_EQ(ViewportLines(), 2);
 }
 
 TEST(CameraAnchor, MidwayBetweenGroupAndMonsterFacingTheGroup) {
