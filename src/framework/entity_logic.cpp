@@ -6,6 +6,13 @@
 
 namespace framework {
 
+void EntityLogic::Bind(const Binding& binding) {
+    id_ = binding.id;
+    assetName_.assign(binding.assetName);
+    logicTypeName_.assign(binding.logicTypeName);
+    group_ = binding.group;
+}
+
 bool EntityLogic::Visible() const {
     return available_ && gameObject()->activeSelf();
 }

@@ -3,6 +3,7 @@
 // drives through the entity hooks. Override the hooks you need and call the base's first.
 
 #include <string>
+#include <string_view>
 
 #include "engine/core/component.h"
 #include "framework/user_data.h"
@@ -15,9 +16,18 @@ namespace framework {
 
 class EntityManager;
 class EntityGroup;
+class InstancePipeline;
 
 class EntityLogic : public engine::Component {
 public:
+    /// What a show binds the logic to (set through InstancePipeline::Bind only).
+    struct Binding {
+        int id = 0;
+        std::string_view assetName;
+        std::string_view logicTypeName;
+        EntityGroup* group = nullptr;
+    };
+
     /// The serial id the entity is shown under (0 before its first show).
     int Id() const { return id_; }
     const std::string& EntityAssetName() const { return assetName_; }
@@ -33,6 +43,8 @@ public:
 
 protected:
     friend class EntityManager;
+    friend class EntityGroup;
+    friend class InstancePipeline;
 
     /// Once per instance and logic type: when the instance is made, or reused with a new logic.
     virtual void OnInit(const UserDataPtr& userData);
@@ -55,6 +67,8 @@ protected:
     virtual void OnUpdate(float elapseSeconds, float realElapseSeconds);
 
 private:
+    void Bind(const Binding& binding);
+
     int id_ = 0;
     std::string assetName_;
     std::string logicTypeName_;

@@ -7,6 +7,22 @@
 
 namespace framework {
 
+void FormLogic::Bind(const Binding& binding) {
+    serialId_ = binding.serialId;
+    assetName_.assign(binding.assetName);
+    group_ = binding.group;
+    manager_ = binding.manager;
+    pauseCovered_ = binding.pauseCovered;
+    paused_ = false;
+    covered_ = false;
+    depthInGroup_ = 0;
+}
+
+void FormLogic::Unbind() {
+    group_ = nullptr;
+    serialId_ = 0;
+}
+
 bool FormLogic::Visible() const {
     return available_ && gameObject()->activeSelf();
 }

@@ -3,6 +3,7 @@
 // through the form hooks. Override the hooks you need and call the base's first.
 
 #include <string>
+#include <string_view>
 
 #include "engine/core/component.h"
 #include "framework/user_data.h"
@@ -11,9 +12,19 @@ namespace framework {
 
 class FormGroup;
 class FormManager;
+class InstancePipeline;
 
 class FormLogic : public engine::Component {
 public:
+    /// What an open binds the logic to (set through InstancePipeline::Bind only).
+    struct Binding {
+        int serialId = 0;
+        std::string_view assetName;
+        FormGroup* group = nullptr;
+        FormManager* manager = nullptr;
+        bool pauseCovered = false;
+    };
+
     int SerialId() const { return serialId_; }
     const std::string& UIFormAssetName() const { return assetName_; }
     FormGroup* Group() const { return group_; }
@@ -30,6 +41,7 @@ public:
 protected:
     friend class FormManager;
     friend class FormGroup;
+    friend class InstancePipeline;
 
     /// Once per instance. Base: every text label under the form whose text is a dictionary key
     /// (inactive labels too, empty ones skipped) gets the dictionary's string.
@@ -51,6 +63,11 @@ protected:
     virtual void OnDepthChanged(int uiGroupDepth, int depthInUIGroup);
 
 private:
+    /// Bound as open and at the bottom of its group, neither paused nor covered.
+    void Bind(const Binding& binding);
+    /// Closed: out of its group, no serial id (the asset name and manager stay).
+    void Unbind();
+
     int serialId_ = 0;
     std::string assetName_;
     FormGroup* group_ = nullptr;
