@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/component.h"
+#include "framework/instance_logic.h"
 #include "framework/user_data.h"
 
 namespace engine {
@@ -18,7 +18,7 @@ class EntityManager;
 class EntityGroup;
 class InstancePipeline;
 
-class EntityLogic : public engine::Component {
+class EntityLogic : public InstanceLogic {
 public:
     /// What a show binds the logic to (set through InstancePipeline::Bind only).
     struct Binding {
@@ -34,22 +34,12 @@ public:
     /// The name the logic type is registered under.
     const std::string& LogicTypeName() const { return logicTypeName_; }
     EntityGroup* Group() const { return group_; }
-    /// True from the show until the hide.
-    bool Available() const { return available_; }
-    bool Visible() const;
-    /// Shows or hides the entity's object while it is available.
-    void SetVisible(bool visible);
-    engine::Transform& CachedTransform() const { return transform(); }
 
 protected:
     friend class EntityManager;
     friend class EntityGroup;
     friend class InstancePipeline;
 
-    /// Once per instance and logic type: when the instance is made, or reused with a new logic.
-    virtual void OnInit(const UserDataPtr& userData);
-    /// When the instance goes back to its group's pool.
-    virtual void OnRecycle();
     /// Base: available and visible.
     virtual void OnShow(const UserDataPtr& userData);
     /// Base: hidden and no longer available.
@@ -63,8 +53,6 @@ protected:
                             const UserDataPtr& userData);
     /// Base: moves back under its group's root, keeping its world pose.
     virtual void OnDetachFrom(EntityLogic& parentEntity, const UserDataPtr& userData);
-    /// Every frame while shown, in the framework stage.
-    virtual void OnUpdate(float elapseSeconds, float realElapseSeconds);
 
 private:
     void Bind(const Binding& binding);
@@ -74,7 +62,6 @@ private:
     std::string logicTypeName_;
     EntityGroup* group_ = nullptr;
     size_t groupIndex_ = 0;  // place in the group's list of shown entities
-    bool available_ = false;
 };
 
 }  // namespace framework

@@ -23,16 +23,6 @@ void FormLogic::Unbind() {
     serialId_ = 0;
 }
 
-bool FormLogic::Visible() const {
-    return available_ && gameObject()->activeSelf();
-}
-
-void FormLogic::SetVisible(bool visible) {
-    if (!available_)
-        return;
-    gameObject()->SetActive(visible);
-}
-
 void FormLogic::OnInit(const UserDataPtr&) {
     if (!manager_)
         return;
@@ -48,16 +38,12 @@ void FormLogic::OnInit(const UserDataPtr&) {
     });
 }
 
-void FormLogic::OnRecycle() {}
-
 void FormLogic::OnOpen(const UserDataPtr&) {
-    available_ = true;
-    gameObject()->SetActive(true);
+    Appear();
 }
 
 void FormLogic::OnClose(bool, const UserDataPtr&) {
-    gameObject()->SetActive(false);
-    available_ = false;
+    Disappear();
 }
 
 void FormLogic::OnPause() {
@@ -69,7 +55,6 @@ void FormLogic::OnResume() {
 void FormLogic::OnCover() {}
 void FormLogic::OnReveal() {}
 void FormLogic::OnRefocus(const UserDataPtr&) {}
-void FormLogic::OnUpdate(float, float) {}
 void FormLogic::OnDepthChanged(int, int) {}
 
 }  // namespace framework

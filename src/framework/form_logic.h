@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/component.h"
+#include "framework/instance_logic.h"
 #include "framework/user_data.h"
 
 namespace framework {
@@ -14,7 +14,7 @@ class FormGroup;
 class FormManager;
 class InstancePipeline;
 
-class FormLogic : public engine::Component {
+class FormLogic : public InstanceLogic {
 public:
     /// What an open binds the logic to (set through InstancePipeline::Bind only).
     struct Binding {
@@ -31,11 +31,6 @@ public:
     /// 1 is the bottom of the group; the top form has the group's form count.
     int DepthInUIGroup() const { return depthInGroup_; }
     bool PauseCoveredUIForm() const { return pauseCovered_; }
-    /// True from the open until the close.
-    bool Available() const { return available_; }
-    bool Visible() const;
-    void SetVisible(bool visible);
-    engine::Transform& CachedTransform() const { return transform(); }
     FormManager* Manager() const { return manager_; }
 
 protected:
@@ -45,8 +40,7 @@ protected:
 
     /// Once per instance. Base: every text label under the form whose text is a dictionary key
     /// (inactive labels too, empty ones skipped) gets the dictionary's string.
-    virtual void OnInit(const UserDataPtr& userData);
-    virtual void OnRecycle();
+    void OnInit(const UserDataPtr& userData) override;
     /// Base: available and visible.
     virtual void OnOpen(const UserDataPtr& userData);
     /// Base: hidden and no longer available.
@@ -58,8 +52,6 @@ protected:
     virtual void OnCover();
     virtual void OnReveal();
     virtual void OnRefocus(const UserDataPtr& userData);
-    /// Every frame while open and not paused, in the framework stage.
-    virtual void OnUpdate(float elapseSeconds, float realElapseSeconds);
     virtual void OnDepthChanged(int uiGroupDepth, int depthInUIGroup);
 
 private:
@@ -74,7 +66,6 @@ private:
     FormManager* manager_ = nullptr;
     int depthInGroup_ = 0;
     bool pauseCovered_ = false;
-    bool available_ = false;
     bool paused_ = false;
     bool covered_ = false;
 };
