@@ -22,21 +22,6 @@ EntityLogic* EntityGroup::GetEntity(std::string_view assetName) const {
     return nullptr;
 }
 
-void EntityGroup::AddEntity(EntityLogic& logic) {
-    logic.groupIndex_ = entities_.size();
-    entities_.push_back(&logic);
-}
-
-void EntityGroup::RemoveEntity(EntityLogic& logic) {
-    // Swap-remove: the list keeps no order.
-    size_t at = logic.groupIndex_;
-    if (at >= entities_.size() || entities_[at] != &logic)
-        return;
-    entities_[at] = entities_.back();
-    entities_[at]->groupIndex_ = at;
-    entities_.pop_back();
-}
-
 void EntityGroup::SetEntities(std::vector<EntityLogic*> entities) {
     entities_ = std::move(entities);
     for (size_t k = 0; k < entities_.size(); ++k)

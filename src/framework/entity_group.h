@@ -7,12 +7,12 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "framework/entity_logic.h"
 #include "framework/instance_object.h"
 #include "framework/object_pool.h"
 
 namespace framework {
 
-class EntityLogic;
 class EntityManager;
 
 /// One pooled entity instance: a prefab instance and the logic component on it.
@@ -39,8 +39,19 @@ public:
 
 private:
     friend class EntityManager;
-    void AddEntity(EntityLogic& logic);
-    void RemoveEntity(EntityLogic& logic);
+    void AddEntity(EntityLogic& logic) {
+        logic.groupIndex_ = entities_.size();
+        entities_.push_back(&logic);
+    }
+    void RemoveEntity(EntityLogic& logic) {
+        // Swap-remove: the list keeps no order.
+        size_t at = logic.groupIndex_;
+        if (at >= entities_.size() || entities_[at] != &logic)
+            return;
+        entities_[at] = entities_.back();
+        entities_[at]->groupIndex_ = at;
+        entities_.pop_back();
+    }
     /// Replaces the list (when an entity's object was destroyed and its logic can not be found).
     void SetEntities(std::vector<EntityLogic*> entities);
 

@@ -6,13 +6,6 @@
 
 namespace framework {
 
-void EntityLogic::Bind(const Binding& binding) {
-    id_ = binding.id;
-    assetName_.assign(binding.assetName);
-    logicTypeName_.assign(binding.logicTypeName);
-    group_ = binding.group;
-}
-
 void EntityLogic::OnShow(const UserDataPtr&) {
     Appear();
 }

@@ -55,7 +55,15 @@ protected:
     virtual void OnDetachFrom(EntityLogic& parentEntity, const UserDataPtr& userData);
 
 private:
-    void Bind(const Binding& binding);
+    void Bind(const Binding& binding) {
+        id_ = binding.id;
+        // A pooled instance is mostly bound again to the same asset and logic type.
+        if (assetName_ != binding.assetName)
+            assetName_.assign(binding.assetName);
+        if (logicTypeName_ != binding.logicTypeName)
+            logicTypeName_.assign(binding.logicTypeName);
+        group_ = binding.group;
+    }
 
     int id_ = 0;
     std::string assetName_;

@@ -9,7 +9,8 @@ namespace framework {
 
 void FormLogic::Bind(const Binding& binding) {
     serialId_ = binding.serialId;
-    assetName_.assign(binding.assetName);
+    if (assetName_ != binding.assetName)
+        assetName_.assign(binding.assetName);
     group_ = binding.group;
     manager_ = binding.manager;
     pauseCovered_ = binding.pauseCovered;

@@ -14,13 +14,6 @@ InstancePipeline::InstancePipeline(engine::World& world, engine::SceneLoader& lo
                                    ResourceManager& resources, std::string kind)
     : world_(world), loader_(loader), resources_(resources), kind_(std::move(kind)) {}
 
-void InstancePipeline::Request(InstanceRequest& request, const ObjectPoolBase& pool) {
-    request.frame = engine::Time::frameCount;
-    request.startTime = engine::Time::unscaledTime;
-    if (!pool.CanSpawn(request.asset))
-        RequestAsset(request);
-}
-
 void InstancePipeline::Cancel(InstanceRequest& request) {
     if (request.load != 0)
         resources_.CancelLoad(request.load);

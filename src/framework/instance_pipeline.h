@@ -39,7 +39,12 @@ public:
                      std::string kind);
 
     /// Starts a request: its asset is loaded unless the pool has a free instance of it.
-    void Request(InstanceRequest& request, const ObjectPoolBase& pool);
+    void Request(InstanceRequest& request, const ObjectPoolBase& pool) {
+        request.frame = engine::Time::frameCount;
+        request.startTime = engine::Time::unscaledTime;
+        if (!pool.CanSpawn(request.asset))
+            RequestAsset(request);
+    }
     /// Drops the request's pending load.
     void Cancel(InstanceRequest& request);
 
@@ -60,8 +65,9 @@ public:
         }
         InstanceObject<TLogic>* instance = SpawnLive(pool, request.asset);
         engine::Transform* under = parent ? &parent->transform() : nullptr;
-        if (instance) {
-            engine::Transform& t = instance->Instance()->transform();
+        engine::GameObject* go = instance ? instance->Instance() : nullptr;
+        if (go) {
+            engine::Transform& t = go->transform();
             if (under && t.parent() != under)
                 t.SetParent(under, false);
         } else {
@@ -72,7 +78,7 @@ public:
             if (!request.assetReady)
                 return false;
             std::string error;
-            engine::GameObject* go = Instantiate(request.asset, under, error);
+            go = Instantiate(request.asset, under, error);
             if (!go) {
                 failed(error);
                 return true;
@@ -84,13 +90,14 @@ public:
         }
         TLogic* pooled = instance->Logic();
         std::string error;
-        TLogic* logic = logicFor(*instance->Instance(), pooled, error);
+        TLogic* logic = logicFor(*go, pooled, error);
         if (!logic) {
             pool.ReleaseObject(instance->Target());
             failed(error);
             return true;
         }
-        instance->SetLogic(logic);
+        if (logic != pooled)
+            instance->SetLogic(logic);
         Bind(*logic, binding);
         ready(AcquiredInstance<TLogic>{instance, logic, logic != pooled});
         return true;
