@@ -28,6 +28,9 @@ public:
         EntityGroup* group = nullptr;
     };
 
+    /// The manager adds the logic to the instance; a pooled instance that lost it gets a new one.
+    static constexpr bool kPartOfPrefab = false;
+
     /// The serial id the entity is shown under (0 before its first show).
     int Id() const { return id_; }
     const std::string& EntityAssetName() const { return assetName_; }

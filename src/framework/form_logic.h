@@ -25,6 +25,9 @@ public:
         bool pauseCovered = false;
     };
 
+    /// The logic comes with the form prefab; a pooled instance that lost it is not reused.
+    static constexpr bool kPartOfPrefab = true;
+
     int SerialId() const { return serialId_; }
     const std::string& UIFormAssetName() const { return assetName_; }
     FormGroup* Group() const { return group_; }

@@ -115,12 +115,13 @@ public:
     }
 
 private:
-    // A free pooled instance of the asset whose object still lives; dead ones are released.
+    // A free pooled instance of the asset whose object (and logic, when it is part of the prefab)
+    // still lives; dead ones are released.
     template <typename TLogic>
     static InstanceObject<TLogic>* SpawnLive(ObjectPool<InstanceObject<TLogic>>& pool,
                                              const std::string& asset) {
         while (InstanceObject<TLogic>* spawned = pool.Spawn(asset)) {
-            if (spawned->Instance())
+            if (spawned->Instance() && (!TLogic::kPartOfPrefab || spawned->Logic()))
                 return spawned;
             pool.ReleaseObject(spawned->Target());
         }
