@@ -33,6 +33,8 @@ float FogAmount(vec3 world) {
 }
 )";
 
+// The mesh shaders come in variants (FOG, TEXTURED), so that a frame without fog or textures
+// pays nothing for them in the vertex stage (which the software rasteriser runs on the CPU).
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -45,49 +47,62 @@ layout(location = 7) in vec3 aNormal0;
 layout(location = 8) in vec3 aNormal1;
 layout(location = 9) in vec3 aNormal2;
 layout(location = 10) in vec4 aColor;
-layout(location = 11) in vec3 aEmissive;
-layout(location = 12) in float aUnlit;
+layout(location = 11) in vec4 aEmissiveUnlit;
 uniform mat4 uViewProjection;
+#ifdef FOG
 out vec3 vWorld;
-out vec3 vNormal;
+#endif
+#ifdef TEXTURED
 out vec2 vUv;
+#endif
+out vec3 vNormal;
 out vec4 vColor;
-flat out vec3 vEmissive;
-flat out float vUnlit;
+flat out vec4 vEmissiveUnlit;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     gl_Position = uViewProjection * world;
+#ifdef FOG
     vWorld = world.xyz;
-    vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
+#endif
+#ifdef TEXTURED
     vUv = aUv;
+#endif
+    vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
     vColor = aColor;
-    vEmissive = aEmissive;
-    vUnlit = aUnlit;
+    vEmissiveUnlit = aEmissiveUnlit;
 }
 )";
 
 const char* const kMeshFragment = R"(
+#ifdef FOG
 in vec3 vWorld;
-in vec3 vNormal;
+#endif
+#ifdef TEXTURED
 in vec2 vUv;
+uniform sampler2D uTexture;
+#endif
+in vec3 vNormal;
 in vec4 vColor;
-flat in vec3 vEmissive;
-flat in float vUnlit;
+flat in vec4 vEmissiveUnlit;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
-    vec4 texel = texture(uTexture, vUv);
-    vec3 c = vColor.rgb * texel.rgb;
-    if (vUnlit < 0.5) {
+    vec4 c = vColor;
+#ifdef TEXTURED
+    c *= texture(uTexture, vUv);
+#endif
+    if (vEmissiveUnlit.w < 0.5) {
         float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
-        c *= uAmbient + uLightColor * diffuse;
+        c.rgb *= uAmbient + uLightColor * diffuse;
     }
-    c += vEmissive;
-    fragColor = vec4(mix(c, uFogColor, FogAmount(vWorld)), vColor.a * texel.a);
+    c.rgb += vEmissiveUnlit.rgb;
+#ifdef FOG
+    c.rgb = mix(c.rgb, uFogColor, FogAmount(vWorld));
+#endif
+    fragColor = c;
 }
 )";
 
@@ -229,9 +244,10 @@ GLuint Program(const std::string& vs, const std::string& fs, std::string& error)
     return p;
 }
 
-/// A 3D program: both stages get the fog function first.
-GLuint FoggedProgram(const char* vs, const char* fs, std::string& error) {
-    return Program(std::string(kFog) + vs, std::string(kFog) + fs, error);
+/// A 3D program: both stages get the defines, then the fog function.
+GLuint FoggedProgram(const char* vs, const char* fs, const std::string& defines, std::string& error) {
+    std::string head = std::string(kFog) + defines;
+    return Program(head + vs, head + fs, error);
 }
 
 const void* Offset(size_t bytes) {
@@ -276,12 +292,43 @@ struct FogUniforms {
 
 }  // namespace
 
+/// One variant of the mesh program and its uniforms.
+struct MeshProgram {
+    GLuint program = 0;
+    GLint viewProjection = -1, lightDirection = -1, lightColor = -1, ambient = -1;
+    FogUniforms fog;
+
+    bool Make(bool fogged, bool textured, std::string& error) {
+        std::string defines = std::string(fogged ? "#define FOG\n" : "") + (textured ? "#define TEXTURED\n" : "");
+        program = FoggedProgram(kMeshVertex, kMeshFragment, defines, error);
+        if (!program)
+            return false;
+        viewProjection = glGetUniformLocation(program, "uViewProjection");
+        lightDirection = glGetUniformLocation(program, "uLightDirection");
+        lightColor = glGetUniformLocation(program, "uLightColor");
+        ambient = glGetUniformLocation(program, "uAmbient");
+        fog.Find(program);
+        glUseProgram(program);
+        glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
+        return true;
+    }
+    void Use(const FrameData& f) const {
+        glUseProgram(program);
+        glUniformMatrix4fv(viewProjection, 1, GL_FALSE, &f.viewProjection[0][0]);
+        glUniform3fv(lightDirection, 1, &f.lightDirection[0]);
+        glUniform3fv(lightColor, 1, &f.lightColor[0]);
+        glUniform3fv(ambient, 1, &f.ambient[0]);
+        if (f.fog.enabled)
+            fog.Set(f);
+    }
+};
+
 struct GlBackend::State {
-    GLuint meshProgram = 0, quadProgram = 0, trailProgram = 0, uiProgram = 0;
-    GLint meshViewProjection = -1, lightDirection = -1, lightColor = -1, ambient = -1;
+    MeshProgram meshPrograms[4];  // by fog * 2 + textured
+    GLuint quadProgram = 0, trailProgram = 0, uiProgram = 0;
     GLint quadViewProjection = -1, quadFogFades = -1;
     GLint trailViewProjection = -1, uiScreen = -1;
-    FogUniforms meshFog, quadFog;
+    FogUniforms quadFog;
 
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ebo = 0;
@@ -335,7 +382,9 @@ struct GlBackend::State {
         glDeleteTextures(1, &color);
         glDeleteRenderbuffers(1, &depth);
         glDeleteFramebuffers(1, &fbo);
-        for (GLuint p : {meshProgram, quadProgram, trailProgram, uiProgram})
+        for (const MeshProgram& m : meshPrograms)
+            glDeleteProgram(m.program);
+        for (GLuint p : {quadProgram, trailProgram, uiProgram})
             glDeleteProgram(p);
     }
 
@@ -391,7 +440,7 @@ struct GlBackend::State {
                      static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)),
                      mesh->indices.data(), GL_STATIC_DRAW);
         g.indexCount = static_cast<GLsizei>(mesh->indices.size());
-        for (GLuint a = 3; a <= 12; ++a) {
+        for (GLuint a = 3; a <= 11; ++a) {
             glEnableVertexAttribArray(a);
             glVertexAttribDivisor(a, 1);
         }
@@ -409,8 +458,8 @@ struct GlBackend::State {
         for (GLuint i = 0; i < 3; ++i)
             InstanceAttribute(7 + i, 3, stride, base + offsetof(MeshInstance, normal) + i * sizeof(Vec3));
         InstanceAttribute(10, 4, stride, base + offsetof(MeshInstance, color));
-        InstanceAttribute(11, 3, stride, base + offsetof(MeshInstance, emissive));
-        InstanceAttribute(12, 1, stride, base + offsetof(MeshInstance, unlit));
+        static_assert(offsetof(MeshInstance, unlit) == offsetof(MeshInstance, emissive) + sizeof(Vec3));
+        InstanceAttribute(11, 4, stride, base + offsetof(MeshInstance, emissive));  // and unlit as w
     }
 
     void PointQuads(size_t first) {
@@ -510,23 +559,21 @@ struct GlBackend::State {
         }
     }
 
-    void UseMeshProgram(const FrameData& f) {
-        glUseProgram(meshProgram);
-        glUniformMatrix4fv(meshViewProjection, 1, GL_FALSE, &f.viewProjection[0][0]);
-        glUniform3fv(lightDirection, 1, &f.lightDirection[0]);
-        glUniform3fv(lightColor, 1, &f.lightColor[0]);
-        glUniform3fv(ambient, 1, &f.ambient[0]);
-        meshFog.Set(f);
-        glActiveTexture(GL_TEXTURE0);
-    }
-
-    /// Meshes with depth test and culling; `batch` counts on through opaque and transparent.
-    int DrawMeshes(const std::vector<MeshBatch>& list, size_t& batch) {
+    /// Meshes of one pass; `batch` counts on through opaque and transparent.
+    int DrawMeshes(const FrameData& f, const std::vector<MeshBatch>& list, size_t& batch) {
         int calls = 0;
+        const MeshProgram* current = nullptr;
+        glActiveTexture(GL_TEXTURE0);
         for (const MeshBatch& b : list) {
+            const MeshProgram& program = meshPrograms[(f.fog.enabled ? 2 : 0) + (b.texture ? 1 : 0)];
+            if (&program != current) {
+                program.Use(f);
+                current = &program;
+            }
             GpuMesh& g = MeshOf(b.mesh);
             glBindVertexArray(g.vao);
-            glBindTexture(GL_TEXTURE_2D, TextureOf(b.texture, true));
+            if (b.texture)
+                glBindTexture(GL_TEXTURE_2D, TextureOf(b.texture, true));
             PointInstances(firstInstance[batch++]);
             glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, b.count);
             ++calls;
@@ -542,8 +589,7 @@ struct GlBackend::State {
         glCullFace(GL_BACK);
         glFrontFace(GL_CW);  // meshes wind clockwise seen from the front
         glDisable(GL_BLEND);
-        UseMeshProgram(f);
-        return DrawMeshes(f.opaque, batch);
+        return DrawMeshes(f, f.opaque, batch);
     }
 
     int DrawTransparent(const FrameData& f, size_t& batch) {
@@ -554,8 +600,7 @@ struct GlBackend::State {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        UseMeshProgram(f);
-        return DrawMeshes(f.transparent, batch);
+        return DrawMeshes(f, f.transparent, batch);
     }
 
     /// One instanced call for a quad batch starting at `first` in the quad buffer.
@@ -661,19 +706,15 @@ std::unique_ptr<GlBackend> GlBackend::Create(Window& window, std::string& error)
     window.MakeCurrent();
     std::unique_ptr<GlBackend> b(new GlBackend(window));
     State& s = *b->s_;
-    s.meshProgram = FoggedProgram(kMeshVertex, kMeshFragment, error);
-    s.quadProgram = s.meshProgram ? FoggedProgram(kQuadVertex, kQuadFragment, error) : 0;
+    for (int v = 0; v < 4; ++v) {
+        if (!s.meshPrograms[v].Make(v >= 2, v % 2 == 1, error))
+            return nullptr;
+    }
+    s.quadProgram = FoggedProgram(kQuadVertex, kQuadFragment, "", error);
     s.trailProgram = s.quadProgram ? Program(kTrailVertex, kTrailFragment, error) : 0;
     s.uiProgram = s.trailProgram ? Program(kUiVertex, kUiFragment, error) : 0;
     if (!s.uiProgram)
         return nullptr;
-    s.meshViewProjection = glGetUniformLocation(s.meshProgram, "uViewProjection");
-    s.lightDirection = glGetUniformLocation(s.meshProgram, "uLightDirection");
-    s.lightColor = glGetUniformLocation(s.meshProgram, "uLightColor");
-    s.ambient = glGetUniformLocation(s.meshProgram, "uAmbient");
-    s.meshFog.Find(s.meshProgram);
-    glUseProgram(s.meshProgram);
-    glUniform1i(glGetUniformLocation(s.meshProgram, "uTexture"), 0);
     s.quadViewProjection = glGetUniformLocation(s.quadProgram, "uViewProjection");
     s.quadFogFades = glGetUniformLocation(s.quadProgram, "uFogFades");
     s.quadFog.Find(s.quadProgram);
