@@ -198,7 +198,8 @@ void FrameBuilder::BuildShadows(World& world, const Frustum& frustum, FrameData&
         if (!s->Disc(centre, radius, alpha) || !frustum.Sees(centre, radius))
             continue;
         frame.shadows.quads.push_back(QuadInstance{centre, s->softness, Vec3(radius, 0.0f, 0.0f), 0.0f,
-                                                   Vec3(0.0f, 0.0f, radius), 0.0f, Vec4(0.0f, 0.0f, 0.0f, alpha)});
+                                                   Vec3(0.0f, 0.0f, radius), 0.0f,
+                                                   Vec4(0.0f, 0.0f, 0.0f, alpha)});
     }
 }
 

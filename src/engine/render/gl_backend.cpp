@@ -137,9 +137,7 @@ flat in float vSoftness;
 uniform float uFogFades;
 out vec4 fragColor;
 void main() {
-    float r = length(vCorner);
-    if (r > 1.0)
-        discard;
+    float r = length(vCorner);  // beyond 1 the edge is 0: blended away, no discard needed
     float edge = 1.0 - smoothstep(1.0 - max(vSoftness, 0.001), 1.0, r);
     float fog = FogAmount(vWorld);
     vec3 c = uFogFades > 0.5 ? vColor.rgb : mix(vColor.rgb, uFogColor, fog);
@@ -254,7 +252,8 @@ const void* Offset(size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
 }
 
-GLuint MakeTexture(int w, int h, GLenum internal, GLenum format, const void* pixels, GLint wrap = GL_CLAMP_TO_EDGE) {
+GLuint MakeTexture(int w, int h, GLenum internal, GLenum format, const void* pixels,
+                   GLint wrap = GL_CLAMP_TO_EDGE) {
     GLuint t = 0;
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
@@ -299,7 +298,8 @@ struct MeshProgram {
     FogUniforms fog;
 
     bool Make(bool fogged, bool textured, std::string& error) {
-        std::string defines = std::string(fogged ? "#define FOG\n" : "") + (textured ? "#define TEXTURED\n" : "");
+        std::string defines =
+            std::string(fogged ? "#define FOG\n" : "") + (textured ? "#define TEXTURED\n" : "");
         program = FoggedProgram(kMeshVertex, kMeshFragment, defines, error);
         if (!program)
             return false;

@@ -290,8 +290,7 @@ std::shared_ptr<Mesh> MeshLibrary::Parse(const std::string& text, const std::str
     if (!doc.is_object())
         fail("/", "expected a mesh object with \"vertices\" and \"triangles\"");
     for (auto it = doc.begin(); it != doc.end(); ++it) {
-        if (it.key() != "vertices" && it.key() != "triangles" && it.key() != "normals" &&
-            it.key() != "uvs")
+        if (it.key() != "vertices" && it.key() != "triangles" && it.key() != "normals" && it.key() != "uvs")
             fail("/" + it.key(), "unknown field");
     }
     auto readVectors = [&](const char* key, std::vector<Vec3>& out) {

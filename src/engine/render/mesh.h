@@ -49,7 +49,8 @@ public:
     /// content root (loaded once). Throws ContentError naming the file and the fault.
     static std::shared_ptr<const Mesh> Get(std::string_view name);
     /// Reads a mesh file's text: {"vertices": [[x,y,z]...], "triangles": [i0, i1, i2, ...],
-    /// "normals" and "uvs" ([u, v]): optional, one per vertex}. Throws ContentError naming `file` and the JSON path.
+    /// "normals" and "uvs" ([u, v]): optional, one per vertex}. Throws ContentError naming `file` and the
+    /// JSON path.
     static std::shared_ptr<Mesh> Parse(const std::string& text, const std::string& file);
     /// Forgets the loaded content meshes (primitives stay).
     static void ClearCache();

@@ -37,9 +37,9 @@ public:
     };
 
     // Emission
-    float duration = 1.0f;   // seconds of emission per play (per cycle when looping)
-    bool loop = false;       // starts over after each duration
-    float rate = 0.0f;       // particles per second while emitting
+    float duration = 1.0f;  // seconds of emission per play (per cycle when looping)
+    bool loop = false;      // starts over after each duration
+    float rate = 0.0f;      // particles per second while emitting
     std::vector<Burst> bursts;
     bool playOnEnable = true;
     int maxParticles = 256;  // live at once; more are not born
@@ -48,9 +48,9 @@ public:
     Range lifetime{1.0f, 1.0f};
     Range startSpeed{2.0f, 2.0f};
     Vec3 direction{0.0f, 1.0f, 0.0f};  // the cone's axis, in the object's space
-    float spreadAngle = 25.0f;          // the cone's half angle, degrees
-    float gravity = 0.0f;               // metres per second squared, downwards
-    float drag = 0.0f;                  // per second: speed shrinks by exp(-drag * t)
+    float spreadAngle = 25.0f;         // the cone's half angle, degrees
+    float gravity = 0.0f;              // metres per second squared, downwards
+    float drag = 0.0f;                 // per second: speed shrinks by exp(-drag * t)
     LifeKeys<float> size{0.2f};
     LifeKeys<Vec4> color{Vec4(1.0f)};
     float softness = 0.6f;  // how far in from the rim the quad's round edge fades

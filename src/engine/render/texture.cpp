@@ -30,7 +30,8 @@ Cache& Textures() {
 
 Texture::Texture() : id_(nextTextureId.fetch_add(1)) {}
 
-std::shared_ptr<Texture> TextureLibrary::Decode(const std::string& bytes, std::string name, std::string& error) {
+std::shared_ptr<Texture> TextureLibrary::Decode(const std::string& bytes, std::string name,
+                                                std::string& error) {
     int w = 0, h = 0, n = 0;
     unsigned char* pixels = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
                                                   static_cast<int>(bytes.size()), &w, &h, &n, 4);
@@ -45,7 +46,8 @@ std::shared_ptr<Texture> TextureLibrary::Decode(const std::string& bytes, std::s
     size_t row = static_cast<size_t>(w) * 4;
     t->rgba.resize(row * static_cast<size_t>(h));
     for (int y = 0; y < h; ++y)
-        std::copy_n(pixels + static_cast<size_t>(h - 1 - y) * row, row, t->rgba.data() + static_cast<size_t>(y) * row);
+        std::copy_n(pixels + static_cast<size_t>(h - 1 - y) * row, row,
+                    t->rgba.data() + static_cast<size_t>(y) * row);
     stbi_image_free(pixels);
     return t;
 }

@@ -7,9 +7,9 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "engine/core/content_root.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "engine/core/content_root.h"
 #include "engine/render/blob_shadow.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"

@@ -30,7 +30,8 @@ TEST(LifeKeys, BlendBetweenKeysAndHoldBeyondThem) {
     k.keys = {{0.2f, 1.0f}, {0.6f, 3.0f}, {1.0f, 0.0f}};
     struct Case {
         float t, expected;
-    } cases[] = {{0.0f, 1.0f}, {0.2f, 1.0f}, {0.4f, 2.0f}, {0.6f, 3.0f}, {0.8f, 1.5f}, {1.0f, 0.0f}, {2.0f, 0.0f}};
+    } cases[] = {{0.0f, 1.0f}, {0.2f, 1.0f}, {0.4f, 2.0f}, {0.6f, 3.0f},
+                 {0.8f, 1.5f}, {1.0f, 0.0f}, {2.0f, 0.0f}};
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(k.Evaluate(c.t), c.expected) << "t = " << c.t;
     LifeKeys<Vec4> colour;

@@ -230,7 +230,8 @@ TEST(EffectsContent, BadFieldsAreErrorsNamingTheFileAndThePath) {
         {R"({"type": "ParticleEmitter", "size": [[0.5, 1], [0.2, 2]]})", "/components/0/size/1"},
         {R"({"type": "ParticleEmitter", "color": [[0, "#12"]]})", "/components/0/color/0/value"},
         {R"({"type": "ParticleEmitter", "lifetime": [2, 1]})", "/components/0/lifetime"},
-        {R"({"type": "ParticleEmitter", "bursts": [{"time": 0, "count": -1}]})", "/components/0/bursts/0/count"},
+        {R"({"type": "ParticleEmitter", "bursts": [{"time": 0, "count": -1}]})",
+         "/components/0/bursts/0/count"},
         {R"({"type": "ParticleEmitter", "bursts": [{"time": 0, "cnt": 4}]})", "/components/0/bursts/0/cnt"},
         {R"({"type": "ParticleEmitter", "space": "Screen"})", "/components/0/space"},
         {R"({"type": "ParticleEmitter", "spreadAngle": 200})", "/components/0/spreadAngle"},
@@ -249,7 +250,8 @@ TEST(EffectsContent, BadFieldsAreErrorsNamingTheFileAndThePath) {
     int n = 0;
     for (const Case& c : cases) {
         std::string file = "Bad" + std::to_string(n++) + ".json";
-        dir.Write(file, std::string(R"({"name": "B", "roots": [{"name": "X", "components": [)") + c.component + "]}]}");
+        dir.Write(file, std::string(R"({"name": "B", "roots": [{"name": "X", "components": [)") +
+                            c.component + "]}]}");
         try {
             loader.LoadInto(file, engine.world().CreateScene("B"));
             ADD_FAILURE() << c.component << " loaded";
