@@ -183,7 +183,8 @@ TEST(EffectsContent, ComponentsReadTheirFields) {
           "bursts": [{"time": 0, "count": 12}, {"time": 0.4, "count": 3}], "lifetime": [0.5, 1.5],
           "startSpeed": 4, "spreadAngle": 40, "gravity": 9.8, "drag": 1, "direction": [0, 0, 1],
           "size": [[0, 0.1], [0.5, 0.4], [1, 0]], "color": [[0, "#ffffff"], [1, [1, 0.5, 0, 0]]],
-          "blend": "Additive", "space": "Local", "maxParticles": 64, "playOnEnable": false}]}]})");
+          "blend": "Additive", "space": "Local", "maxParticles": 64, "playOnEnable": false}]},
+        {"name": "Puff", "components": [{"type": "ParticleEmitter", "bursts": [{"time": 0, "count": 5}]}]}]})");
     RegisterRenderComponents();
     Engine engine;
     ContentRoot root(dir.path());
@@ -215,6 +216,8 @@ TEST(EffectsContent, ComponentsReadTheirFields) {
     EXPECT_FALSE(e->worldSpace);
     EXPECT_EQ(e->maxParticles, 64);
     EXPECT_TRUE(e->loop);
+    // Shown after its fields are read, so its first burst is the content's.
+    EXPECT_EQ(engine.world().Find("Puff")->GetComponent<ParticleEmitter>()->particles().size(), 5u);
     ContentRoot::SetCurrent(nullptr);
     TextureLibrary::ClearCache();
 }
