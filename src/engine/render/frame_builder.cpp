@@ -45,6 +45,7 @@ bool AppendInstance(MeshBatch& batch, const Mat4& model, const MeshRenderer& r) 
     batch.instances.push_back(
         MeshInstance{model, glm::transpose(glm::inverse(m3)), r.color, r.emissive, r.unlit ? 1.0f : 0.0f});
     ++batch.count;
+    batch.emissive = batch.emissive || r.emissive != Vec3(0.0f);
     return true;
 }
 

@@ -46,6 +46,7 @@ struct MeshBatch {
     std::shared_ptr<const Texture> texture;  // null: untextured
     std::vector<MeshInstance> instances;
     int count = 0;
+    bool emissive = false;  // some instance glows
 };
 
 enum class BlendMode { Alpha, Additive };

@@ -33,8 +33,8 @@ float FogAmount(vec3 world) {
 }
 )";
 
-// The mesh shaders come in variants (FOG, TEXTURED), so that a frame without fog or textures
-// pays nothing for them in the vertex stage (which the software rasteriser runs on the CPU).
+// The mesh shaders come in variants (FOG, TEXTURED, EMISSIVE), so that a batch without them pays
+// nothing for them in the vertex stage and triangle setup (which a software rasteriser runs on the CPU).
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -55,9 +55,12 @@ out vec3 vWorld;
 #ifdef TEXTURED
 out vec2 vUv;
 #endif
+#ifdef EMISSIVE
+flat out vec3 vEmissive;
+#endif
 out vec3 vNormal;
 out vec4 vColor;
-flat out vec4 vEmissiveUnlit;
+flat out float vUnlit;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -70,7 +73,10 @@ void main() {
 #endif
     vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
     vColor = aColor;
-    vEmissiveUnlit = aEmissiveUnlit;
+#ifdef EMISSIVE
+    vEmissive = aEmissiveUnlit.rgb;
+#endif
+    vUnlit = aEmissiveUnlit.w;
 }
 )";
 
@@ -82,9 +88,12 @@ in vec3 vWorld;
 in vec2 vUv;
 uniform sampler2D uTexture;
 #endif
+#ifdef EMISSIVE
+flat in vec3 vEmissive;
+#endif
 in vec3 vNormal;
 in vec4 vColor;
-flat in vec4 vEmissiveUnlit;
+flat in float vUnlit;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -94,11 +103,13 @@ void main() {
 #ifdef TEXTURED
     c *= texture(uTexture, vUv);
 #endif
-    if (vEmissiveUnlit.w < 0.5) {
+    if (vUnlit < 0.5) {
         float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
         c.rgb *= uAmbient + uLightColor * diffuse;
     }
-    c.rgb += vEmissiveUnlit.rgb;
+#ifdef EMISSIVE
+    c.rgb += vEmissive;
+#endif
 #ifdef FOG
     c.rgb = mix(c.rgb, uFogColor, FogAmount(vWorld));
 #endif
@@ -297,9 +308,9 @@ struct MeshProgram {
     GLint viewProjection = -1, lightDirection = -1, lightColor = -1, ambient = -1;
     FogUniforms fog;
 
-    bool Make(bool fogged, bool textured, std::string& error) {
-        std::string defines =
-            std::string(fogged ? "#define FOG\n" : "") + (textured ? "#define TEXTURED\n" : "");
+    bool Make(bool fogged, bool textured, bool emissive, std::string& error) {
+        std::string defines = std::string(fogged ? "#define FOG\n" : "") +
+                              (textured ? "#define TEXTURED\n" : "") + (emissive ? "#define EMISSIVE\n" : "");
         program = FoggedProgram(kMeshVertex, kMeshFragment, defines, error);
         if (!program)
             return false;
@@ -324,14 +335,15 @@ struct MeshProgram {
 };
 
 struct GlBackend::State {
-    MeshProgram meshPrograms[4];  // by fog * 2 + textured
+    MeshProgram meshPrograms[8];  // by fog * 4 + textured * 2 + emissive; made on first use
+    bool meshProgramFailed[8] = {};
     GLuint quadProgram = 0, trailProgram = 0, uiProgram = 0;
     GLint quadViewProjection = -1, quadFogFades = -1;
     GLint trailViewProjection = -1, uiScreen = -1;
     FogUniforms quadFog;
 
     struct GpuMesh {
-        GLuint vao = 0, vbo = 0, ebo = 0;
+        GLuint vao = 0, vbo = 0, uvVbo = 0, ebo = 0;
         GLsizei indexCount = 0;
         std::weak_ptr<const Mesh> source;
     };
@@ -368,6 +380,7 @@ struct GlBackend::State {
         for (auto& [id, m] : meshes) {
             glDeleteVertexArrays(1, &m.vao);
             glDeleteBuffers(1, &m.vbo);
+            glDeleteBuffers(1, &m.uvVbo);
             glDeleteBuffers(1, &m.ebo);
         }
         for (auto& [id, t] : textures)
@@ -413,13 +426,16 @@ struct GlBackend::State {
             return it->second;
         GpuMesh g;
         g.source = mesh;
-        std::vector<float> data;
-        data.reserve(mesh->vertices.size() * 8);
+        // Texture coordinates in a buffer of their own: untextured draws never fetch them.
+        std::vector<float> data, uvs;
+        data.reserve(mesh->vertices.size() * 6);
+        uvs.reserve(mesh->vertices.size() * 2);
         for (size_t i = 0; i < mesh->vertices.size(); ++i) {
             const Vec3& p = mesh->vertices[i];
             Vec3 n = i < mesh->normals.size() ? mesh->normals[i] : Vec3(0, 1, 0);
             Vec2 uv = i < mesh->uvs.size() ? mesh->uvs[i] : Vec2(0.0f);
-            data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+            data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+            uvs.insert(uvs.end(), {uv.x, uv.y});
         }
         glGenVertexArrays(1, &g.vao);
         glBindVertexArray(g.vao);
@@ -427,13 +443,17 @@ struct GlBackend::State {
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
                      GL_STATIC_DRAW);
-        const GLsizei stride = 8 * sizeof(float);
+        const GLsizei stride = 6 * sizeof(float);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(0));
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(3 * sizeof(float)));
+        glGenBuffers(1, &g.uvVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, g.uvVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uvs.size() * sizeof(float)), uvs.data(),
+                     GL_STATIC_DRAW);
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, Offset(6 * sizeof(float)));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), Offset(0));
         glGenBuffers(1, &g.ebo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
@@ -476,6 +496,7 @@ struct GlBackend::State {
             if (it->second.source.expired()) {
                 glDeleteVertexArrays(1, &it->second.vao);
                 glDeleteBuffers(1, &it->second.vbo);
+                glDeleteBuffers(1, &it->second.uvVbo);
                 glDeleteBuffers(1, &it->second.ebo);
                 it = meshes.erase(it);
             } else {
@@ -559,13 +580,28 @@ struct GlBackend::State {
         }
     }
 
+    /// A mesh program variant, compiled when first needed; the plain one (made at start) when it fails.
+    const MeshProgram& MeshProgramFor(int variant) {
+        MeshProgram& m = meshPrograms[variant];
+        if (m.program || meshProgramFailed[variant])
+            return m.program ? m : meshPrograms[0];
+        std::string error;
+        if (!m.Make((variant & 4) != 0, (variant & 2) != 0, (variant & 1) != 0, error)) {
+            meshProgramFailed[variant] = true;
+            Log::Error("mesh shader variant {}: {}: drawn plain", variant, error);
+            return meshPrograms[0];
+        }
+        return m;
+    }
+
     /// Meshes of one pass; `batch` counts on through opaque and transparent.
     int DrawMeshes(const FrameData& f, const std::vector<MeshBatch>& list, size_t& batch) {
         int calls = 0;
         const MeshProgram* current = nullptr;
         glActiveTexture(GL_TEXTURE0);
         for (const MeshBatch& b : list) {
-            const MeshProgram& program = meshPrograms[(f.fog.enabled ? 2 : 0) + (b.texture ? 1 : 0)];
+            const MeshProgram& program =
+                MeshProgramFor((f.fog.enabled ? 4 : 0) + (b.texture ? 2 : 0) + (b.emissive ? 1 : 0));
             if (&program != current) {
                 program.Use(f);
                 current = &program;
@@ -706,10 +742,8 @@ std::unique_ptr<GlBackend> GlBackend::Create(Window& window, std::string& error)
     window.MakeCurrent();
     std::unique_ptr<GlBackend> b(new GlBackend(window));
     State& s = *b->s_;
-    for (int v = 0; v < 4; ++v) {
-        if (!s.meshPrograms[v].Make(v >= 2, v % 2 == 1, error))
-            return nullptr;
-    }
+    if (!s.meshPrograms[0].Make(false, false, false, error))
+        return nullptr;
     s.quadProgram = FoggedProgram(kQuadVertex, kQuadFragment, "", error);
     s.trailProgram = s.quadProgram ? Program(kTrailVertex, kTrailFragment, error) : 0;
     s.uiProgram = s.trailProgram ? Program(kUiVertex, kUiFragment, error) : 0;
