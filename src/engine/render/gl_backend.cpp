@@ -117,27 +117,32 @@ void main() {
 }
 )";
 
-// Particles and blob shadows: a quad per instance, its corners made from the vertex index.
+// Particles and blob shadows: each quad's four corners are laid out on the CPU when uploading
+// (a software rasteriser handles one big draw far faster than thousands of tiny instances).
 const char* const kQuadVertex = R"(
-layout(location = 0) in vec4 aCentre;  // xyz, softness
-layout(location = 1) in vec3 aAxisX;
-layout(location = 2) in vec3 aAxisY;
-layout(location = 3) in vec4 aColor;
+layout(location = 0) in vec4 aPosition;  // world xyz, softness
+layout(location = 1) in vec2 aCorner;    // -1..1 across the quad
+layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec2 vCorner;
 out vec4 vColor;
 flat out float vSoftness;
 void main() {
-    vec2 corner = vec2((gl_VertexID & 1) == 0 ? -1.0 : 1.0, (gl_VertexID & 2) == 0 ? -1.0 : 1.0);
-    vec3 world = aCentre.xyz + aAxisX * corner.x + aAxisY * corner.y;
-    gl_Position = uViewProjection * vec4(world, 1.0);
-    vWorld = world;
-    vCorner = corner;
+    gl_Position = uViewProjection * vec4(aPosition.xyz, 1.0);
+    vWorld = aPosition.xyz;
+    vCorner = aCorner;
     vColor = aColor;
-    vSoftness = aCentre.w;
+    vSoftness = aPosition.w;
 }
 )";
+
+/// One corner of a particle or shadow quad as the quad shader reads it.
+struct QuadVertex {
+    Vec4 position;  // xyz, softness
+    Vec2 corner;
+    Vec4 color;
+};
 
 // uFogFades: 1 fades the quad out in fog (shadows, added light); 0 tints it the fog's colour.
 const char* const kQuadFragment = R"(
@@ -352,8 +357,9 @@ struct GlBackend::State {
     std::vector<MeshInstance> instances;
     std::vector<size_t> firstInstance;  // per batch, opaque then transparent
 
-    GLuint quadVao = 0, quadVbo = 0;
-    std::vector<QuadInstance> quads;
+    GLuint quadVao = 0, quadVbo = 0, quadEbo = 0;
+    std::vector<QuadVertex> quadVertices;
+    size_t quadIndexCapacity = 0;  // quads the index buffer covers
 
     GLuint trailVao = 0, trailVbo = 0;
     GLuint uiVao = 0, uiVbo = 0, uiEbo = 0;
@@ -387,8 +393,8 @@ struct GlBackend::State {
             glDeleteTextures(1, &t.texture);
         for (auto& [f, t] : fonts)
             glDeleteTextures(1, &t.texture);
-        GLuint buffers[] = {instanceVbo, quadVbo, trailVbo, uiVbo, uiEbo};
-        glDeleteBuffers(5, buffers);
+        GLuint buffers[] = {instanceVbo, quadVbo, quadEbo, trailVbo, uiVbo, uiEbo};
+        glDeleteBuffers(6, buffers);
         GLuint arrays[] = {quadVao, trailVao, uiVao};
         glDeleteVertexArrays(3, arrays);
         glDeleteTextures(1, &white);
@@ -482,15 +488,6 @@ struct GlBackend::State {
         InstanceAttribute(11, 4, stride, base + offsetof(MeshInstance, emissive));  // and unlit as w
     }
 
-    void PointQuads(size_t first) {
-        const GLsizei stride = sizeof(QuadInstance);
-        size_t base = first * sizeof(QuadInstance);
-        InstanceAttribute(0, 4, stride, base + offsetof(QuadInstance, centre));
-        InstanceAttribute(1, 3, stride, base + offsetof(QuadInstance, axisX));
-        InstanceAttribute(2, 3, stride, base + offsetof(QuadInstance, axisY));
-        InstanceAttribute(3, 4, stride, base + offsetof(QuadInstance, color));
-    }
-
     void Sweep() {
         for (auto it = meshes.begin(); it != meshes.end();) {
             if (it->second.source.expired()) {
@@ -570,14 +567,34 @@ struct GlBackend::State {
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)),
                      instances.data(), GL_STREAM_DRAW);
-        quads.clear();
-        for (const QuadBatch* q : {&f.shadows, &f.particlesAlpha, &f.particlesAdditive})
-            quads.insert(quads.end(), q->quads.begin(), q->quads.end());
-        if (!quads.empty()) {
-            glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.size() * sizeof(QuadInstance)),
-                         quads.data(), GL_STREAM_DRAW);
+        quadVertices.clear();
+        for (const QuadBatch* q : {&f.shadows, &f.particlesAlpha, &f.particlesAdditive}) {
+            for (const QuadInstance& i : q->quads) {
+                for (Vec2 c : {Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, 1)})
+                    quadVertices.push_back(
+                        {Vec4(i.centre + i.axisX * c.x + i.axisY * c.y, i.softness), c, i.color});
+            }
         }
+        if (quadVertices.empty())
+            return;
+        glBindVertexArray(quadVao);
+        glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadVertices.size() * sizeof(QuadVertex)),
+                     quadVertices.data(), GL_STREAM_DRAW);
+        size_t quadCount = quadVertices.size() / 4;
+        if (quadCount > quadIndexCapacity) {
+            quadIndexCapacity = std::max(quadCount, quadIndexCapacity * 2);
+            std::vector<std::uint32_t> indices;
+            indices.reserve(quadIndexCapacity * 6);
+            for (std::uint32_t q = 0; q < quadIndexCapacity; ++q) {
+                std::uint32_t v = q * 4;
+                indices.insert(indices.end(), {v, v + 1, v + 2, v, v + 2, v + 3});
+            }
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                         GL_STATIC_DRAW);
+        }
+        glBindVertexArray(0);
     }
 
     /// A mesh program variant, compiled when first needed; the plain one (made at start) when it fails.
@@ -656,9 +673,8 @@ struct GlBackend::State {
         glUniform1f(quadFogFades, fogFades ? 1.0f : 0.0f);
         quadFog.Set(f);
         glBindVertexArray(quadVao);
-        glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
-        PointQuads(first);
-        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(q.quads.size()));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(q.quads.size() * 6), GL_UNSIGNED_INT,
+                       Offset(first * 6 * sizeof(std::uint32_t)));
         return 1;
     }
 
@@ -763,10 +779,16 @@ std::unique_ptr<GlBackend> GlBackend::Create(Window& window, std::string& error)
     glGenVertexArrays(1, &s.quadVao);
     glBindVertexArray(s.quadVao);
     glGenBuffers(1, &s.quadVbo);
-    for (GLuint a = 0; a < 4; ++a) {
-        glEnableVertexAttribArray(a);
-        glVertexAttribDivisor(a, 1);
-    }
+    glBindBuffer(GL_ARRAY_BUFFER, s.quadVbo);
+    glGenBuffers(1, &s.quadEbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.quadEbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                          Offset(offsetof(QuadVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), Offset(offsetof(QuadVertex, corner)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), Offset(offsetof(QuadVertex, color)));
 
     glGenVertexArrays(1, &s.trailVao);
     glBindVertexArray(s.trailVao);
