@@ -124,6 +124,29 @@ TEST_F(Effects, ParticlesDrawInOneCallPerBlendModeAndBlendedOnesBackToFront) {
     EXPECT_FLOAT_EQ(f.particlesAlpha.quads.back().centre.z, 0.0f);
 }
 
+TEST_F(Effects, TheOverlayShowsFrameRateParticlesDrawCallsAndTriangles) {
+    GameObject* go = world.CreateObject("Puff");
+    go->transform().SetPosition({0, 0, 5});
+    auto* e = go->AddComponent<ParticleEmitter>();
+    e->bursts = {{0.0f, 12}};
+    e->lifetime = {10.0f, 10.0f};
+    e->Play();
+    Shape("Cube", {0, 0, 5});
+    render->SetOverlayVisible(true);
+    for (int i = 0; i < 10; ++i)
+        engine.Frame(0.02f);  // 50 frames a second of engine time
+    ASSERT_TRUE(render->overlay());
+    const std::string& text = render->overlay()->text();
+    EXPECT_NE(text.find("50 fps"), std::string::npos) << text;
+    EXPECT_NE(text.find("frame 20.0 ms"), std::string::npos) << text;
+    EXPECT_NE(text.find("particles 12"), std::string::npos) << text;
+    EXPECT_NE(text.find("draw calls 3"), std::string::npos) << text;  // cube, particles, the overlay
+    // The counts are the last frame's: the cube's 12 triangles and the particles' 24 at least.
+    size_t at = text.find("triangles ");
+    ASSERT_NE(at, std::string::npos) << text;
+    EXPECT_GE(std::stoi(text.substr(at + 10)), 36) << text;
+}
+
 TEST_F(Effects, ColourAlphaAndEmissiveChangeOnlyTheirOwnInstance) {
     auto* a = Shape("Cube", {-1, 0, 5})->GetComponent<MeshRenderer>();
     auto* b = Shape("Cube", {1, 0, 5})->GetComponent<MeshRenderer>();
