@@ -386,7 +386,10 @@ engine::Routine PlaneEntity::ShowDeskView() {
         co_return;
     m_DeskView = rig->SaveState();
     rig->Target = TransformRef(RootPlanel);
-    params->Apply(*rig);
+    // Framed with the free view port's parameters, but not as a requested view port: the opening finds
+    // the rig's view port where the level left it.
+    rig->CustomView(params->m_TargetPoint, params->m_RotationY, params->m_RotationX, params->m_RotationLerp,
+                    params->m_PositionLerp);
 }
 
 void PlaneEntity::RestoreCamera() {
