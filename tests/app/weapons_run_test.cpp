@@ -7,7 +7,9 @@
 #include "engine/render/camera.h"
 #include "framework/entity_manager.h"
 #include "game/camera/camerafollow.h"
+#include "game/entity/gun_entity_data.h"
 #include "game/flow/game.h"
+#include "game/weapons/box_drag_entity.h"
 #include "game/weapons/building_component.h"
 #include "game/weapons/gun_entity.h"
 #include "game/weapons/plane_entity.h"
@@ -102,6 +104,69 @@ TEST_F(WeaponsRun, AFingerHeldOnABuildingCollapsesIt) {
               true);
     // Lifting the finger stops the gun.
     EXPECT_FALSE(Gun()->Firing());
+}
+
+// With the home form up the desk is framed; a box dragged onto the grid sets the gun's extra fire
+// count and modules, and start gives the camera back to the opening exactly.
+TEST_F(WeaponsRun, BoxesDraggedOntoTheDeskArmTheGunAndTheOpeningStaysAsItWas) {
+    BootToLoaded();
+    auto* plane = game()->PlaneEntity.Get();
+    ASSERT_NE(plane, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return plane->Desk().m_CacheBox.size() == 2 && plane->ShowsDeskView(); }, 60));
+    Frames(90);  // the camera settles on the desk
+    auto* rig = game()->Camerafollow.Get();
+    EXPECT_EQ(rig->Target.Get(), plane->transform().FindDeep("Desk"));
+    engine::Camera* cam = engine::Camera::main();
+    // Picks the box up and drags the finger by what still separates the box from `to` on the screen,
+    // as a player would, then lets go.
+    auto drag = [&](ZorSpace::BoxDragEntity* box, engine::Vec3 to) {
+        engine::Vec3 at =
+            cam->WorldToScreenPoint(box->transform().position() + engine::Vec3(0, 0.04f, -0.04f));
+        engine::Vec2 finger{at.x, at.y};
+        engine::Input::SetMousePosition(finger);
+        engine::Input::SetMouseButton(0, true);
+        Frames(1);
+        ASSERT_TRUE(box->running);
+        for (int i = 0; i < 60; ++i) {
+            const engine::Vec3 goal = cam->WorldToScreenPoint(to);
+            const engine::Vec3 now = cam->WorldToScreenPoint(box->transform().position());
+            finger += glm::clamp(engine::Vec2(goal.x - now.x, goal.y - now.y), engine::Vec2(-25.0f),
+                                 engine::Vec2(25.0f));
+            engine::Input::SetMousePosition(finger);
+            Frames(1);
+        }
+        engine::Input::SetMouseButton(0, false);
+        Frames(1);
+    };
+    const engine::Vec3 grid = plane->Desk().Grids->position();
+    auto* single = plane->Desk().m_CacheBox[0];
+    auto* pair = plane->Desk().m_CacheBox[1];
+    drag(single, grid);
+    EXPECT_EQ(single->CachedIndex, (std::vector<ZorSpace::BoxDragEntity::Cell>{{0, 0}}));
+    drag(pair, grid + engine::Vec3(0, 0, -0.1f));
+    EXPECT_EQ(pair->CachedIndex, (std::vector<ZorSpace::BoxDragEntity::Cell>{{0, 1}, {0, 2}}));
+    EXPECT_EQ(game()->GunAddFireCount, 40);  // two lanes of 10 × 2
+    EXPECT_EQ(game()->RadeArr, (std::vector<int>{70001, 70002}));
+
+    const size_t before = Lines().size();
+    game()->StartGame();
+    ASSERT_TRUE(RunUntil([this] { return Gun() != nullptr; }, 60 * 8));
+    auto lines = Lines();
+    std::vector<std::string> ports;
+    for (size_t i = before; i < lines.size(); ++i) {
+        if (lines[i]["kind"] == "viewport")
+            ports.push_back(lines[i]["name"]);
+    }
+    EXPECT_EQ(ports, (std::vector<std::string>{"StartNpcView2", "StartNpcView3", "StartBossView1",
+                                               "StartBossView2", "GameView"}));
+    EXPECT_FALSE(plane->ShowsDeskView());
+    EXPECT_FALSE(plane->DeskBulletsOn());
+    EXPECT_EQ(Gun()->GunData()->FireCount, 10 + 40);
+    Frames(2);
+    int modules = 0;
+    for (const json& l : Lines("entity"))
+        modules += l["logic"] == "RadeEntity" && l["op"] == "shown";
+    EXPECT_EQ(modules, 2);
 }
 
 // Level 1's row gives buildings 3 to 4 life points (BuildHP1 3 inclusive, BuildHP2 5 exclusive).
