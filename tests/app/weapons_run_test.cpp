@@ -5,6 +5,11 @@
 #include "engine/core/input.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/pointer_events.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_tree.h"
 #include "framework/entity_manager.h"
 #include "game/camera/camerafollow.h"
 #include "game/entity/gun_entity_data.h"
@@ -220,6 +225,35 @@ TEST_F(WeaponsRun, LiftingASecondFingerStopsFiring) {
     Frames(1);
     EXPECT_FALSE(Gun()->Firing());
     engine::Input::TouchUp(1, {300.0f, 900.0f});
+    Frames(1);
+}
+
+// A button's own touch is not a shot.
+class TestButton : public engine::Component, public engine::PointerHandler {};
+
+TEST_F(WeaponsRun, AFingerOnAButtonDoesNotFire) {
+    StartToGun();
+    engine::World& w = *engine::World::Current();
+    engine::GameObject* canvas = w.CreateObject("TestCanvas");
+    canvas->AddComponent<engine::RectTransform>();
+    canvas->AddComponent<engine::Canvas>()->sortingOrder = 50;
+    engine::GameObject* button = w.CreateObject("TestButton");
+    button->AddComponent<engine::RectTransform>()->sizeDelta = {300.0f, 300.0f};
+    button->transform().SetParent(&canvas->transform(), false);
+    button->AddComponent<engine::Image>();
+    button->AddComponent<TestButton>();
+    Frames(1);
+    const engine::Vec2 centre = *engine::UiTree::FindNodeScreenPoint(w, "TestButton");
+    engine::Input::TouchDown(3, centre);
+    Frames(2);
+    EXPECT_FALSE(Gun()->Firing());
+    engine::Input::TouchUp(3, centre);
+    Frames(1);
+    // Away from it the same finger fires.
+    engine::Input::TouchDown(3, centre + engine::Vec2(0.0f, 600.0f));
+    Frames(1);
+    EXPECT_TRUE(Gun()->Firing());
+    engine::Input::TouchUp(3, centre + engine::Vec2(0.0f, 600.0f));
     Frames(1);
 }
 

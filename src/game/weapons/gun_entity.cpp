@@ -7,8 +7,11 @@
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
 #include "engine/core/trace.h"
+#include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
+#include "engine/ui/pointer_events.h"
+#include "engine/ui/ui_tree.h"
 #include "framework/config_manager.h"
 #include "framework/entity_manager.h"
 #include "framework/event_pool.h"
@@ -310,8 +313,8 @@ void MyPlayerEntity::RegisterTouch() {
     touch::TouchManager* touches = touch::TouchManager::Current();
     if (!touches)
         return;
-    m_DownHandler =
-        touches->fingerDown.Subscribe(*this, [this](const touch::Finger& f) { OnAimFingerDown(f.index); });
+    m_DownHandler = touches->fingerDown.Subscribe(
+        *this, [this](const touch::Finger& f) { OnAimFingerDown(f.index, f.screenPosition); });
     m_UpdateHandler = touches->fingerUpdate.Subscribe(
         *this, [this](const touch::Finger& f) { OnAimFingerUpdate(f.index, f.screenDelta()); });
     m_UpHandler =
@@ -331,11 +334,21 @@ void MyPlayerEntity::UnRegisterTouch() {
     m_DownHandler = m_UpdateHandler = m_UpHandler = 0;
 }
 
-void MyPlayerEntity::OnAimFingerDown(int fingerIndex) {
+bool MyPlayerEntity::OverButton(engine::Vec2 screenPosition) {
+    engine::World* world = engine::World::Current();
+    if (!world)
+        return false;
+    std::vector<engine::UiElement> elements;
+    engine::UiTree::Collect(*world, elements);
+    engine::GameObject* hit = engine::UiTree::Raycast(elements, screenPosition);
+    return hit && hit->GetComponentInParent<engine::PointerHandler>(true) != nullptr;
+}
+
+void MyPlayerEntity::OnAimFingerDown(int fingerIndex, engine::Vec2 screenPosition) {
     Game* game = Game::Existing();
     if (!game || !game->CurrentGame || game->CurrentGame->State() != GameState::Running)
         return;
-    if (m_CurrentFingerIndex != 0)
+    if (m_CurrentFingerIndex != 0 || OverButton(screenPosition))
         return;
     m_CurrentFingerIndex = fingerIndex;
     m_TouchDir = engine::Vec3(0.0f);

@@ -88,7 +88,10 @@ private:
 /// The gun the game shows: aims with the player's finger (or the mouse) and fires while it is down.
 class MyPlayerEntity : public GunEntity {
 public:
-    void OnAimFingerDown(int fingerIndex);
+    /// Starts aiming and firing with this finger, unless it came down on a button.
+    void OnAimFingerDown(int fingerIndex, engine::Vec2 screenPosition);
+    /// True when the topmost UI target under the point takes pointer events (a button).
+    static bool OverButton(engine::Vec2 screenPosition);
     void OnAimFingerUpdate(int fingerIndex, engine::Vec2 screenDelta);
     void OnAimFingerUp(int fingerIndex);
     int CurrentFingerIndex() const { return m_CurrentFingerIndex; }
