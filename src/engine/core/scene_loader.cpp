@@ -14,27 +14,65 @@ namespace engine {
 
 using nlohmann::json;
 
+namespace {
+
+std::string LineAndColumn(const std::string& text, size_t byte) {
+    size_t line = 1, col = 1;
+    const size_t end = std::min(byte == 0 ? 0 : byte - 1, text.size());
+    for (size_t i = 0; i < end; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            col = 1;
+        } else {
+            ++col;
+        }
+    }
+    return std::to_string(line) + ":" + std::to_string(col);
+}
+
+// Finds where the parser stopped: a number too large for a double ends json::parse with an error
+// that carries no position, but the event parser reports the place.
+struct FaultLocator : nlohmann::json_sax<json> {
+    size_t at = 0;
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) override {
+        at = position;
+        return false;
+    }
+};
+
+std::string Reason(const std::string& what) {
+    // Keep the reason, drop the library's own position prefix.
+    auto colon = what.find("error: ");
+    if (colon != std::string::npos)
+        return what.substr(colon + 7);
+    auto bracket = what.find("] ");
+    return bracket != std::string::npos ? what.substr(bracket + 2) : what;
+}
+
+}  // namespace
+
 json ParseJsonText(const std::string& text, std::string_view file) {
     try {
         return json::parse(text);
     } catch (const json::parse_error& e) {
-        size_t line = 1, col = 1;
-        size_t end = std::min(e.byte == 0 ? 0 : e.byte - 1, text.size());
-        for (size_t i = 0; i < end; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                col = 1;
-            } else {
-                ++col;
-            }
-        }
-        std::string what = e.what();
-        // Keep the reason, drop the library's own position prefix.
-        auto colon = what.find("error: ");
-        if (colon != std::string::npos)
-            what = what.substr(colon + 7);
-        throw ContentError(std::string(file) + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " +
-                           what);
+        throw ContentError(std::string(file) + ":" + LineAndColumn(text, e.byte) + ": " + Reason(e.what()));
+    } catch (const json::exception& e) {
+        FaultLocator locator;
+        json::sax_parse(text, &locator);
+        throw ContentError(std::string(file) + ":" + LineAndColumn(text, locator.at) + ": " +
+                           Reason(e.what()));
     }
 }
 
