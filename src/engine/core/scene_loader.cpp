@@ -7,6 +7,7 @@
 #include "engine/core/content_root.h"
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
+#include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
 
@@ -163,11 +164,13 @@ struct SceneLoader::Build : ReferenceSink {
         if (f.Has("rotation"))
             t.SetLocalEulerAngles(f.Vector3("rotation", Vec3(0.0f)));
         if (f.Has("scale")) {
-            const json& s = f.Raw("scale");
-            if (s.is_number())
-                t.SetLocalScale(Vec3(s.get<float>()));
-            else
-                t.SetLocalScale(f.Vector3("scale", Vec3(1.0f)));
+            const Vec3 scale = f.object().find("scale")->is_number() ? Vec3(f.Float("scale", 1.0f))
+                                                                     : f.Vector3("scale", Vec3(1.0f));
+            // Allowed (a mirror, a hidden object), but seldom meant: a flat or flipped object.
+            if (scale.x <= 0.0f || scale.y <= 0.0f || scale.z <= 0.0f)
+                Log::Warning("{}: {}/scale: '{}' has a scale of 0 or below ({}, {}, {})", f.file(), f.path(),
+                             go.name(), scale.x, scale.y, scale.z);
+            t.SetLocalScale(scale);
         }
     }
 
@@ -183,7 +186,8 @@ struct SceneLoader::Build : ReferenceSink {
                 if (layer < 0)
                     f.Fail("layer", "unknown layer '" + l.get<std::string>() + "'");
                 go.SetLayer(layer);
-            } else if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < Layers::kCount) {
+            } else if (l.is_number_integer() && l.get<std::int64_t>() >= 0 &&
+                       l.get<std::int64_t>() < Layers::kCount) {
                 go.SetLayer(l.get<int>());
             } else {
                 f.Fail("layer", "expected a layer name or a number from 0 to 31");
@@ -375,6 +379,8 @@ void SceneLoader::LoadInto(std::string_view path, Scene& scene) {
         if (!roots.is_array())
             f.Fail("roots", "expected an array of nodes");
         f.Finish();
+        if (roots.empty())
+            Log::Warning("{}: /roots: the scene has no roots: it loads nothing", file);
         for (size_t i = 0; i < roots.size(); ++i)
             b.Stage(roots[i], file, "/roots/" + std::to_string(i), scene, false);
         active = b.Place(nullptr, scene);
