@@ -264,6 +264,7 @@ void SettingsStore::TakeLock() {
             lockKey_ = lockFile;
             break;
         case LockResult::Busy:
+            secondRun_ = true;
             StopSaving(fmt::format("another run is using the save folder '{0}'", directory_.string()));
             break;
         case LockResult::Unavailable:
@@ -283,6 +284,9 @@ void SettingsStore::StopSaving(std::string reason) {
 bool SettingsStore::Load() {
     values_.clear();
     dirty_ = false;
+    // A file that could not be read before is looked at afresh; another run's lock stays.
+    if (!secondRun_)
+        noSaveReason_.clear();
     TakeLock();
     struct stat st {};
     if (::lstat(file_.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR))

@@ -111,6 +111,7 @@ private:
     std::string noSaveReason_;
     std::string copyBeforeSave_;
     bool lockTried_ = false;
+    bool secondRun_ = false;
     std::filesystem::path lockKey_;
     int failures_ = 0;
     Clock::time_point retryAt_{};
