@@ -79,6 +79,12 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string& out, std::str
         ::close(fd);
         return false;
     }
+    if (static_cast<std::uintmax_t>(st.st_size) > SettingsStore::kMaxFileBytes) {
+        error =
+            fmt::format("it is {0} bytes, over the limit of {1}", st.st_size, SettingsStore::kMaxFileBytes);
+        ::close(fd);
+        return false;
+    }
     char buffer[8192];
     while (true) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);

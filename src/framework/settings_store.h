@@ -24,6 +24,8 @@ class SettingsStore {
 public:
     static constexpr const char* kDefaultFileName = "Settings.json";
 
+    /// A settings file larger than this is not read (nor replaced).
+    static constexpr std::uintmax_t kMaxFileBytes = 16 * 1024 * 1024;
     /// Copies set aside (unreadable files, old records) kept per settings file; older ones are removed.
     static constexpr int kKeptCopies = 5;
     /// The pause after the first failed save; it doubles with each failure up to kMaxRetryPause.

@@ -79,6 +79,14 @@ TEST(SettingsStoreFile, AFileThatExistsButCanNotBeReadIsNotReplaced) {
     };
     const Case cases[] = {
         {"a folder in its place", [](const fs::path& f) { fs::create_directories(f / "inside"); }, false},
+        {"a named pipe", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }, false},
+        {"a link to a device", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }, false},
+        {"over the size limit",
+         [](const fs::path& f) {
+             std::ofstream(f) << R"({"Level": 7})";
+             fs::resize_file(f, SettingsStore::kMaxFileBytes + 1);
+         },
+         false},
         {"no permission to read",
          [](const fs::path& f) {
              std::ofstream(f) << R"({"Level": 7})";
@@ -106,11 +114,14 @@ TEST(SettingsStoreFile, AFileThatExistsButCanNotBeReadIsNotReplaced) {
         EXPECT_EQ(log.Count("not saved in this run"), 1) << "said once: " << log.All();
         EXPECT_TRUE(log.Contains("can not be read")) << log.All();
         EXPECT_EQ(AsideCopies(dir.path()), 0) << "nothing is moved aside";
-        fs::permissions(file, fs::perms::owner_all, fs::perm_options::add);
-        if (fs::is_regular_file(file))
-            EXPECT_EQ(ReadFile(file), R"({"Level": 7})");
-        else
+        EXPECT_TRUE(fs::exists(fs::symlink_status(file))) << "left in its place";
+        if (fs::is_directory(file)) {
             EXPECT_TRUE(fs::is_directory(file / "inside"));
+        }
+        if (fs::is_regular_file(fs::symlink_status(file)) && fs::file_size(file) < 100) {
+            fs::permissions(file, fs::perms::owner_all, fs::perm_options::add);
+            EXPECT_EQ(ReadFile(file), R"({"Level": 7})");
+        }
     }
 }
 
