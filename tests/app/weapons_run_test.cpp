@@ -11,9 +11,12 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_tree.h"
 #include "framework/entity_manager.h"
+#include "framework/event_pool.h"
 #include "game/camera/camerafollow.h"
 #include "game/entity/gun_entity_data.h"
 #include "game/flow/game.h"
+#include "game/flow/game_events.h"
+#include "game/game_entry.h"
 #include "game/weapons/box_drag_entity.h"
 #include "game/weapons/building_component.h"
 #include "game/weapons/gun_entity.h"
@@ -172,6 +175,61 @@ TEST_F(WeaponsRun, BoxesDraggedOntoTheDeskArmTheGunAndTheOpeningStaysAsItWas) {
     for (const json& l : Lines("entity"))
         modules += l["logic"] == "RadeEntity" && l["op"] == "shown";
     EXPECT_EQ(modules, 2);
+}
+
+// The helicopter kicks back (the rig's point in front of the camera pushed out) only while the gun fires.
+TEST_F(WeaponsRun, RecoilKicksOnlyWhileFiring) {
+    StartToGun();
+    auto* rig = game()->Camerafollow.Get();
+    auto maxDepth = [&](int frames) {
+        float most = 0.0f;
+        for (int i = 0; i < frames; ++i) {
+            Frames(1);
+            most = std::max(most, rig->EmptyPosNode()->localPosition().z);
+        }
+        return most;
+    };
+    Frames(60);
+    EXPECT_NEAR(maxDepth(60), 0.25f, 1e-3f);
+    engine::Input::SetMousePosition({540.0f, 900.0f});
+    engine::Input::SetMouseButton(0, true);
+    EXPECT_GT(maxDepth(60), 0.26f);
+    engine::Input::SetMouseButton(0, false);
+    Frames(60);
+    EXPECT_NEAR(maxDepth(60), 0.25f, 1e-3f);
+}
+
+// At the end of the road the helicopter lands at the end node, waits for the survivors, leaves along
+// "PanelPath" with the departure view port, and announces the result panel 2 s later.
+int g_ends = 0;
+void CountEnds(framework::EventSender, const framework::GameEventArgs&) {
+    ++g_ends;
+}
+
+TEST_F(WeaponsRun, TheHelicopterLandsWaitsAndLeavesAlongItsRoute) {
+    StartToGun();
+    g_ends = 0;
+    ZorSpace::GameEntry::Event->Subscribe(ZorSpace::GamenEndEvent::EventId(), &CountEnds);
+    auto* plane = game()->PlaneEntity.Get();
+    engine::GameObject* end = engine::World::Current()->Find("EndBuilding");
+    ASSERT_NE(end, nullptr);
+    const size_t before = Lines().size();
+    plane->QuitFlying(&end->transform());
+    EXPECT_FALSE(plane->FollowsCamera());
+    Seconds(1.0);
+    EXPECT_LT(glm::distance(plane->transform().localPosition(), engine::Vec3(2.7f, 2.0f, 0.0f)), 1e-3f);
+    Seconds(2.5);  // the survivors' 3 s are over: on the route
+    const engine::Vec3 leaving = plane->transform().position();
+    Seconds(1.0);
+    EXPECT_GT(glm::distance(plane->transform().position(), leaving), 1.0f);
+    auto lines = Lines();
+    bool departure = false;
+    for (size_t i = before; i < lines.size(); ++i)
+        departure = departure || (lines[i]["kind"] == "viewport" && lines[i]["name"] == "PlanAnimView");
+    EXPECT_TRUE(departure);
+    EXPECT_EQ(g_ends, 0);
+    Seconds(1.2);
+    EXPECT_EQ(g_ends, 1);
 }
 
 // Level 1's row gives buildings 3 to 4 life points (BuildHP1 3 inclusive, BuildHP2 5 exclusive).
