@@ -232,6 +232,25 @@ TEST_F(WeaponsRun, TheHelicopterLandsWaitsAndLeavesAlongItsRoute) {
     EXPECT_EQ(g_ends, 1);
 }
 
+// In projectile mode the gun launches bullets that fly into a building and wear it down, 1 a bullet.
+TEST_F(WeaponsRun, BulletsCollapseABuildingByContact) {
+    StartToGun();
+    Gun()->ShowBullet = true;
+    engine::GameObject* building = engine::World::Current()->Find("Building2");
+    auto* life = building->GetComponent<ZorSpace::BuildingComponent>();
+    HoldOn(building->transform().position(), 150);
+    EXPECT_TRUE(life->m_Active);
+    EXPECT_GE(IndexOf([](const json& l) {
+                  return l["kind"] == "building" && l["name"] == "Building2" && l["by"] == "contact";
+              }),
+              0);
+    EXPECT_TRUE(Lines("shot").empty());
+    int bullets = 0;
+    for (const json& l : Lines("entity"))
+        bullets += l["logic"] == "BulletEntity" && l["op"] == "show";
+    EXPECT_GE(bullets, 3);
+}
+
 // Level 1's row gives buildings 3 to 4 life points (BuildHP1 3 inclusive, BuildHP2 5 exclusive).
 TEST_F(WeaponsRun, BuildingsDrawTheirLifeFromTheLevelRow) {
     BootToLoaded();
