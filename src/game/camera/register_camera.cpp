@@ -2,6 +2,7 @@
 #include "engine/core/field_reader.h"
 #include "game/camera/camera_render_component.h"
 #include "game/camera/camerafollow.h"
+#include "game/camera/custom_view_port.h"
 #include "game/camera/fllow_camera.h"
 #include "game/camera/game_view_port.h"
 #include "game/game_registry.h"
@@ -21,6 +22,13 @@ void RegisterCameraTypes() {
     });
     components.Register<CameraRenderComponent>("CameraRenderComponent");
     components.Register<FllowCamera>("FllowCamera");
+    components.Register<CustomViewPort>("CustomViewPort", [](CustomViewPort& c, engine::FieldReader& f) {
+        c.m_PositionLerp = f.Float("m_PositionLerp", c.m_PositionLerp);
+        c.m_RotationLerp = f.Float("m_RotationLerp", c.m_RotationLerp);
+        c.m_RotationX = f.Float("m_RotationX", c.m_RotationX);
+        c.m_RotationY = f.Float("m_RotationY", c.m_RotationY);
+        c.m_TargetPoint = f.Vector3("m_TargetPoint", c.m_TargetPoint);
+    });
     components.Register<GameViewPort>("GameViewPort", [](GameViewPort& c, engine::FieldReader& f) {
         c.m_PositionLerp = f.Float("m_PositionLerp", c.m_PositionLerp);
         c.m_RotationLerp = f.Float("m_RotationLerp", c.m_RotationLerp);

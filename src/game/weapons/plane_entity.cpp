@@ -11,7 +11,7 @@
 #include "framework/event_pool.h"
 #include "framework/log.h"
 #include "game/camera/camerafollow.h"
-#include "game/camera/game_view_port.h"
+#include "game/camera/custom_view_port.h"
 #include "game/data/dr_gun.h"
 #include "game/data/dr_level_rade.h"
 #include "game/data/level_scene_reader.h"
@@ -381,15 +381,14 @@ engine::Routine PlaneEntity::ShowDeskView() {
     Game* game = Game::Existing();
     Camerafollow* rig = game ? game->Camerafollow.Get() : nullptr;
     engine::GameObject* view = world().Find(kDeskViewNode);
-    GameViewPort* params = view ? view->GetComponent<GameViewPort>() : nullptr;
+    CustomViewPort* params = view ? view->GetComponent<CustomViewPort>() : nullptr;
     if (!rig || !params || !RootPlanel || game->GameStart)
         co_return;
     m_DeskView = rig->SaveState();
     rig->Target = TransformRef(RootPlanel);
     // Framed with the free view port's parameters, but not as a requested view port: the opening finds
     // the rig's view port where the level left it.
-    rig->CustomView(params->m_TargetPoint, params->m_RotationY, params->m_RotationX, params->m_RotationLerp,
-                    params->m_PositionLerp);
+    params->Apply(*rig);
 }
 
 void PlaneEntity::RestoreCamera() {
