@@ -76,8 +76,13 @@ void PlaneEntity::OnShow(const framework::UserDataPtr& userData) {
     m_Desk.m_CacheBox.clear();
     m_Desk.BulletSpeed.clear();
     m_Desk.onSpeedChanged = [this] { OnDeskSpeed(); };
-    // The desk is offered only where the level has boxes for it; the rest keep the plain gun.
+    // The desk is offered only where the level has boxes for it; the rest keep the plain gun, also
+    // after a level whose desk armed it.
     Game* game = Game::Existing();
+    if (game) {
+        game->GunAddFireCount = 0;
+        game->RadeArr.clear();
+    }
     if (game && LevelHasBoxes(game->CurLevelNumber)) {
         InitPanel();
         if (m_PanelStarted)
