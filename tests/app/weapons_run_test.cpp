@@ -66,7 +66,17 @@ TEST_F(WeaponsRun, TheGunIsShownFiveAndAHalfSecondsAfterStartWithTheOpeningsView
     BootToLoaded();
     const size_t before = Lines().size();
     game()->StartGame();
-    ASSERT_TRUE(RunUntil([this] { return Gun() != nullptr; }, 60 * 8));
+    // The opening's shake moves the camera node and leaves it where it was.
+    engine::Transform* cam = game()->Camerafollow->RootCamera();
+    float shaken = 0.0f;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            shaken = std::max(shaken, glm::length(cam->localPosition()));
+            return Gun() != nullptr;
+        },
+        60 * 8));
+    EXPECT_GT(shaken, 0.05f);
+    EXPECT_LT(glm::length(cam->localPosition()), 1e-4f);
     auto lines = Lines();
     double startT = -1, gunT = -1;
     std::vector<std::string> ports;
