@@ -123,8 +123,9 @@ TEST_F(GameFlow, OpeningSequenceShowsTheGunAfterFiveAndAHalfSeconds) {
     std::vector<std::string> views;
     for (const json& j : Lines("viewport"))
         views.push_back(j["name"]);
-    EXPECT_EQ(views, (std::vector<std::string>{"StartNpcView2", "StartNpcView3", "StartBossView1",
-                                               "StartBossView2", "GameView"}));
+    // The survivor group takes the first view port when the level loads; the opening sequence the rest.
+    EXPECT_EQ(views, (std::vector<std::string>{"StartNpcView1", "StartNpcView2", "StartNpcView3",
+                                               "StartBossView1", "StartBossView2", "GameView"}));
 }
 
 TEST_F(GameFlow, ShutdownStopsAnOpeningSequenceStillRunning) {
