@@ -16,6 +16,7 @@
 #include "game/entity/npc_entity_data.h"
 #include "game/flow/game.h"
 #include "game/flow/gamen_end_event.h"
+#include "game/flow/success_game_event.h"
 #include "game/game_entry.h"
 #include "game/monsters/monster_root_entity.h"
 #include "game/survivors/npc_entity.h"
@@ -49,6 +50,7 @@ void NpcRootEntity::OnShow(const framework::UserDataPtr& userData) {
     m_Data = std::dynamic_pointer_cast<NpcRootEntityData>(userData);
     SetUpFollower();
     m_Survival = false;
+    m_Cheered = false;
     Game* game = Game::Instance();
     if (game)
         game->NpcRoot = engine::Ref<NpcRootEntity>(this);
@@ -194,11 +196,20 @@ void NpcRootEntity::SurviveAllNpcInRoad() {
         if (NpcEntity* n = npc.Get())
             n->PlayAnim(NpcState::Idle);
     }
+    Cheer();
+}
+
+void NpcRootEntity::Cheer() {
+    if (m_Cheered || !GameEntry::Event)
+        return;
+    m_Cheered = true;
+    GameEntry::Event->Fire(this, std::make_unique<SuccessGameEvent>());
 }
 
 void NpcRootEntity::NpcLive(float time) {
     m_Survival = true;
     TraceSurvivors("evacuate", NpcCount());
+    Cheer();
     StartRoutine(DelayJumpToPlane(time));
 }
 

@@ -36,10 +36,11 @@ public:
     void SurviveNpc(const engine::Vec3& pos);
     /// Every survivor panics.
     void NpcFear();
-    /// Every survivor dances, whatever its state.
+    /// Every survivor dances, whatever its state (the horde is beaten), and the level's decorative
+    /// characters cheer.
     void SurviveAllNpcInRoad();
-    /// Starts the evacuation: after `time` seconds the success panel is announced and the survivors
-    /// jump into the helicopter one after another.
+    /// Starts the evacuation: the level's decorative characters cheer; after `time` seconds the success
+    /// panel is announced and the survivors jump into the helicopter one after another.
     void NpcLive(float time);
     /// Seconds the evacuation takes from the first jump: EvacuationTime + EvacuationTimeInterval per
     /// survivor in the crowd.
@@ -67,11 +68,14 @@ private:
     void SetUpFollower();
     void ShowStartNpcs();
     void FailLevel();
+    /// Tells the decorative characters the level is won, once per level.
+    void Cheer();
     engine::Routine DelayJumpToPlane(float time);
 
     engine::Ref<spline::SplineFollower> m_SplineFollower;
     std::shared_ptr<NpcRootEntityData> m_Data;
     std::vector<engine::Ref<NpcEntity>> m_Npcs;
+    bool m_Cheered = false;
 };
 
 }  // namespace ZorSpace

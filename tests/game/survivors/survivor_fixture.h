@@ -171,6 +171,9 @@ private:
             clips += std::string(clips.empty() ? "" : ", ") + "\"Assets/T/" + clip + ".json\"";
         }
         const std::string animator = R"({"type": "Animator", "defaultState": "", "clips": [)" + clips + "]}";
+        for (const char* clip : {"Ani_Npc_Idle", "Ani_Npc_RookIdle", "Ani_Npc_Rap", "Ani_Npc_Rook"})
+            d.Write(std::string("content/Assets/T/") + clip + ".json",
+                    std::string(R"({"name": ")") + clip + R"(", "length": 1, "loop": true, "tracks": []})");
         d.Write("content/Assets/T/Npc.json", R"({"name": "Npc", "layer": "Npc",
             "components": [{"type": "CapsuleCollider", "isTrigger": true, "center": [0, 0.36, 0],
                             "radius": 0.17, "height": 0.72}, )" +

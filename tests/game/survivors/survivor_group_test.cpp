@@ -114,6 +114,9 @@ struct NearestCase {
     int killed;
     const char* name;
 };
+void PrintTo(const NearestCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class NearestSurvivor : public SurvivorWorld, public ::testing::WithParamInterface<NearestCase> {};
 
