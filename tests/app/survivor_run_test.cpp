@@ -1,6 +1,8 @@
 // The crowd in a whole level: it rides the road, picks up the waiting survivors it runs into, and at
 // the end of the road boards the helicopter one survivor after another.
 #include "engine/core/game_object.h"
+#include "engine/core/layers.h"
+#include "engine/physics/collision_matrix.h"
 #include "game/survivors/npc_entity.h"
 #include "game/survivors/npc_root_entity.h"
 #include "game/weapons/plane_entity.h"
@@ -37,6 +39,14 @@ TEST_P(SurvivorRun, TheCrowdPicksUpTheWaitingAndBoardsTheHelicopterAtTheEnd) {
     ASSERT_TRUE(RunUntil([this] { return game() != nullptr; }));
     game()->DebugLevel = c.level;
     ASSERT_TRUE(RunUntil([this] { return IsLoaded(); })) << "level never reached Loaded";
+    // This run is about the crowd's own ride: the horde is kept off it.
+    const int monster = engine::Layers::NameToLayer("Monster");
+    const int npcLayer = engine::Layers::NameToLayer("Npc");
+    engine::CollisionMatrix::SetCollides(monster, npcLayer, false);
+    struct Restore {
+        int a, b;
+        ~Restore() { engine::CollisionMatrix::SetCollides(a, b, true); }
+    } restore{monster, npcLayer};
     ZorSpace::NpcRootEntity* root = game()->NpcRoot.Get();
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->NpcCount(), 8);

@@ -207,6 +207,9 @@ void NpcRootEntity::Cheer() {
 }
 
 void NpcRootEntity::NpcLive(float time) {
+    // One evacuation per level: a second would make every survivor jump again.
+    if (m_Survival)
+        return;
     m_Survival = true;
     TraceSurvivors("evacuate", NpcCount());
     Cheer();

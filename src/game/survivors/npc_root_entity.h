@@ -40,7 +40,8 @@ public:
     /// characters cheer.
     void SurviveAllNpcInRoad();
     /// Starts the evacuation: the level's decorative characters cheer; after `time` seconds the success
-    /// panel is announced and the survivors jump into the helicopter one after another.
+    /// panel is announced and the survivors jump into the helicopter one after another. Only the first
+    /// call of a level does this.
     void NpcLive(float time);
     /// Seconds the evacuation takes from the first jump: EvacuationTime + EvacuationTimeInterval per
     /// survivor in the crowd.

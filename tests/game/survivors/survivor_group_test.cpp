@@ -50,6 +50,7 @@ TEST_F(SurvivorGroup, EvacuationJumpsOneAfterAnotherIntoTheHelicopter) {
     g_start = engine::Time::time;
     root->NpcLive(0.5f);
     EXPECT_TRUE(root->m_Survival);
+    root->NpcLive(0.1f);  // a second end trigger: still one evacuation
     while (Since() < 1.3f) {
         Frames(1);
         for (size_t i = 0; i < npcs.size(); ++i) {
