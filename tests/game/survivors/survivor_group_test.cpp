@@ -7,6 +7,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "framework/event_pool.h"
+#include "game/data/level_scene_reader.h"
 #include "game/flow/gamen_end_event.h"
 #include "game/flow/npc_survival_event.h"
 #include "survivor_fixture.h"
@@ -108,6 +109,51 @@ TEST_F(SurvivorGroup, StartingSurvivorsStandAtTheMarkersAndDance) {
         EXPECT_EQ(npc->CachedAnimator()->currentStateName(), "Ani_People_Dance");
     }
     EXPECT_EQ(game->NpcRoot.Get(), root);
+}
+
+// On the level's road the group starts one unit along it and waits for the monsters' pace; without
+// a road it says so once and stays where it was shown.
+TEST_F(SurvivorGroup, RidesTheRoadFromOneUnitAlongAndWaitsForThePace) {
+    engine::GameObject* road = engine.world().CreateObject("NpcPath");
+    auto* path = road->AddComponent<spline::Spline>();
+    path->SetPoints({{0, 0, 0}, {0, 0, 20}});
+    game->LevelSceneReader->NpcPath = engine::Ref<spline::Spline>(path);
+    NpcRootEntity* root = ShowGroup(3);
+    spline::SplineFollower* follower = root->Follower();
+    ASSERT_NE(follower, nullptr);
+    EXPECT_EQ(follower->spline(), path);
+    EXPECT_EQ(follower->wrapMode(), spline::WrapMode::Clamp);
+    EXPECT_FLOAT_EQ(follower->position(), 1.0f);
+    EXPECT_EQ(root->transform().position(), engine::Vec3(0, 0, 1));
+    Seconds(1.0f);  // no monster group: no pace
+    EXPECT_FLOAT_EQ(follower->speed(), 0.0f);
+    EXPECT_EQ(root->transform().position(), engine::Vec3(0, 0, 1));
+    root->StartMove();
+    Seconds(2.0f);
+    EXPECT_NEAR(root->transform().position().z, 2.0f, 0.05f);
+    root->SetStop(true);
+    Seconds(1.0f);
+    EXPECT_NEAR(root->transform().position().z, 2.0f, 0.05f);
+    EXPECT_EQ(log.Count("no road spline"), 0);
+}
+
+TEST_F(SurvivorGroup, WithoutARoadItStaysPut) {
+    NpcRootEntity* root = ShowGroup(3);
+    EXPECT_EQ(log.Count("The survivor group has no road spline"), 1);
+    root->StartMove();
+    Seconds(1.0f);
+    EXPECT_EQ(root->transform().position(), engine::Vec3(0, 0, 10));
+}
+
+// More starting survivors than markers: the rest stand at the last marker, with one warning.
+TEST_F(SurvivorGroup, SurvivorsBeyondTheMarkersStandAtTheLastOne) {
+    NpcRootEntity* root = ShowGroup(10);
+    ASSERT_EQ(root->NpcCount(), 10);
+    const engine::Vec3 last = root->transform().position() + engine::Vec3(4, 0, -3);
+    EXPECT_EQ(root->Npcs()[7]->transform().position(), last);
+    EXPECT_EQ(root->Npcs()[8]->transform().position(), last);
+    EXPECT_EQ(root->Npcs()[9]->transform().position(), last);
+    EXPECT_EQ(log.Count("The survivor group has 8 markers for 10 starting survivors"), 1);
 }
 
 struct NearestCase {
