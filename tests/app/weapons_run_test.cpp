@@ -17,6 +17,7 @@
 #include "game/flow/game.h"
 #include "game/flow/game_events.h"
 #include "game/game_entry.h"
+#include "game/survivors/npc_root_entity.h"
 #include "game/weapons/box_drag_entity.h"
 #include "game/weapons/building_component.h"
 #include "game/weapons/gun_entity.h"
@@ -228,7 +229,8 @@ TEST_F(WeaponsRun, TheHelicopterLandsWaitsAndLeavesAlongItsRoute) {
     EXPECT_FALSE(plane->FollowsCamera());
     Seconds(1.0);
     EXPECT_LT(glm::distance(plane->transform().localPosition(), engine::Vec3(2.7f, 2.0f, 0.0f)), 1e-3f);
-    Seconds(2.5);  // the survivors' 3 s are over: on the route
+    const float wait = game()->NpcRoot->EvacuationTotalTime();
+    Seconds(wait - 1.0 + 0.5);  // the survivors are in: on the route
     const engine::Vec3 leaving = plane->transform().position();
     Seconds(1.0);
     EXPECT_GT(glm::distance(plane->transform().position(), leaving), 1.0f);
@@ -281,7 +283,11 @@ TEST_F(WeaponsRun, BuildingsDrawTheirLifeFromTheLevelRow) {
 TEST_F(WeaponsRun, AShotAtTheRoadShowsTheEffectAndHurtsNothing) {
     StartToGun();
     const size_t before = Lines().size();
-    HoldOn({0.0f, 0.0f, 2.0f}, 40);
+    // Only the road is left to meet: the buildings go away.
+    engine::World::Current()->Find("Building")->SetActive(false);
+    Frames(2);
+    const engine::Vec3 crowd = game()->NpcRoot->transform().position();
+    HoldOn({crowd.x, 0.0f, crowd.z}, 40);
     auto lines = Lines();
     int roadShots = 0, effects = 0;
     for (size_t i = before; i < lines.size(); ++i) {

@@ -8,16 +8,20 @@
 #include "game/data/dr_entity.h"
 #include "game/entity/box_drag_entity_data.h"
 #include "game/entity/bullet_entity_data.h"
+#include "game/entity/death_npc_entity_data.h"
 #include "game/entity/effect.h"
 #include "game/entity/effect_data.h"
 #include "game/entity/gun_entity_data.h"
 #include "game/entity/monster_root_entity_data.h"
+#include "game/entity/npc_entity_data.h"
 #include "game/entity/npc_root_entity_data.h"
 #include "game/entity/plane_entity_data.h"
 #include "game/entity/rade_entity_data.h"
 #include "game/flow/asset_utility.h"
 #include "game/game_entry.h"
 #include "game/monsters/monster_root_entity.h"
+#include "game/survivors/death_npc_entity.h"
+#include "game/survivors/npc_entity.h"
 #include "game/survivors/npc_root_entity.h"
 #include "game/weapons/box_drag_entity.h"
 #include "game/weapons/bullet_entity.h"
@@ -80,6 +84,12 @@ void EntityExtension::ShowRade(framework::EntityManager* e, std::shared_ptr<Rade
 }
 void EntityExtension::ShowBoxRade(framework::EntityManager* e, std::shared_ptr<BoxDragEntityData> d) {
     ShowEntity<BoxDragEntity>(e, "Rade", 90, std::move(d));
+}
+void EntityExtension::ShowNpc(framework::EntityManager* e, std::shared_ptr<NpcEntityData> d) {
+    ShowEntity<NpcEntity>(e, "Npc", 80, std::move(d));
+}
+void EntityExtension::ShowDeathNpc(framework::EntityManager* e, std::shared_ptr<DeathNpcEntityData> d) {
+    ShowEntity<DeathNpcEntity>(e, "Npc", 80, std::move(d));
 }
 void EntityExtension::ShowEffect(framework::EntityManager* e, std::shared_ptr<EffectData> d) {
     ShowEntity<Effect>(e, "Effect", 80, std::move(d));

@@ -18,6 +18,8 @@ class PlaneEntityData;
 class GunEntityData;
 class MonsterRootEntityData;
 class NpcRootEntityData;
+class NpcEntityData;
+class DeathNpcEntityData;
 class EffectData;
 class BulletEntityData;
 class RadeEntityData;
@@ -48,6 +50,10 @@ public:
     static void ShowRade(framework::EntityManager* e, std::shared_ptr<RadeEntityData> data);
     /// BoxDragEntity (a weapon box on the desk) in "Rade", priority 90.
     static void ShowBoxRade(framework::EntityManager* e, std::shared_ptr<BoxDragEntityData> data);
+    /// NpcEntity (one survivor) in "Npc", priority 80.
+    static void ShowNpc(framework::EntityManager* e, std::shared_ptr<NpcEntityData> data);
+    /// DeathNpcEntity (a survivor's corpse) in "Npc", priority 80.
+    static void ShowDeathNpc(framework::EntityManager* e, std::shared_ptr<DeathNpcEntityData> data);
     /// Effect in "Effect", priority 80.
     static void ShowEffect(framework::EntityManager* e, std::shared_ptr<EffectData> data);
 
