@@ -263,6 +263,17 @@ TEST_F(WeaponsRun, BulletsCollapseABuildingByContact) {
     EXPECT_GE(bullets, 3);
 }
 
+// The crowd riding past the road's bend enters its view port trigger: the free view port with the
+// trigger's framing.
+TEST_F(WeaponsRun, TheCrowdAtTheBendReframesTheCamera) {
+    StartToGun();
+    auto* rig = game()->Camerafollow.Get();
+    ASSERT_TRUE(RunUntil([&] { return rig->m_CahcedPort == ZorSpace::ViewPort::CustomView; }, 60 * 40));
+    EXPECT_FLOAT_EQ(rig->targetHRotateEuler.y, 218.0f);
+    EXPECT_FLOAT_EQ(rig->targetVRotateEuler.x, 38.0f);
+    EXPECT_GT(game()->NpcRoot->transform().position().z, 12.0f);
+}
+
 // Level 1's row gives buildings 3 to 4 life points (BuildHP1 3 inclusive, BuildHP2 5 exclusive).
 TEST_F(WeaponsRun, BuildingsDrawTheirLifeFromTheLevelRow) {
     BootToLoaded();
