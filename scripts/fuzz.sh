@@ -84,7 +84,8 @@ case "$mode" in
         [ -d "$dir" ] && inputs+=("$dir"/*)
       done
       [ ${#inputs[@]} -gt 0 ] || continue
-      if "$bin/fuzz_$t" "${inputs[@]}" >"$probe/$t.log" 2>&1; then
+      # A finding that made a load hold hundreds of megabytes fails on the memory limit.
+      if "$bin/fuzz_$t" -rss_limit_mb=512 "${inputs[@]}" >"$probe/$t.log" 2>&1; then
         echo "fuzz: $t: ${#inputs[@]} saved findings, clean"
       else
         echo "fuzz: $t: FAILED"
