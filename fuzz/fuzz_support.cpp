@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <vector>
 
 #include "app/game_runtime.h"
 #include "engine/core/component_registry.h"
@@ -24,12 +25,31 @@ void QuietLogs() {
     framework::Log::SetLevel(engine::LogLevel::Off);
 }
 
+namespace {
+
+std::vector<fs::path>& ScratchDirs() {
+    static std::vector<fs::path> dirs;
+    return dirs;
+}
+
+void RemoveScratchDirs() {
+    std::error_code ec;
+    for (const fs::path& dir : ScratchDirs())
+        fs::remove_all(dir, ec);
+}
+
+}  // namespace
+
 fs::path ScratchDir(std::string_view what) {
     std::error_code ec;
     fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
     fs::path dir = base / ("rw-fuzz-" + std::string(what) + "-" + std::to_string(::getpid()));
     fs::remove_all(dir, ec);
     fs::create_directories(dir);
+    // libFuzzer ends a run with exit(), so the folders go then; a crash leaves them for a look.
+    if (ScratchDirs().empty())
+        std::atexit(RemoveScratchDirs);
+    ScratchDirs().push_back(dir);
     return dir;
 }
 
@@ -79,8 +99,6 @@ ContentFuzzer::~ContentFuzzer() {
     loader_.reset();
     engine_.reset();
     engine::ContentRoot::SetCurrent(nullptr);
-    std::error_code ec;
-    fs::remove_all(root_, ec);
 }
 
 void ContentFuzzer::Check(const std::uint8_t* data, std::size_t size) {
