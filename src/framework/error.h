@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "framework/general_number.h"
+
 namespace framework {
 
 class Error : public std::runtime_error {
@@ -14,8 +16,8 @@ public:
 
     /// Builds the message from a format with {0}-style placeholders.
     template <typename... Args>
-    static Error Format(fmt::format_string<Args...> f, Args&&... args) {
-        return Error(fmt::format(f, std::forward<Args>(args)...));
+    static Error Format(fmt::format_string<ShownType<Args>...> f, Args&&... args) {
+        return Error(fmt::format(f, Shown(std::forward<Args>(args))...));
     }
 };
 

@@ -28,16 +28,20 @@ inline GeneralNumber Shown(double v) {
     return {v, 15};
 }
 template <typename T>
-const T& Shown(const T& v) {
-    return v;
+T&& Shown(T&& v) {
+    return std::forward<T>(v);
 }
+/// The type a formatter sees for an argument deduced as `T`: floats and doubles become general
+/// numbers; everything else keeps its deduced type (so views passed as temporaries stay temporaries).
 template <typename T>
-using ShownType = decltype(Shown(std::declval<const std::remove_cvref_t<T>&>()));
+using ShownType = std::conditional_t<std::is_same_v<std::remove_cvref_t<T>, float> ||
+                                         std::is_same_v<std::remove_cvref_t<T>, double>,
+                                     GeneralNumber, T>;
 
 /// fmt::format with the arguments as Shown gives them: FormatText("{0}", 9 * 0.1f) is "0.9".
 template <typename... Args>
 std::string FormatText(fmt::format_string<ShownType<Args>...> f, Args&&... args) {
-    return fmt::format(f, Shown(args)...);
+    return fmt::format(f, Shown(std::forward<Args>(args))...);
 }
 
 }  // namespace framework

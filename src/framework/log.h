@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/core/log.h"
+#include "framework/general_number.h"
 
 namespace framework {
 
@@ -22,20 +23,20 @@ public:
     static void Write(engine::LogLevel level, std::string_view text);
 
     template <typename... Args>
-    static void Debug(fmt::format_string<Args...> f, Args&&... args) {
-        Write(engine::LogLevel::Debug, fmt::format(f, std::forward<Args>(args)...));
+    static void Debug(fmt::format_string<ShownType<Args>...> f, Args&&... args) {
+        Write(engine::LogLevel::Debug, fmt::format(f, Shown(std::forward<Args>(args))...));
     }
     template <typename... Args>
-    static void Info(fmt::format_string<Args...> f, Args&&... args) {
-        Write(engine::LogLevel::Info, fmt::format(f, std::forward<Args>(args)...));
+    static void Info(fmt::format_string<ShownType<Args>...> f, Args&&... args) {
+        Write(engine::LogLevel::Info, fmt::format(f, Shown(std::forward<Args>(args))...));
     }
     template <typename... Args>
-    static void Warning(fmt::format_string<Args...> f, Args&&... args) {
-        Write(engine::LogLevel::Warning, fmt::format(f, std::forward<Args>(args)...));
+    static void Warning(fmt::format_string<ShownType<Args>...> f, Args&&... args) {
+        Write(engine::LogLevel::Warning, fmt::format(f, Shown(std::forward<Args>(args))...));
     }
     template <typename... Args>
-    static void Error(fmt::format_string<Args...> f, Args&&... args) {
-        Write(engine::LogLevel::Error, fmt::format(f, std::forward<Args>(args)...));
+    static void Error(fmt::format_string<ShownType<Args>...> f, Args&&... args) {
+        Write(engine::LogLevel::Error, fmt::format(f, Shown(std::forward<Args>(args))...));
     }
 
     /// Makes every engine log message reach the trace too (done once; later calls do nothing).

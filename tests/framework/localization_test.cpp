@@ -1,9 +1,14 @@
 #include "framework/localization.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "engine/core/content_root.h"
 #include "fixture.h"
+#include "framework/error.h"
 
 namespace framework {
 namespace {
@@ -81,6 +86,9 @@ TEST(Localization, NumbersPrintInShortGeneralForm) {
     EXPECT_EQ(loc.GetString("Two", 0.5f, 0.5f), "0.5 of 0.50") << "an explicit format is used as written";
     EXPECT_EQ(FormatText("{0} {1} {2}", 7, "s", 1.5f), "7 s 1.5");
     EXPECT_EQ(FormatText("{0:.2f}|{0:>5}", 0.5f), "0.50|  0.5");
+    EXPECT_STREQ(Error::Format("speed {0}", 9 * 0.1f).what(), "speed 0.9") << "errors format numbers alike";
+    std::vector<std::string> parts{"a", "b"};
+    EXPECT_STREQ(Error::Format("{0} {1}", 1.5, fmt::join(parts, ",")).what(), "1.5 a,b");
 }
 
 }  // namespace
