@@ -6,6 +6,7 @@
 #include <map>
 
 #include "engine/core/game_object.h"
+#include "engine/core/layers.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
@@ -432,6 +433,44 @@ TEST_F(Monsters, EndTriggerWinsTheLevelForTheGroupOnly) {
     Seconds(1.0);
     EXPECT_FALSE(monsters().empty());
     EXPECT_FLOAT_EQ(root()->MoveSpeed, 0.5f);
+}
+
+/// Counts the monster parts that enter the trigger volume of its object.
+class ContactCounter : public engine::Component {
+public:
+    void OnTriggerEnter(engine::Collider& other) override {
+        if (other.gameObject()->layer() == engine::Layers::NameToLayer("Monster"))
+            ++contacts;
+    }
+    int contacts = 0;
+};
+
+// The front monster's attack reaches the crowd: volumes where the survivors stand at the front and the
+// back of the crowd (the group rides one unit ahead of the anchor) meet the monster's parts.
+TEST_F(Monsters, TheFrontMonstersSwingReachesTheCrowd) {
+    MonsterEntity* boss = StartToBoss();
+    ASSERT_NE(boss, nullptr);
+    engine::World& world = *engine::World::Current();
+    engine::Transform& group = root()->transform();
+    std::vector<ContactCounter*> counters;
+    for (float z : {1.0f, -0.2f}) {
+        engine::GameObject* volume = world.CreateObject("SurvivorVolume");
+        volume->SetLayer(engine::Layers::NameToLayer("Npc"));
+        volume->transform().SetParent(&group, false);
+        volume->transform().SetLocalPosition({0.0f, 0.0f, z});
+        auto* box = volume->AddComponent<engine::BoxCollider>();
+        box->SetTrigger(true);
+        box->SetCenter({0.0f, 0.4f, 0.0f});
+        box->SetSize({0.5f, 0.8f, 0.5f});
+        counters.push_back(volume->AddComponent<ContactCounter>());
+    }
+    ASSERT_TRUE(RunUntil([&] { return boss->CurrentState() == MonsterState::Attrack; }, 90));
+    Frames(5);
+    EXPECT_EQ(counters[0]->contacts + counters[1]->contacts, 0) << "nothing reaches before the swing";
+    ASSERT_TRUE(RunUntil([&] { return boss->CurrentState() != MonsterState::Attrack; }, 90));
+    EXPECT_GT(counters[1]->contacts, 0) << "the back of the crowd";
+    // Later swings, from the monster's own place, reach the front of the crowd as well.
+    ASSERT_TRUE(RunUntil([&] { return counters[0]->contacts > 0; }, 900));
 }
 
 // Key P kills every monster: the level is won in slow motion, then the success panel is asked for.
