@@ -326,7 +326,8 @@ TEST_F(Monsters, OneDynamicPartFallsAtSixtyTwoAndAHalfPercent) {
     EXPECT_EQ(m->CurrentState(), MonsterState::Vertigo);
 }
 
-// A monster that died (all its parts flew off) shows again whole: every part back on it, in place.
+// A monster that died (all its parts flew off) shows again whole: every part back on it, in place,
+// and running.
 TEST_F(Monsters, AMonsterShownAgainAfterDyingHasAllItsParts) {
     MonsterEntity* boss = StartToBoss();
     ASSERT_NE(boss, nullptr);
@@ -341,6 +342,8 @@ TEST_F(Monsters, AMonsterShownAgainAfterDyingHasAllItsParts) {
     const size_t parts = before.size();
     ASSERT_GT(parts, 3u);
 
+    // Killed in the middle of its first swing: the swing lands nowhere, now or at the next show.
+    ASSERT_TRUE(RunUntil([&] { return boss->CurrentState() == MonsterState::Attrack; }, 90));
     boss->ChangeHp(-boss->Hp);
     EXPECT_EQ(CountLines([&](const json& j) { return j["kind"] == "part" && j["op"] == "off"; }),
               static_cast<int>(parts));
@@ -349,6 +352,8 @@ TEST_F(Monsters, AMonsterShownAgainAfterDyingHasAllItsParts) {
     ASSERT_TRUE(RunUntil([this] { return !monsters().empty(); }, 10));
     MonsterEntity* again = monsters()[0];
     ASSERT_EQ(again->gameObject(), object);
+    EXPECT_EQ(again->CurrentState(), MonsterState::Run);
+    EXPECT_EQ(CountLines([](const json& j) { return j["kind"] == "monster" && j["op"] == "attack"; }), 0);
     EXPECT_EQ(again->CachedBody().size(), parts);
     for (MonsterBody* b : again->CachedBody()) {
         EXPECT_TRUE(b->Available());

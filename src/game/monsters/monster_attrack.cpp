@@ -24,6 +24,9 @@ void MonsterAttrack::OnStay(float deltaTime) {
 
 void MonsterAttrack::OnExit() {
     MonsterEntity* monster = Owner();
+    // A swing cut short by the monster being hidden (its death, the level's end) lands nowhere.
+    if (!monster->Available())
+        return;
     monster->AttrackFbx();
     if (NativeComponent* native = GameEntry::Native)
         native->Vibrate(native->NomalVibartePat, -1);

@@ -179,6 +179,8 @@ void MonsterEntity::OnUpdate(float elapseSeconds, float realElapseSeconds) {
 void MonsterEntity::OnHide(bool isShutdown, const framework::UserDataPtr& userData) {
     Entity::OnHide(isShutdown, userData);
     ReSetTargetPosByMonster();
+    // The machine leaves its state now, while nobody sees it, so that the next show only enters Run.
+    ChangeState(MonsterState::None);
     for (const auto& ref : m_AllBodies) {
         if (MonsterBody* body = ref.Get())
             body->ReturnToMonster();
