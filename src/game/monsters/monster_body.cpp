@@ -124,12 +124,10 @@ void MonsterBody::BulletFadeBack(int _damage, const engine::Vec3& _pos) {
         return;
     const int effective = std::max(0, _damage - m_Armor);
     CachedDamage += effective;
-    // The monster may die of this hit and take the part with it; the hit still shows.
-    engine::Ref<MonsterBody> self(this);
+    // Also a hit the armour stops: the monster reports its hit points and may lose a part. A killing
+    // hit still shows below, on the part now flying off.
     if (MonsterEntity* monster = m_Monster.Get())
         monster->ChangeHp(-effective);
-    if (!self)
-        return;
     if (m_CachedBodyType == MonsterBodyType::Heart) {
         ShowEffectAt(kHeartHitEffect, _pos);
     } else {

@@ -147,12 +147,8 @@ void MonsterRootEntity::ShowMonsterAt(int n, bool first) {
 }
 
 engine::Transform* MonsterRootEntity::GetFirstMonsterTranform() const {
-    for (const auto& ref : m_CachedMonster) {
-        if (MonsterEntity* m = ref.Get())
-            return &m->transform();
-        break;
-    }
-    return nullptr;
+    MonsterEntity* first = m_CachedMonster.empty() ? nullptr : m_CachedMonster.front().Get();
+    return first ? &first->transform() : nullptr;
 }
 
 std::vector<MonsterEntity*> MonsterRootEntity::CachedMonsters() const {
