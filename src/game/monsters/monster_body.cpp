@@ -182,14 +182,14 @@ void MonsterBody::Death() {
                                   {"type", static_cast<int>(m_CachedBodyType)}});
 }
 
-void MonsterBody::ReturnToMonster() {
+void MonsterBody::ReturnToMonster(bool leaveCopy) {
     engine::Transform* home = m_HomeParent.Get();
     if (m_Available || !home || transform().parent() == home)
         return;
     engine::Transform& t = transform();
     engine::GameObject* loose = m_LooseParent.Get();
     // The copy keeps falling where the part was; the part itself goes home, still.
-    if (loose) {
+    if (loose && leaveCopy) {
         engine::GameObject* copy = CopyLook(*gameObject(), &loose->transform());
         copy->transform().SetPositionAndRotation(t.position(), t.rotation());
         auto* body = copy->AddComponent<engine::Rigidbody>();

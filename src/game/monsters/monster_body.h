@@ -37,9 +37,10 @@ public:
     void OnUpdate(float elapseSeconds, float realElapseSeconds);
     /// Breaks off: leaves the monster's hierarchy and is thrown up (and half of the time sideways).
     void Death();
-    /// Puts a part that broke off back where it was on its monster, still and kinematic, and leaves a
-    /// copy flying in its place; a part that is still on its monster is left alone.
-    void ReturnToMonster();
+    /// Puts a part that broke off back where it was on its monster, still and kinematic, and (with
+    /// `leaveCopy`) leaves a copy of its look flying in its place; a part still on its monster is left
+    /// alone.
+    void ReturnToMonster(bool leaveCopy = true);
 
     bool Available() const { return m_Available; }
     int Armor() const { return m_Armor; }

@@ -181,9 +181,10 @@ void MonsterEntity::OnHide(bool isShutdown, const framework::UserDataPtr& userDa
     ReSetTargetPosByMonster();
     // The machine leaves its state now, while nobody sees it, so that the next show only enters Run.
     ChangeState(MonsterState::None);
+    // At shutdown nothing is left to see the debris.
     for (const auto& ref : m_AllBodies) {
         if (MonsterBody* body = ref.Get())
-            body->ReturnToMonster();
+            body->ReturnToMonster(!isShutdown);
     }
 }
 
