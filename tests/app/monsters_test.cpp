@@ -181,6 +181,30 @@ TEST_F(Monsters, AHitNoStrongerThanTheArmourStillShowsAndSounds) {
     EXPECT_EQ(g_bossHp, std::vector<float>{1.0f}) << "ChangeHp(0) still reports the hit points";
 }
 
+// A killing hit: every part flies off, the monster leaves the group before its hit points are heard
+// (ratio at or below 0, which hides the boss bar), and later hits on its parts change nothing.
+TEST_F(Monsters, AKillingHitReportsZeroAfterTheMonsterLeftTheGroup) {
+    MonsterEntity* boss = StartToBoss();
+    ASSERT_NE(boss, nullptr);
+    Listen();
+    MonsterBody* heart = PartOfType(boss, MonsterBodyType::Heart);
+    ASSERT_NE(heart, nullptr);
+    const int serial = boss->Id();
+    heart->BulletFadeBack(boss->Hp + heart->Armor() + 5, heart->transform().position());
+    EXPECT_TRUE(boss->Death);
+    EXPECT_EQ(boss->Hp, 0);
+    EXPECT_TRUE(monsters().empty());
+    EXPECT_FALSE(entities().HasEntity(serial));
+    EXPECT_EQ(heart->HitSoundSerial(), 0) << "a heart hit plays no sound";
+    Frames(2);
+    ASSERT_EQ(g_bossHp.size(), 1u);
+    EXPECT_LE(g_bossHp[0], 0.0f);
+    heart->BulletFadeBack(50, heart->transform().position());
+    Frames(2);
+    EXPECT_EQ(g_bossHp.size(), 1u);
+    EXPECT_EQ(CountLines([&](const json& j) { return j["kind"] == "monster" && j["op"] == "death"; }), 1);
+}
+
 // One floating number per 0.2 s and part, carrying the damage summed since the last one.
 TEST_F(Monsters, FloatingNumbersSumTheDamageOverTheirInterval) {
     MonsterEntity* boss = StartToBoss();
