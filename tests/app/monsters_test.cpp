@@ -8,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
 #include "engine/core/scene.h"
+#include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/mesh_renderer.h"
@@ -500,6 +501,25 @@ TEST_F(Monsters, TheFrontMonstersSwingReachesTheCrowd) {
     EXPECT_GT(counters[1]->contacts, 0) << "the back of the crowd";
     // Later swings, from the monster's own place, reach the front of the crowd as well.
     ASSERT_TRUE(RunUntil([&] { return counters[0]->contacts > 0; }, 900));
+}
+
+// Key G stuns every living monster for its stun time; key F sends every one into a dash.
+TEST_F(Monsters, KeysGAndFStunAndDashEveryMonster) {
+    RunScript(R"([{"t": 6.0, "key": "G"}, {"t": 7.0, "key": "F"}])");
+    game()->StartGame();
+    ASSERT_TRUE(RunUntil([this] { return !monsters().empty(); }, 400));
+    root()->ShowMonster(1);
+    ASSERT_TRUE(RunUntil([this] { return monsters().size() == 2; }, 30));
+    ASSERT_TRUE(RunUntil([] { return engine::Time::unscaledTime >= 6.0 + 1.0 / 60; }, 400));
+    for (MonsterEntity* m : monsters()) {
+        EXPECT_EQ(m->CurrentState(), MonsterState::Vertigo);
+        EXPECT_NEAR(m->m_VertigoTime, m->MonsterData()->PursuitTime2, 0.05f);
+    }
+    ASSERT_TRUE(RunUntil([] { return engine::Time::unscaledTime >= 7.0 + 1.0 / 60; }, 100));
+    for (MonsterEntity* m : monsters()) {
+        EXPECT_EQ(m->CurrentState(), MonsterState::Sprint);
+        EXPECT_TRUE(m->PlugDeath());
+    }
 }
 
 // Key P kills every monster: the level is won in slow motion, then the success panel is asked for.
