@@ -183,11 +183,11 @@ TEST(SettingsStoreFile, TwoWritersInOneFolderUseTemporaryFilesOfTheirOwn) {
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
-// Run in a process of its own by the test below (exec of this program): skipped otherwise.
-TEST(SettingsStoreFile, SecondProcess) {
+// Run only in a process of its own by the test below (exec of this program with disabled tests on).
+TEST(SettingsStoreFile, DISABLED_SecondProcess) {
     const char* folder = std::getenv("RW_SECOND_SAVE_DIR");
-    if (!folder)
-        GTEST_SKIP() << "runs only as the second process of the test below";
+    ASSERT_NE(folder, nullptr);
+    std::ofstream(fs::path(folder) / "second.ran") << "1";
     LogCapture log;
     SettingsStore second(folder);
     second.Load();
@@ -213,13 +213,16 @@ TEST(SettingsStoreFile, ASecondProcessOnTheSaveFolderPlaysWithoutSaving) {
     if (child == 0) {
         ::setenv("RW_SECOND_SAVE_DIR", dir.path().c_str(), 1);
         const std::string self = fs::read_symlink("/proc/self/exe").string();
-        ::execl(self.c_str(), self.c_str(), "--gtest_filter=SettingsStoreFile.SecondProcess", nullptr);
+        ::execl(self.c_str(), self.c_str(), "--gtest_filter=SettingsStoreFile.DISABLED_SecondProcess",
+                "--gtest_also_run_disabled_tests", nullptr);
         ::_exit(127);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the second process must warn and not save";
+    EXPECT_TRUE(fs::exists(dir.path() / "second.ran")) << "the second process did not run its checks";
+    fs::remove(dir.path() / "second.ran");
     EXPECT_EQ(ReadFile(dir.path() / SettingsStore::kDefaultFileName), before);
     EXPECT_TRUE(first.Saving());
     first.SetInt("Level", 5);
