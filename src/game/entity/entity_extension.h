@@ -19,6 +19,8 @@ class GunEntityData;
 class MonsterRootEntityData;
 class MonsterEntityData;
 class NpcRootEntityData;
+class NpcEntityData;
+class DeathNpcEntityData;
 class EffectData;
 
 class EntityExtension {
@@ -40,6 +42,10 @@ public:
     static void ShowMonster(framework::EntityManager* e, std::shared_ptr<MonsterEntityData> data);
     /// NpcRootEntity in "Npc", priority 80.
     static void ShowNpcRoot(framework::EntityManager* e, std::shared_ptr<NpcRootEntityData> data);
+    /// NpcEntity (one survivor) in "Npc", priority 80.
+    static void ShowNpc(framework::EntityManager* e, std::shared_ptr<NpcEntityData> data);
+    /// DeathNpcEntity (a survivor's corpse) in "Npc", priority 80.
+    static void ShowDeathNpc(framework::EntityManager* e, std::shared_ptr<DeathNpcEntityData> data);
     /// Effect in "Effect", priority 80.
     static void ShowEffect(framework::EntityManager* e, std::shared_ptr<EffectData> data);
 
