@@ -503,6 +503,20 @@ TEST_F(Monsters, TheFrontMonstersSwingReachesTheCrowd) {
     ASSERT_TRUE(RunUntil([&] { return counters[0]->contacts > 0; }, 900));
 }
 
+// Nobody shoots: the front monsters' swings kill the survivors and the last death loses the level
+// before the crowd reaches the end of the road.
+TEST_F(Monsters, AnUnopposedHordeKillsTheCrowdAndTheLevelFails) {
+    StartToBoss();
+    ASSERT_TRUE(RunUntil([this] { return !Lines("result").empty(); }, 60 * 60));
+    auto results = Lines("result");
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0]["success"], false);
+    int deaths = CountLines([](const json& j) { return j["kind"] == "survivor" && j["op"] == "death"; });
+    EXPECT_GE(deaths, 8) << "every survivor of the start and any picked up on the way";
+    EXPECT_EQ(CountLines([](const json& j) { return j["kind"] == "viewport" && j["name"] == "EndView"; }), 0);
+    EXPECT_EQ(CountLines([](const json& j) { return j["kind"] == "monster" && j["op"] == "death"; }), 0);
+}
+
 // Key G stuns every living monster for its stun time; key F sends every one into a dash.
 TEST_F(Monsters, KeysGAndFStunAndDashEveryMonster) {
     RunScript(R"([{"t": 6.0, "key": "G"}, {"t": 7.0, "key": "F"}])");

@@ -27,6 +27,7 @@ void EndComponent::OnTriggerEnter(engine::Collider& other) {
     if (!game)
         return;
     game->SuccessGame(std::make_shared<GameResultArgs>(true));
+    npcs->NpcLive(0.5f);
     if (GunEntity* gun = game->GunEntity.Get())
         EntityExtension::HideEntity(GameEntry::Entity, gun);
     if (Camerafollow* camera = game->Camerafollow.Get()) {

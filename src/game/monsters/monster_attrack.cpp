@@ -8,6 +8,7 @@
 #include "game/game_entry.h"
 #include "game/monsters/monster_entity.h"
 #include "game/platform/native_component.h"
+#include "game/survivors/npc_root_entity.h"
 
 namespace ZorSpace {
 
@@ -39,6 +40,10 @@ void MonsterAttrack::OnExit() {
             camera->CameraShake(0.8f);
     }
     engine::Trace::Write("monster", {{"op", "attack"}, {"id", monster->Id()}, {"shake", shake}});
+    if (monster->PlugDeath() && game) {
+        if (NpcRootEntity* npcs = game->NpcRoot.Get())
+            npcs->DeathAllNPC();
+    }
 }
 
 }  // namespace ZorSpace

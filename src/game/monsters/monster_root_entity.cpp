@@ -19,6 +19,7 @@
 #include "game/flow/gamen_end_event.h"
 #include "game/game_entry.h"
 #include "game/monsters/monster_entity.h"
+#include "game/survivors/npc_root_entity.h"
 #include "game/weapons/gun_entity.h"
 #include "libs/spline/spline.h"
 #include "libs/spline/spline_follower.h"
@@ -175,6 +176,8 @@ void MonsterRootEntity::MinMonster(MonsterEntity* monster) {
     if (game) {
         if (MonsterRootEntity* root = game->MonsterRoot.Get())
             root->StopMove();
+        if (NpcRootEntity* npcs = game->NpcRoot.Get())
+            npcs->SurviveAllNpcInRoad();
         if (auto* camera = game->Camerafollow.Get())
             camera->SetViewPort(ViewPort::SurviveView);
     }
