@@ -517,7 +517,8 @@ TEST_F(Monsters, AnUnopposedHordeKillsTheCrowdAndTheLevelFails) {
     EXPECT_EQ(CountLines([](const json& j) { return j["kind"] == "monster" && j["op"] == "death"; }), 0);
 }
 
-// Key G stuns every living monster for its stun time; key F sends every one into a dash.
+// Key G stuns every living monster for its stun time; key F sends every one into a dash whose attack
+// kills every survivor.
 TEST_F(Monsters, KeysGAndFStunAndDashEveryMonster) {
     RunScript(R"([{"t": 6.0, "key": "G"}, {"t": 7.0, "key": "F"}])");
     game()->StartGame();
@@ -534,6 +535,9 @@ TEST_F(Monsters, KeysGAndFStunAndDashEveryMonster) {
         EXPECT_EQ(m->CurrentState(), MonsterState::Sprint);
         EXPECT_TRUE(m->PlugDeath());
     }
+    // The attack that ends the dash kills every survivor: the level is lost.
+    ASSERT_TRUE(RunUntil([this] { return !Lines("result").empty(); }, 200));
+    EXPECT_EQ(Lines("result")[0]["success"], false);
 }
 
 // Key P kills every monster: the level is won in slow motion, then the success panel is asked for.
