@@ -10,3 +10,4 @@ cmake --build --preset "$preset"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 ctest --preset "$preset" -j "$(nproc)"
 bash scripts/fuzz.sh short
+bash scripts/fuzz.sh regress

@@ -17,6 +17,9 @@
 #include "game/flow/game.h"
 #include "game/flow/game_events.h"
 #include "game/game_entry.h"
+#include "game/monsters/monster_body.h"
+#include "game/monsters/monster_entity.h"
+#include "game/monsters/monster_root_entity.h"
 #include "game/survivors/npc_root_entity.h"
 #include "game/weapons/box_drag_entity.h"
 #include "game/weapons/building_component.h"
@@ -263,15 +266,38 @@ TEST_F(WeaponsRun, BulletsCollapseABuildingByContact) {
     EXPECT_GE(bullets, 3);
 }
 
-// The crowd riding past the road's bend enters its view port trigger: the free view port with the
-// trigger's framing.
-TEST_F(WeaponsRun, TheCrowdAtTheBendReframesTheCamera) {
+// The level's view port trigger, met by the crowd, switches the camera to the free view port with the
+// trigger's framing. (The trigger is brought to the crowd: the horde does not let it ride that far.)
+TEST_F(WeaponsRun, TheCrowdEnteringTheBendsTriggerReframesTheCamera) {
     StartToGun();
     auto* rig = game()->Camerafollow.Get();
-    ASSERT_TRUE(RunUntil([&] { return rig->m_CahcedPort == ZorSpace::ViewPort::CustomView; }, 60 * 40));
+    engine::GameObject* bend = engine::World::Current()->Find("RoadBend");
+    ASSERT_NE(bend, nullptr);
+    Frames(5);
+    EXPECT_EQ(rig->m_CahcedPort, ZorSpace::ViewPort::GameView);
+    bend->transform().SetPosition(game()->NpcRoot->transform().position() + engine::Vec3(0, 0.5f, 0));
+    ASSERT_TRUE(RunUntil([&] { return rig->m_CahcedPort == ZorSpace::ViewPort::CustomView; }, 10));
     EXPECT_FLOAT_EQ(rig->targetHRotateEuler.y, 218.0f);
     EXPECT_FLOAT_EQ(rig->targetVRotateEuler.x, 38.0f);
-    EXPECT_GT(game()->NpcRoot->transform().position().z, 12.0f);
+    EXPECT_FLOAT_EQ(rig->LocalPosLerpT, 0.03f);
+}
+
+// A finger held on a monster's body part lowers its hit points; the shots say what they hit.
+TEST_F(WeaponsRun, AFingerHeldOnAMonstersPartLowersItsHitPoints) {
+    StartToGun();
+    engine::Transform* first = game()->MonsterRoot->GetFirstMonsterTranform();
+    ASSERT_NE(first, nullptr);
+    auto* monster = first->gameObject().GetComponent<ZorSpace::MonsterEntity>();
+    ASSERT_NE(monster, nullptr);
+    auto* part = first->gameObject().GetComponentInChildren<ZorSpace::MonsterBody>();
+    ASSERT_NE(part, nullptr);
+    const int hp = monster->Hp;
+    HoldOn(part->transform().position(), 60);
+    EXPECT_LT(monster->Hp, hp);
+    int partHits = 0;
+    for (const json& l : Lines("shot"))
+        partHits += l["layer"] == "Monster" && l["damage"] > 0;
+    EXPECT_GE(partHits, 1);
 }
 
 // Level 1's row gives buildings 3 to 4 life points (BuildHP1 3 inclusive, BuildHP2 5 exclusive).

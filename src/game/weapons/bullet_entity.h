@@ -26,7 +26,7 @@ public:
     void DestroyWithBuild();
     void ClearTrailrender();
 
-    int GetDamageValue() override { return 1; }
+    int GetDamageValue() const override { return 1; }
     void DamageFadeBack(bool destroy) override;
 
     float MaxDis = 30.0f;

@@ -7,7 +7,7 @@ class IDamage {
 public:
     virtual ~IDamage() = default;
     /// The damage this object deals to a building it touches.
-    virtual int GetDamageValue() = 0;
+    virtual int GetDamageValue() const = 0;
     /// The building reports the contact back; `destroy` is false when this contact collapsed it.
     virtual void DamageFadeBack(bool destroy) = 0;
 };

@@ -52,7 +52,7 @@ TEST(Bullet, ShownBelowTheRoadItEndsOnItsFirstStep) {
 // Something that damages buildings, and what the buildings told it back.
 class Rammer : public engine::Component, public IDamage {
 public:
-    int GetDamageValue() override { return damage; }
+    int GetDamageValue() const override { return damage; }
     void DamageFadeBack(bool destroy) override { fadeBacks.push_back(destroy); }
     int damage = 1;
     std::vector<bool> fadeBacks;
