@@ -68,6 +68,7 @@ int RunGame(Options o) {
         }
     }
 
+    engine::Log::Info("content folder '{}'", o.content);
     GameRuntime runtime;
     std::string error;
     if (!runtime.Start(o, error)) {
