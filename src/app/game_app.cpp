@@ -6,9 +6,12 @@
 #include <memory>
 #include <thread>
 
+#include "app/autoplay_bot.h"
 #include "app/content_validator.h"
 #include "app/frame_pacer.h"
 #include "app/game_runtime.h"
+#include "app/level_tally.h"
+#include "app/trace_tap.h"
 #include "engine/core/content_root.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -22,6 +25,7 @@ namespace app {
 namespace {
 
 constexpr double kDefaultHeadlessSeconds = 60.0;
+constexpr double kBotSecondsPerLevel = 300.0;
 constexpr int kUnknownRefreshRate = 60;
 
 bool DisplayAvailable() {
@@ -38,14 +42,24 @@ int RunGame(Options o) {
     engine::ParseLogLevel(o.logLevel, level);
     framework::Log::SetLevel(level);
 
+    // The bot's tally reads the trace as it is written, so an autoplay run always keeps one, in a file
+    // only when asked for.
+    std::unique_ptr<LevelTally> tally;
+    std::unique_ptr<TraceTap> tap;
+    if (o.autoplay) {
+        tally = std::make_unique<LevelTally>();
+        tap = std::make_unique<TraceTap>([t = tally.get()](std::string_view line) { t->Read(line); });
+    }
     if (!o.trace.empty()) {
         std::string error;
-        if (!engine::Trace::Open(o.trace, error)) {
+        if (!(tap ? tap->OpenFile(o.trace, error) : engine::Trace::Open(o.trace, error))) {
             std::cerr << "rotorwatch: " << error << "\n";
             return 2;
         }
         framework::Log::RouteToTrace();
     }
+    if (tap)
+        engine::Trace::OpenStream(&tap->stream());
     struct TraceCloser {
         ~TraceCloser() { engine::Trace::Close(); }
     } closeTrace;
@@ -76,9 +90,22 @@ int RunGame(Options o) {
         return 2;
     }
 
-    // A headless run needs an end; a windowed one ends when the window closes.
-    double seconds =
-        o.seconds.value_or(o.frames || !runtime.fixedFrameTime() ? 0.0 : kDefaultHeadlessSeconds);
+    std::unique_ptr<AutoplayBot> bot;
+    if (o.autoplay) {
+        BotSettings settings{o.botSkill, o.levels, o.seed};
+        bot = std::make_unique<AutoplayBot>(
+            runtime.engine().world(), *tally, settings,
+            [](const LevelTally::Level& played) { std::cout << LevelTally::Format(played) << std::endl; });
+        // After the window's and the script's sources, so the bot's finger is the one that counts.
+        runtime.engine().AddInputSource(bot.get());
+        engine::Log::Info("autoplay at skill {}", o.botSkill);
+    }
+
+    // A headless run needs an end; a windowed one ends when the window closes. A bot with levels to
+    // play ends the run itself, within a generous time in case the game stops going anywhere.
+    const bool botEnds = bot && o.levels > 0 && !o.seconds && !o.frames;
+    double defaultSeconds = botEnds ? kBotSecondsPerLevel * o.levels : kDefaultHeadlessSeconds;
+    double seconds = o.seconds.value_or(o.frames || !runtime.fixedFrameTime() ? 0.0 : defaultSeconds);
     std::int64_t frames = o.frames.value_or(0);
     std::unique_ptr<FramePacer> pacer;
     if (!runtime.fixedFrameTime()) {
@@ -99,7 +126,7 @@ int RunGame(Options o) {
             break;
         if (seconds > 0.0 && engine::Time::unscaledTime + 1e-9 >= seconds)
             break;
-        if (runtime.Finished())
+        if (runtime.Finished() || (bot && bot->Done()))
             break;
         if (runtime.fixedFrameTime()) {
             runtime.Frame(static_cast<float>(o.dt));
@@ -128,6 +155,11 @@ int RunGame(Options o) {
     if (!failure.empty()) {
         std::cerr << "rotorwatch: " << failure << "\n";
         return 2;
+    }
+    if (botEnds && !bot->Done() && !runtime.Finished()) {
+        std::cerr << "rotorwatch: the bot played " << bot->levelsPlayed() << " of " << o.levels
+                  << " levels in " << seconds << " s\n";
+        return 1;
     }
     return 0;
 }

@@ -35,6 +35,11 @@ ParseResult ParseOptions(int argc, char** argv, Options& o) {
                    "unknown; 0 for none)")
         ->check(CLI::Range(0, 1000));
     cli.add_flag("--validate-content", o.validateContent, "Load every content file, report faults and exit");
+    cli.add_flag(
+        "--autoplay", o.autoplay,
+        "The bot plays, through the finger and taps (with --levels N: N levels, a summary line each)");
+    cli.add_option("--bot-skill", o.botSkill, "Skill of the autoplay bot from 0 (clumsy) to 1 (default 0.8)")
+        ->check(CLI::Range(0.0, 1.0));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
