@@ -1,7 +1,5 @@
 #include "app/content_validator.h"
 
-#include <algorithm>
-#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
@@ -21,8 +19,6 @@
 
 namespace app {
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr const char* kScenes = "Assets/GameMain/Scenes/";
 constexpr const char* kMonsters = "Assets/GameMain/Prefabs/Monsters/";
@@ -112,18 +108,17 @@ int ValidateContent(const engine::ContentRoot& content, std::ostream& summary, s
     engine::SceneLoader loader(content, engine::ComponentRegistry::Instance());
     int faulty = 0, files = 0;
     for (const char* folder : {"Assets/GameMain/Scenes", "Assets/GameMain/Prefabs", "Assets/GameMain/UI"}) {
-        fs::path dir = content.Resolve(folder);
-        std::error_code ec;
-        if (!fs::is_directory(dir, ec))
+        // Sorted, by the names the content uses, without following links to folders: a link loop
+        // or a link out of the root is reported when its file is read.
+        std::vector<std::string> paths;
+        try {
+            paths = content.List(folder, ".json");
+        } catch (const engine::ContentError& e) {
+            faults << e.what() << "\n";
+            ++faulty;
             continue;
-        std::vector<fs::path> paths;
-        for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-            if (entry.is_regular_file() && entry.path().extension() == ".json")
-                paths.push_back(entry.path());
         }
-        std::sort(paths.begin(), paths.end());  // the same order of messages on every machine
-        for (const fs::path& p : paths) {
-            std::string rel = fs::relative(p, content.root()).generic_string();
+        for (const std::string& rel : paths) {
             ++files;
             try {
                 loader.Validate(rel, engine.world());

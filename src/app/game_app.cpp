@@ -34,22 +34,24 @@ bool DisplayAvailable() {
     return (x && *x) || (wl && *wl);
 }
 
-}  // namespace
+// The run's own exit code, or 1 when the trace it was asked for could not be written whole.
+int EndRun(int code, bool tracing, const TraceTap* tap) {
+    if (!tracing && !tap)
+        return code;
+    engine::Trace::Close();
+    if (!tracing || !(engine::Trace::Failed() || (tap && tap->fileFailed())))
+        return code;
+    std::cerr << "rotorwatch: the trace could not be written\n";
+    return code != 0 ? code : 1;
+}
 
-int RunGame(Options o) {
+// `tap` and `tally` are the autoplay bot's (null without it): the trace goes through the tap to the tally.
+int Run(Options& o, TraceTap* tap, LevelTally* tally) {
     ResolveDefaults(o);
     engine::LogLevel level = engine::LogLevel::Info;
     engine::ParseLogLevel(o.logLevel, level);
     framework::Log::SetLevel(level);
 
-    // The bot's tally reads the trace as it is written, so an autoplay run always keeps one, in a file
-    // only when asked for.
-    std::unique_ptr<LevelTally> tally;
-    std::unique_ptr<TraceTap> tap;
-    if (o.autoplay) {
-        tally = std::make_unique<LevelTally>();
-        tap = std::make_unique<TraceTap>([t = tally.get()](std::string_view line) { t->Read(line); });
-    }
     if (!o.trace.empty()) {
         std::string error;
         if (!(tap ? tap->OpenFile(o.trace, error) : engine::Trace::Open(o.trace, error))) {
@@ -60,9 +62,6 @@ int RunGame(Options o) {
     }
     if (tap)
         engine::Trace::OpenStream(&tap->stream());
-    struct TraceCloser {
-        ~TraceCloser() { engine::Trace::Close(); }
-    } closeTrace;
 
     if (o.validateContent) {
         engine::ContentRoot content(o.content);
@@ -162,6 +161,28 @@ int RunGame(Options o) {
         return 1;
     }
     return 0;
+}
+
+}  // namespace
+
+int RunGame(Options o) {
+    const bool tracing = !o.trace.empty();
+    // The bot's tally reads the trace as it is written, so an autoplay run always keeps one, in a file
+    // only when asked for. Both outlive the trace, which EndRun closes.
+    std::unique_ptr<LevelTally> tally;
+    std::unique_ptr<TraceTap> tap;
+    if (o.autoplay) {
+        tally = std::make_unique<LevelTally>();
+        tap = std::make_unique<TraceTap>([t = tally.get()](std::string_view line) { t->Read(line); });
+    }
+    int code = 1;
+    try {
+        code = Run(o, tap.get(), tally.get());
+    } catch (...) {
+        EndRun(1, tracing, tap.get());
+        throw;
+    }
+    return EndRun(code, tracing, tap.get());
 }
 
 }  // namespace app
