@@ -16,6 +16,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layer_settings.h"
+#include "engine/physics/rigidbody.h"
 
 namespace app {
 namespace {
@@ -36,12 +37,16 @@ public:
 
     void Walk(const engine::GameObject& go, const std::string& parentPath) {
         std::string path = parentPath.empty() ? go.name() : parentPath + "/" + go.name();
-        bool collider = false, trigger = false;
+        bool collider = false, trigger = false, body = false;
+        std::string receiver;
         for (const auto& c : go.components()) {
             if (const auto* col = dynamic_cast<const engine::Collider*>(c.get())) {
                 collider = true;
                 trigger = trigger || col->isTrigger();
             }
+            body = body || dynamic_cast<const engine::Rigidbody*>(c.get()) != nullptr;
+            if (receiver.empty() && engine::ComponentRegistry::Instance().ReceivesTriggers(*c))
+                receiver = engine::ComponentRegistry::Instance().NameOf(*c);
         }
         const std::string& layer = engine::Layers::LayerToName(go.layer());
         // The gun's ray sees "Default" and "Monster" and hits triggers: a level trigger on "Default"
@@ -51,6 +56,11 @@ public:
         if (monster_ && collider && layer != "Monster")
             Fault(path,
                   "collider on layer '" + layer + "' in a monster: the gun's ray needs layer 'Monster'");
+        // Trigger contacts reach only a collider's own object and the object of its rigid body.
+        if (!receiver.empty() && !collider && !body)
+            Fault(path,
+                  "'" + receiver +
+                      "' reacts to triggers, but this object has no collider or rigid body to get them");
         for (const engine::Transform* child : go.transform().children())
             Walk(child->gameObject(), path);
     }

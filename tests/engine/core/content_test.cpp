@@ -47,6 +47,28 @@ struct Linker : Component {
     void Awake() override { itemSetAtAwake = static_cast<bool>(item); }
 };
 
+// Reacts to trigger contacts, through a base class or with an override it keeps to itself.
+struct Sensor : Component {
+    void OnTriggerEnter(Collider&) override {}
+};
+struct NamedSensor : Sensor {};
+class HiddenSensor : public Component {
+    void OnTriggerEnter(Collider&) override {}
+};
+
+TEST(ComponentRegistry, KnowsWhichTypesReactToTriggers) {
+    ComponentRegistry registry;
+    registry.Register<Spinner>("Spinner");
+    registry.Register<Sensor>("Sensor");
+    registry.Register<NamedSensor>("NamedSensor");
+    registry.Register<HiddenSensor>("HiddenSensor");
+    EXPECT_FALSE(registry.ReceivesTriggers(Spinner{}));
+    EXPECT_TRUE(registry.ReceivesTriggers(Sensor{}));
+    EXPECT_TRUE(registry.ReceivesTriggers(NamedSensor{})) << "an override in a base counts";
+    EXPECT_TRUE(registry.ReceivesTriggers(HiddenSensor{})) << "a private override counts";
+    EXPECT_FALSE(registry.ReceivesTriggers(Linker{})) << "an unregistered type reacts to nothing known";
+}
+
 class Content : public ::testing::Test {
 protected:
     Content()
