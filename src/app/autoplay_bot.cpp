@@ -36,6 +36,11 @@ float MaxStep(double s) {
     return static_cast<float>(15.0 + 45.0 * s);
 }
 
+BotSettings Clamped(BotSettings s) {
+    s.skill = std::clamp(s.skill, 0.0, 1.0);
+    return s;
+}
+
 std::optional<engine::Vec2> Visible(engine::World& world, const char* node) {
     return engine::UiTree::FindNodeScreenPoint(world, node);
 }
@@ -45,13 +50,10 @@ std::optional<engine::Vec2> Visible(engine::World& world, const char* node) {
 AutoplayBot::AutoplayBot(engine::World& world, LevelTally& tally, BotSettings settings, LevelDone onLevel)
     : world_(world),
       tally_(tally),
-      settings_(settings),
+      settings_(Clamped(settings)),
       onLevel_(std::move(onLevel)),
       random_(settings.seed ^ 0x9e3779b97f4a7c15ull),
-      aim_(Responsiveness(std::clamp(settings.skill, 0.0, 1.0)),
-           MaxStep(std::clamp(settings.skill, 0.0, 1.0))) {
-    settings_.skill = std::clamp(settings_.skill, 0.0, 1.0);
-}
+      aim_(Responsiveness(settings_.skill), MaxStep(settings_.skill)) {}
 
 double AutoplayBot::Uniform(double lo, double hi) {
     return std::uniform_real_distribution<double>(lo, hi)(random_);
