@@ -61,7 +61,8 @@ ParseResult ParseOptions(int argc, char** argv, Options& o) {
         ->check(CLI::Range(0.0001, 0.25));
     cli.add_option("--seed", o.seed, "Seed of the random generator (default 1)")
         ->check(WholeNumber<std::uint64_t>());
-    cli.add_option("--content", o.content, "Content folder (default: ./content)")
+    cli.add_option("--content", o.content,
+                   "Content folder (default: the one installed with the binary, else ./content)")
         ->check(CLI::ExistingDirectory);
     cli.add_option("--save-dir", o.saveDir, "Save folder (default: $XDG_DATA_HOME/rotorwatch)");
     cli.add_option("--script", o.script, "JSON script of timed input actions (docs/script.md)")
