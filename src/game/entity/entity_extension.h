@@ -17,7 +17,10 @@ class EntityData;
 class PlaneEntityData;
 class GunEntityData;
 class MonsterRootEntityData;
+class MonsterEntityData;
 class NpcRootEntityData;
+class NpcEntityData;
+class DeathNpcEntityData;
 class EffectData;
 
 class EntityExtension {
@@ -35,8 +38,14 @@ public:
     static void ShowPlayerGun(framework::EntityManager* e, std::shared_ptr<GunEntityData> data);
     /// MonsterRootEntity in "Monster", priority 90.
     static void ShowMonsterRoot(framework::EntityManager* e, std::shared_ptr<MonsterRootEntityData> data);
+    /// MonsterEntity (one monster of the horde) in "Monster", priority 90.
+    static void ShowMonster(framework::EntityManager* e, std::shared_ptr<MonsterEntityData> data);
     /// NpcRootEntity in "Npc", priority 80.
     static void ShowNpcRoot(framework::EntityManager* e, std::shared_ptr<NpcRootEntityData> data);
+    /// NpcEntity (one survivor) in "Npc", priority 80.
+    static void ShowNpc(framework::EntityManager* e, std::shared_ptr<NpcEntityData> data);
+    /// DeathNpcEntity (a survivor's corpse) in "Npc", priority 80.
+    static void ShowDeathNpc(framework::EntityManager* e, std::shared_ptr<DeathNpcEntityData> data);
     /// Effect in "Effect", priority 80.
     static void ShowEffect(framework::EntityManager* e, std::shared_ptr<EffectData> data);
 
