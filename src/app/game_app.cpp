@@ -6,9 +6,12 @@
 #include <memory>
 #include <thread>
 
+#include "app/autoplay_bot.h"
 #include "app/content_validator.h"
 #include "app/frame_pacer.h"
 #include "app/game_runtime.h"
+#include "app/level_tally.h"
+#include "app/trace_tap.h"
 #include "engine/core/content_root.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -22,6 +25,7 @@ namespace app {
 namespace {
 
 constexpr double kDefaultHeadlessSeconds = 60.0;
+constexpr double kBotSecondsPerLevel = 300.0;
 constexpr int kUnknownRefreshRate = 60;
 
 bool DisplayAvailable() {
@@ -31,17 +35,18 @@ bool DisplayAvailable() {
 }
 
 // The run's own exit code, or 1 when the trace it was asked for could not be written whole.
-int EndRun(int code, bool tracing) {
-    if (!tracing)
+int EndRun(int code, bool tracing, const TraceTap* tap) {
+    if (!tracing && !tap)
         return code;
     engine::Trace::Close();
-    if (!engine::Trace::Failed())
+    if (!tracing || !(engine::Trace::Failed() || (tap && tap->fileFailed())))
         return code;
     std::cerr << "rotorwatch: the trace could not be written\n";
     return code != 0 ? code : 1;
 }
 
-int Run(Options& o) {
+// `tap` and `tally` are the autoplay bot's (null without it): the trace goes through the tap to the tally.
+int Run(Options& o, TraceTap* tap, LevelTally* tally) {
     ResolveDefaults(o);
     engine::LogLevel level = engine::LogLevel::Info;
     engine::ParseLogLevel(o.logLevel, level);
@@ -49,12 +54,14 @@ int Run(Options& o) {
 
     if (!o.trace.empty()) {
         std::string error;
-        if (!engine::Trace::Open(o.trace, error)) {
+        if (!(tap ? tap->OpenFile(o.trace, error) : engine::Trace::Open(o.trace, error))) {
             std::cerr << "rotorwatch: " << error << "\n";
             return 2;
         }
         framework::Log::RouteToTrace();
     }
+    if (tap)
+        engine::Trace::OpenStream(&tap->stream());
 
     if (o.validateContent) {
         engine::ContentRoot content(o.content);
@@ -74,6 +81,7 @@ int Run(Options& o) {
         }
     }
 
+    engine::Log::Info("content folder '{}'", o.content);
     GameRuntime runtime;
     std::string error;
     if (!runtime.Start(o, error)) {
@@ -81,9 +89,22 @@ int Run(Options& o) {
         return 2;
     }
 
-    // A headless run needs an end; a windowed one ends when the window closes.
-    double seconds =
-        o.seconds.value_or(o.frames || !runtime.fixedFrameTime() ? 0.0 : kDefaultHeadlessSeconds);
+    std::unique_ptr<AutoplayBot> bot;
+    if (o.autoplay) {
+        BotSettings settings{o.botSkill, o.levels, o.seed};
+        bot = std::make_unique<AutoplayBot>(
+            runtime.engine().world(), *tally, settings,
+            [](const LevelTally::Level& played) { std::cout << LevelTally::Format(played) << std::endl; });
+        // After the window's and the script's sources, so the bot's finger is the one that counts.
+        runtime.engine().AddInputSource(bot.get());
+        engine::Log::Info("autoplay at skill {}", o.botSkill);
+    }
+
+    // A headless run needs an end; a windowed one ends when the window closes. A bot with levels to
+    // play ends the run itself, within a generous time in case the game stops going anywhere.
+    const bool botEnds = bot && o.levels > 0 && !o.seconds && !o.frames;
+    double defaultSeconds = botEnds ? kBotSecondsPerLevel * o.levels : kDefaultHeadlessSeconds;
+    double seconds = o.seconds.value_or(o.frames || !runtime.fixedFrameTime() ? 0.0 : defaultSeconds);
     std::int64_t frames = o.frames.value_or(0);
     std::unique_ptr<FramePacer> pacer;
     if (!runtime.fixedFrameTime()) {
@@ -104,7 +125,7 @@ int Run(Options& o) {
             break;
         if (seconds > 0.0 && engine::Time::unscaledTime + 1e-9 >= seconds)
             break;
-        if (runtime.Finished())
+        if (runtime.Finished() || (bot && bot->Done()))
             break;
         if (runtime.fixedFrameTime()) {
             runtime.Frame(static_cast<float>(o.dt));
@@ -134,6 +155,11 @@ int Run(Options& o) {
         std::cerr << "rotorwatch: " << failure << "\n";
         return 2;
     }
+    if (botEnds && !bot->Done() && !runtime.Finished()) {
+        std::cerr << "rotorwatch: the bot played " << bot->levelsPlayed() << " of " << o.levels
+                  << " levels in " << seconds << " s\n";
+        return 1;
+    }
     return 0;
 }
 
@@ -141,14 +167,22 @@ int Run(Options& o) {
 
 int RunGame(Options o) {
     const bool tracing = !o.trace.empty();
+    // The bot's tally reads the trace as it is written, so an autoplay run always keeps one, in a file
+    // only when asked for. Both outlive the trace, which EndRun closes.
+    std::unique_ptr<LevelTally> tally;
+    std::unique_ptr<TraceTap> tap;
+    if (o.autoplay) {
+        tally = std::make_unique<LevelTally>();
+        tap = std::make_unique<TraceTap>([t = tally.get()](std::string_view line) { t->Read(line); });
+    }
     int code = 1;
     try {
-        code = Run(o);
+        code = Run(o, tap.get(), tally.get());
     } catch (...) {
-        EndRun(1, tracing);
+        EndRun(1, tracing, tap.get());
         throw;
     }
-    return EndRun(code, tracing);
+    return EndRun(code, tracing, tap.get());
 }
 
 }  // namespace app

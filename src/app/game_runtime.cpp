@@ -106,7 +106,8 @@ bool GameRuntime::Start(const Options& o, std::string& error) {
     }
 
     headless_ = o.headless;
-    levels_ = o.levels;
+    // The bot ends its own levels, at the result form's button.
+    levels_ = o.autoplay ? 0 : o.levels;
     ZorSpace::AnalyticsEventLog::SetSaveDirectory(o.saveDir);
     if (!headless_) {
         window_ = std::make_unique<engine::Window>();

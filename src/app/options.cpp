@@ -61,7 +61,8 @@ ParseResult ParseOptions(int argc, char** argv, Options& o) {
         ->check(CLI::Range(0.0001, 0.25));
     cli.add_option("--seed", o.seed, "Seed of the random generator (default 1)")
         ->check(WholeNumber<std::uint64_t>());
-    cli.add_option("--content", o.content, "Content folder (default: ./content)")
+    cli.add_option("--content", o.content,
+                   "Content folder (default: the one installed with the binary, else ./content)")
         ->check(CLI::ExistingDirectory);
     cli.add_option("--save-dir", o.saveDir, "Save folder (default: $XDG_DATA_HOME/rotorwatch)");
     cli.add_option("--script", o.script, "JSON script of timed input actions (docs/script.md)")
@@ -82,6 +83,12 @@ ParseResult ParseOptions(int argc, char** argv, Options& o) {
         ->check(WholeNumber<int>())
         ->check(CLI::Range(0, 1000));
     cli.add_flag("--validate-content", o.validateContent, "Load every content file, report faults and exit");
+    cli.add_flag(
+        "--autoplay", o.autoplay,
+        "The bot plays, through the finger and taps (with --levels N: N levels, a summary line each)");
+    cli.add_option("--bot-skill", o.botSkill, "Skill of the autoplay bot from 0 (clumsy) to 1 (default 0.8)")
+        ->check(kFiniteNumber)
+        ->check(CLI::Range(0.0, 1.0));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -25,6 +25,9 @@ struct Options {
     /// Frame cap of window runs: unset follows the display's refresh rate, 0 is uncapped.
     std::optional<int> fps;
     bool validateContent = false;
+    /// The autoplay bot plays (docs/bot.md), at this skill from 0 (clumsy) to 1 (sharp).
+    bool autoplay = false;
+    double botSkill = 0.8;
 };
 
 struct ParseResult {

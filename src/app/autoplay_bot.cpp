@@ -1,0 +1,251 @@
+#include "app/autoplay_bot.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "app/monster_spotter.h"
+#include "engine/core/game_object.h"
+#include "engine/core/trace.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/ui/screen.h"
+#include "engine/ui/ui_tree.h"
+
+namespace app {
+namespace {
+
+// How a player's hand varies with skill s (0 to 1).
+constexpr double kFastestReaction = 0.12;  // seconds, at s = 1
+constexpr double kSlowestReaction = 0.85;  // seconds added at s = 0
+constexpr float kMaxJitter = 60.0f;        // pixels of aim error at s = 0
+constexpr double kJitterHold = 0.45;       // seconds one aim error lasts
+constexpr double kLetGoPerSecond = 0.6;    // chance a second of lifting the finger, at s = 0
+constexpr double kShortestRest = 0.3;      // seconds
+constexpr double kLongestRestAdded = 0.9;  // seconds added at s = 0
+constexpr double kRetapAfter = 1.0;        // a press the form did not take is tried again
+constexpr float kEdgeMargin = 24.0f;       // pixels: a finger this close to the edge is put down anew
+
+float Responsiveness(double s) {
+    return static_cast<float>(0.3 + 0.45 * s);
+}
+float MaxStep(double s) {
+    return static_cast<float>(15.0 + 45.0 * s);
+}
+
+BotSettings Clamped(BotSettings s) {
+    s.skill = std::clamp(s.skill, 0.0, 1.0);
+    return s;
+}
+
+std::optional<engine::Vec2> Visible(engine::World& world, const char* node) {
+    return engine::UiTree::FindNodeScreenPoint(world, node);
+}
+
+}  // namespace
+
+AutoplayBot::AutoplayBot(engine::World& world, LevelTally& tally, BotSettings settings, LevelDone onLevel)
+    : world_(world),
+      tally_(tally),
+      settings_(Clamped(settings)),
+      onLevel_(std::move(onLevel)),
+      random_(settings.seed ^ 0x9e3779b97f4a7c15ull),
+      aim_(Responsiveness(settings_.skill), MaxStep(settings_.skill)) {}
+
+double AutoplayBot::Uniform(double lo, double hi) {
+    return std::uniform_real_distribution<double>(lo, hi)(random_);
+}
+
+double AutoplayBot::Reaction() {
+    return kFastestReaction + (1.0 - settings_.skill) * kSlowestReaction + Uniform(0.0, 0.1);
+}
+
+void AutoplayBot::Note(const std::string& action) {
+    engine::Trace::Write("input", {{"action", "bot " + action}});
+}
+
+void AutoplayBot::Poll(double now) {
+    const double dt = last_ < 0.0 ? 0.0 : std::max(0.0, now - last_);
+    last_ = now;
+    if (releasePending_) {
+        // The press of a tap lasts one whole frame, like a quick finger.
+        engine::Input::SetMouseButton(0, false);
+        releasePending_ = false;
+        if (levelEndsOnRelease_) {
+            levelEndsOnRelease_ = false;
+            LevelTally::Level done = tally_.Close();
+            ++levelsPlayed_;
+            if (onLevel_)
+                onLevel_(done);
+        }
+        return;
+    }
+    if (fingerDown_ && !engine::Input::GetMouseButton(0)) {
+        // Something else let go of the button (the window lost focus): start the drag anew.
+        fingerDown_ = false;
+        aim_.Release();
+    }
+    if (Done() || HandleButtons(now))
+        return;
+    Aim(now, dt);
+}
+
+bool AutoplayBot::HandleButtons(double now) {
+    Button b = Button::None;
+    const char* name = nullptr;
+    std::optional<engine::Vec2> at;
+    if ((at = Visible(world_, kSuccessButton))) {
+        b = Button::Success;
+        name = kSuccessButton;
+    } else if ((at = Visible(world_, kFailButton))) {
+        b = Button::Fail;
+        name = kFailButton;
+    } else if ((at = Visible(world_, kStartButton))) {
+        b = Button::Start;
+        name = kStartButton;
+    }
+    if (b == Button::None) {
+        seenButton_ = Button::None;
+        return false;
+    }
+    if (b != seenButton_) {
+        seenButton_ = b;
+        buttonSince_ = now;
+        buttonReadyAt_ = b == Button::Success ? -1.0 : now + Reaction();
+        tappedThisForm_ = false;
+    }
+    if (fingerDown_) {
+        FingerUp();  // hands off the gun while a form waits for a press
+        return true;
+    }
+    if (b == Button::Success && buttonReadyAt_ < 0.0) {
+        // A player watches the survivors board before going on; the panel says the boarding is over.
+        if (!Visible(world_, kEvacuatedPanel) && now - buttonSince_ < kEvacuationWait)
+            return true;
+        buttonReadyAt_ = now + Reaction();
+    }
+    if (now < buttonReadyAt_ || now < nextTapAt_)
+        return true;
+    Tap(name, *at, b != Button::Start);
+    nextTapAt_ = now + kRetapAfter;
+    return true;
+}
+
+void AutoplayBot::Aim(double now, double dt) {
+    engine::Camera* camera = engine::Camera::MainOf(world_);
+    const engine::GameObject* arm = MonsterSpotter::FindArmPoint(world_);
+    std::vector<SeenPart> parts;
+    if (camera && arm)
+        parts = MonsterSpotter::See(world_, *camera);
+    if (parts.empty()) {
+        if (fingerDown_)
+            FingerUp();
+        target_ = nullptr;
+        return;
+    }
+
+    // Stay on the monster being shot while it lives; otherwise the nearest one.
+    const engine::GameObject* monster = nullptr;
+    const engine::GameObject* previousMonster = nullptr;
+    for (const SeenPart& p : parts) {
+        if (p.part == target_)
+            previousMonster = p.monster;
+    }
+    if (previousMonster) {
+        monster = previousMonster;
+    } else {
+        float nearest = 0.0f;
+        for (const SeenPart& p : parts) {
+            if (!monster || p.distance < nearest) {
+                monster = p.monster;
+                nearest = p.distance;
+            }
+        }
+    }
+    // Its most valuable part; among equals the one already aimed at, else the nearest.
+    const SeenPart* pick = nullptr;
+    for (const SeenPart& p : parts) {
+        if (p.monster != monster)
+            continue;
+        if (!pick || p.value > pick->value ||
+            (p.value == pick->value && pick->part != target_ &&
+             (p.part == target_ || p.distance < pick->distance)))
+            pick = &p;
+    }
+    if (pick->part != target_) {
+        target_ = pick->part;
+        if (monster != previousMonster)
+            reactUntil_ = now + Reaction();
+    }
+
+    if (now < restUntil_) {
+        if (fingerDown_)
+            FingerUp();
+        return;
+    }
+    const double skill = settings_.skill;
+    if (fingerDown_ && Uniform(0.0, 1.0) < (1.0 - skill) * kLetGoPerSecond * dt) {
+        restUntil_ = now + kShortestRest + Uniform(0.0, (1.0 - skill) * kLongestRestAdded);
+        FingerUp();
+        return;
+    }
+    if (now < reactUntil_)
+        return;  // still taking in the new target: the finger stays where it is
+    const float width = static_cast<float>(engine::Screen::width());
+    const float height = static_cast<float>(engine::Screen::height());
+    if (!fingerDown_) {
+        FingerDown(engine::Vec2(width * 0.5f, height * 0.4f));
+        return;
+    }
+    if (now >= jitterUntil_) {
+        const float radius = static_cast<float>((1.0 - skill) * kMaxJitter);
+        const double angle = Uniform(0.0, 6.283185307179586);
+        const float r = radius * static_cast<float>(std::sqrt(Uniform(0.0, 1.0)));
+        jitter_ =
+            engine::Vec2(r * static_cast<float>(std::cos(angle)), r * static_cast<float>(std::sin(angle)));
+        jitterUntil_ = now + kJitterHold;
+    }
+    const engine::Vec3 aimPoint = camera->WorldToScreenPoint(arm->transform().position());
+    if (aimPoint.z <= 0.0f)
+        return;
+    const engine::Vec2 move = aim_.Step(engine::Vec2(aimPoint.x, aimPoint.y), pick->screen + jitter_);
+    const engine::Vec2 next = finger_ + move;
+    if (next.x < kEdgeMargin || next.y < kEdgeMargin || next.x > width - kEdgeMargin ||
+        next.y > height - kEdgeMargin) {
+        FingerUp();  // out of room: lift and put the finger down again in the middle
+        return;
+    }
+    finger_ = next;
+    engine::Input::SetMousePosition(next);
+}
+
+void AutoplayBot::Tap(std::string_view node, engine::Vec2 at, bool endsLevel) {
+    engine::Input::SetMousePosition(at);
+    engine::Input::SetMouseButton(0, true);
+    releasePending_ = true;
+    // A second press on the same result form (the first was not taken) ends nothing more.
+    levelEndsOnRelease_ = endsLevel && !tappedThisForm_;
+    tappedThisForm_ = true;
+    Note("tap " + std::string(node));
+}
+
+void AutoplayBot::FingerDown(engine::Vec2 at) {
+    finger_ = at;
+    engine::Input::SetMousePosition(at);
+    engine::Input::SetMouseButton(0, true);
+    fingerDown_ = true;
+    aim_.Release();
+    Note(fmt::format("finger down {:.0f},{:.0f}", at.x, at.y));
+}
+
+void AutoplayBot::FingerUp() {
+    engine::Input::SetMouseButton(0, false);
+    fingerDown_ = false;
+    aim_.Release();
+    Note("finger up");
+}
+
+}  // namespace app

@@ -1,0 +1,38 @@
+#pragma once
+// What the autoplay bot sees of the world, the way a player's eyes would: the living monsters' body
+// parts on screen, each with how much a hit on it is worth, and where the gun's aim point is.
+
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine {
+class Camera;
+class GameObject;
+class World;
+}  // namespace engine
+
+namespace app {
+
+struct SeenPart {
+    const engine::GameObject* part = nullptr;
+    const engine::GameObject* monster = nullptr;  // the object the part moves with
+    engine::Vec3 world{0.0f};                     // the middle of the part's mesh
+    engine::Vec2 screen{0.0f};
+    float distance = 0.0f;  // from the camera
+    int value = 1;          // 3 a heart, 2 a part that can be knocked off, 1 any other
+};
+
+class MonsterSpotter {
+public:
+    /// Parts of living monsters in front of `camera` and inside the screen: active objects on the
+    /// "Monster" layer with an enabled collider and a mesh, still held by a monster (an animated
+    /// ancestor; a part torn off has lost it) and not thrown loose by the physics.
+    static std::vector<SeenPart> See(const engine::World& world, const engine::Camera& camera);
+    /// How much a hit on a part of this name is worth (by the part names the monsters' models use).
+    static int PartValue(const engine::GameObject& part);
+    /// The first active "ArmPoint" (the gun's aim reference), or null when no gun is up.
+    static const engine::GameObject* FindArmPoint(const engine::World& world);
+};
+
+}  // namespace app

@@ -1,0 +1,74 @@
+#include "app/trace_tap.h"
+
+#include "engine/core/log.h"
+
+namespace app {
+
+TraceTap::TraceTap(Listener listener) : stream_(&buffer_) {
+    buffer_.listener = std::move(listener);
+}
+
+TraceTap::~TraceTap() {
+    buffer_.pubsync();
+}
+
+bool TraceTap::OpenFile(const std::string& path, std::string& error) {
+    auto file = std::make_unique<std::ofstream>(path, std::ios::out | std::ios::trunc);
+    if (!*file) {
+        error = "cannot write the trace file '" + path + "'";
+        return false;
+    }
+    buffer_.file = std::move(file);
+    buffer_.fileName = path;
+    buffer_.fileFailed = false;
+    return true;
+}
+
+void TraceTap::Buffer::Put(const char* s, std::streamsize n) {
+    if (file) {
+        file->write(s, n);
+        CheckFile();
+    }
+    for (std::streamsize i = 0; i < n; ++i) {
+        if (s[i] != '\n') {
+            line.push_back(s[i]);
+            continue;
+        }
+        if (listener)
+            listener(line);
+        line.clear();
+    }
+}
+
+// A failed file write is reported once and the file dropped; the listener goes on hearing lines, so a
+// full disk does not blind the bot.
+void TraceTap::Buffer::CheckFile() {
+    if (!file || *file)
+        return;
+    fileFailed = true;
+    file.reset();
+    engine::Log::Error("cannot write the trace file '{}': the trace is incomplete", fileName);
+}
+
+TraceTap::Buffer::int_type TraceTap::Buffer::overflow(int_type c) {
+    if (traits_type::eq_int_type(c, traits_type::eof()))
+        return traits_type::not_eof(c);
+    char ch = traits_type::to_char_type(c);
+    Put(&ch, 1);
+    return c;
+}
+
+std::streamsize TraceTap::Buffer::xsputn(const char* s, std::streamsize n) {
+    Put(s, n);
+    return n;
+}
+
+int TraceTap::Buffer::sync() {
+    if (file) {
+        file->flush();
+        CheckFile();
+    }
+    return 0;
+}
+
+}  // namespace app
