@@ -38,6 +38,8 @@ void GameEntry::Clear() {
     GameAnalytics = nullptr;
     FaceBook = nullptr;
     Native = nullptr;
+    Combo = nullptr;
+    LevelBar = nullptr;
 }
 
 }  // namespace ZorSpace

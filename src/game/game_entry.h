@@ -27,6 +27,8 @@ class SceneLoader;
 
 namespace ZorSpace {
 
+class ComboComponent;
+class LevelBarComponent;
 class UserComponent;
 class ZorGameAnalytics;
 class FaceBookComponent;
@@ -53,6 +55,9 @@ struct GameEntry {
     static inline ZorGameAnalytics* GameAnalytics = nullptr;
     static inline FaceBookComponent* FaceBook = nullptr;
     static inline NativeComponent* Native = nullptr;
+    /// Floating damage numbers and aim markers; each sets itself here when its object wakes.
+    static inline ComboComponent* Combo = nullptr;
+    static inline LevelBarComponent* LevelBar = nullptr;
 
     /// Points the framework members at the modules of `fw`.
     static void Bind(framework::Framework& fw);

@@ -1,9 +1,13 @@
 #include "engine/core/component_registry.h"
 #include "game/game_registry.h"
+#include "game/ui/combo_component.h"
+#include "game/ui/combo_item.h"
 #include "game/ui/common_button.h"
 #include "game/ui/fail_form.h"
 #include "game/ui/game_form.h"
 #include "game/ui/home_form.h"
+#include "game/ui/level_bar_component.h"
+#include "game/ui/level_bar_item.h"
 #include "game/ui/success_form.h"
 
 namespace ZorSpace {
@@ -19,6 +23,19 @@ void RegisterUiTypes() {
         b.PressDepth = f.Float("pressDepth", b.PressDepth);
         b.ClickSound = f.Int("clickSound", b.ClickSound);
     });
+    components.Register<ComboItem>("ComboItem");
+    components.Register<ComboComponent>("ComboComponent", [](ComboComponent& c, engine::FieldReader& f) {
+        f.Reference("template", c.m_ComboItemTemplate);
+        f.Reference("instanceRoot", c.m_ComboInstanceRoot);
+        c.m_InstancePoolCapacity = f.Int("instancePoolCapacity", c.m_InstancePoolCapacity);
+    });
+    components.Register<LevelBarItem>("LevelBarItem");
+    components.Register<LevelBarComponent>(
+        "LevelBarComponent", [](LevelBarComponent& c, engine::FieldReader& f) {
+            f.Reference("template", c.m_LevelBarItemTemplate);
+            f.Reference("instanceRoot", c.m_LevelBarInstanceRoot);
+            c.m_InstancePoolCapacity = f.Int("instancePoolCapacity", c.m_InstancePoolCapacity);
+        });
 }
 
 }  // namespace ZorSpace
