@@ -40,6 +40,7 @@ void GameEntry::Clear() {
     Native = nullptr;
     Combo = nullptr;
     LevelBar = nullptr;
+    HPBar = nullptr;
 }
 
 }  // namespace ZorSpace

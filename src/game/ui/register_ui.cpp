@@ -6,9 +6,12 @@
 #include "game/ui/fail_form.h"
 #include "game/ui/game_form.h"
 #include "game/ui/home_form.h"
+#include "game/ui/hp_bar_component.h"
+#include "game/ui/hp_bar_item.h"
 #include "game/ui/level_bar_component.h"
 #include "game/ui/level_bar_item.h"
 #include "game/ui/success_form.h"
+#include "game/ui/ui_pulse.h"
 
 namespace ZorSpace {
 
@@ -36,6 +39,16 @@ void RegisterUiTypes() {
             f.Reference("instanceRoot", c.m_LevelBarInstanceRoot);
             c.m_InstancePoolCapacity = f.Int("instancePoolCapacity", c.m_InstancePoolCapacity);
         });
+    components.Register<UIPulse>("UIPulse", [](UIPulse& p, engine::FieldReader& f) {
+        p.Amplitude = f.Float("amplitude", p.Amplitude);
+        p.Period = f.Float("period", p.Period);
+    });
+    components.Register<HPBarItem>("HPBarItem");
+    components.Register<HPBarComponent>("HPBarComponent", [](HPBarComponent& c, engine::FieldReader& f) {
+        f.Reference("template", c.m_HPBarItemTemplate);
+        f.Reference("instanceRoot", c.m_HPBarInstanceRoot);
+        c.m_InstancePoolCapacity = f.Int("instancePoolCapacity", c.m_InstancePoolCapacity);
+    });
 }
 
 }  // namespace ZorSpace

@@ -17,6 +17,7 @@
 #include "game/game_entry.h"
 #include "game/game_registry.h"
 #include "game/ui/combo_component.h"
+#include "game/ui/hp_bar_component.h"
 #include "game/ui/level_bar_component.h"
 #include "libs/tween/tween_manager.h"
 #include "support/test_files_and_logs.h"
@@ -34,6 +35,17 @@ constexpr const char* kPrefab = R"({"name": "Bars", "children": [
       {"type": "RectTransform", "sizeDelta": [300, 90]}, {"type": "CanvasGroup"}, {"type": "ComboItem"}
     ], "children": [
       {"name": "ComboCountText", "components": [{"type": "RectTransform"}, {"type": "Text"}]}
+    ]}
+  ]},
+  {"name": "HPBarCanvas", "components": [
+    {"type": "RectTransform"}, {"type": "Canvas"},
+    {"type": "HPBarComponent", "template": "HPBarCanvas/HPBarItem", "instanceRoot": "HPBarCanvas"}
+  ], "children": [
+    {"name": "HPBarItem", "active": false, "components": [
+      {"type": "RectTransform"}, {"type": "CanvasGroup"}, {"type": "HPBarItem"}
+    ], "children": [
+      {"name": "HPBar", "components": [{"type": "RectTransform"}, {"type": "Slider", "fillRect": "Fill"}],
+       "children": [{"name": "Fill", "components": [{"type": "RectTransform"}, {"type": "Image"}]}]}
     ]}
   ]},
   {"name": "LevelBarCanvas", "components": [
@@ -62,6 +74,7 @@ protected:
         bars = loader.Instantiate("Bars.json", engine.world());
         combo = GameEntry::Combo;
         levelBar = GameEntry::LevelBar;
+        hpBar = GameEntry::HPBar;
         Frames(1);  // Start: the pools
         entity = engine.world().CreateObject("Monster")->AddComponent<Entity>();
     }
@@ -93,6 +106,7 @@ protected:
     engine::GameObject* bars = nullptr;
     ComboComponent* combo = nullptr;
     LevelBarComponent* levelBar = nullptr;
+    HPBarComponent* hpBar = nullptr;
     Entity* entity = nullptr;
 };
 
@@ -188,6 +202,25 @@ TEST_F(FloatingBars, OneMarkerPerTransformPlacedBelowRightOfItAndClearedTogether
     EXPECT_TRUE(levelBar->ActiveItems().empty());
     EXPECT_FALSE(marker->gameObject()->activeSelf());
     EXPECT_EQ(pools.GetObjectPool<LevelBarItemObject>("LevelBarItem")->UnusedCount(), 2);
+}
+
+// An entity has one bar at a time; a bar whose entity is not (or no longer) available goes back to
+// the pool on the next frame.
+TEST_F(FloatingBars, AnHPBarPerEntityLeavesWithItsEntity) {
+    ASSERT_NE(hpBar, nullptr);
+    hpBar->ShowHPBar(entity, 0.8f, 0.5f);
+    hpBar->ShowHPBar(entity, 0.5f, 0.2f);
+    ASSERT_EQ(hpBar->ActiveItems().size(), 1u);
+    HPBarItem* bar = hpBar->ActiveItems()[0];
+    // Started at 0.8 and eased a step or two toward the new fraction, not started again at 0.5.
+    EXPECT_LT(bar->Bar()->value(), 0.8f);
+    EXPECT_GT(bar->Bar()->value(), 0.5f);
+    hpBar->ShowHPBar(nullptr, 1.0f, 0.0f);
+    EXPECT_EQ(log.Count("warning: Entity is invalid."), 1);
+    Frames(1);
+    EXPECT_TRUE(hpBar->ActiveItems().empty());
+    EXPECT_FALSE(bar->gameObject()->activeSelf());
+    EXPECT_EQ(pools.GetObjectPool<HPBarItemObject>("HPBarItem")->UnusedCount(), 1);
 }
 
 }  // namespace
