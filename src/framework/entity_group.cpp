@@ -1,27 +1,9 @@
 #include "framework/entity_group.h"
 
 #include "engine/core/game_object.h"
-#include "engine/core/world.h"
 #include "framework/entity_logic.h"
 
 namespace framework {
-
-void EntityInstanceObject::Set(std::string assetName, engine::GameObject* instance, EntityLogic* logic) {
-    Initialize(std::move(assetName), instance);
-    instance_ = instance;
-    logic_ = logic;
-}
-
-void EntityInstanceObject::Release(bool) {
-    if (engine::GameObject* go = instance_.Get())
-        go->world().Destroy(go);
-}
-
-void EntityInstanceObject::Clear() {
-    PoolObject::Clear();
-    instance_.Reset();
-    logic_.Reset();
-}
 
 EntityGroup::EntityGroup(std::string name, float instanceAutoReleaseInterval, int instanceCapacity,
                          float instanceExpireTime, int priority, engine::GameObject* root)
@@ -38,6 +20,12 @@ EntityLogic* EntityGroup::GetEntity(std::string_view assetName) const {
             return e;
     }
     return nullptr;
+}
+
+void EntityGroup::SetEntities(std::vector<EntityLogic*> entities) {
+    entities_ = std::move(entities);
+    for (size_t k = 0; k < entities_.size(); ++k)
+        entities_[k]->groupIndex_ = k;
 }
 
 std::vector<EntityLogic*> EntityGroup::GetEntities(std::string_view assetName) const {

@@ -7,29 +7,16 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "framework/entity_logic.h"
+#include "framework/instance_object.h"
 #include "framework/object_pool.h"
 
 namespace framework {
 
-class EntityLogic;
 class EntityManager;
 
 /// One pooled entity instance: a prefab instance and the logic component on it.
-class EntityInstanceObject final : public PoolObject {
-public:
-    void Set(std::string assetName, engine::GameObject* instance, EntityLogic* logic);
-    engine::GameObject* Instance() const { return instance_.Get(); }
-    EntityLogic* Logic() const { return logic_.Get(); }
-    void SetLogic(EntityLogic* logic) { logic_ = logic; }
-
-    /// Destroys the instance's object.
-    void Release(bool isShutdown) override;
-    void Clear() override;
-
-private:
-    engine::Ref<engine::GameObject> instance_;
-    engine::Ref<EntityLogic> logic_;
-};
+using EntityInstanceObject = InstanceObject<EntityLogic>;
 
 class EntityGroup {
 public:
@@ -52,6 +39,22 @@ public:
 
 private:
     friend class EntityManager;
+    void AddEntity(EntityLogic& logic) {
+        logic.groupIndex_ = entities_.size();
+        entities_.push_back(&logic);
+    }
+    void RemoveEntity(EntityLogic& logic) {
+        // Swap-remove: the list keeps no order.
+        size_t at = logic.groupIndex_;
+        if (at >= entities_.size() || entities_[at] != &logic)
+            return;
+        entities_[at] = entities_.back();
+        entities_[at]->groupIndex_ = at;
+        entities_.pop_back();
+    }
+    /// Replaces the list (when an entity's object was destroyed and its logic can not be found).
+    void SetEntities(std::vector<EntityLogic*> entities);
+
     std::string name_;
     int priority_;
     engine::Ref<engine::GameObject> root_;

@@ -6,27 +6,12 @@
 
 namespace framework {
 
-bool EntityLogic::Visible() const {
-    return available_ && gameObject()->activeSelf();
-}
-
-void EntityLogic::SetVisible(bool visible) {
-    if (!available_)
-        return;
-    gameObject()->SetActive(visible);
-}
-
-void EntityLogic::OnInit(const UserDataPtr&) {}
-void EntityLogic::OnRecycle() {}
-
 void EntityLogic::OnShow(const UserDataPtr&) {
-    available_ = true;
-    gameObject()->SetActive(true);
+    Appear();
 }
 
 void EntityLogic::OnHide(bool, const UserDataPtr&) {
-    gameObject()->SetActive(false);
-    available_ = false;
+    Disappear();
 }
 
 void EntityLogic::OnAttached(EntityLogic&, engine::Transform&, const UserDataPtr&) {}
@@ -40,7 +25,5 @@ void EntityLogic::OnDetachFrom(EntityLogic&, const UserDataPtr&) {
     if (group_ && group_->Root())
         transform().SetParent(&group_->Root()->transform(), true);
 }
-
-void EntityLogic::OnUpdate(float, float) {}
 
 }  // namespace framework

@@ -1,12 +1,10 @@
 #include "framework/entity_manager.h"
 
 #include <algorithm>
-#include <exception>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
-#include "engine/core/scene_loader.h"
 #include "engine/core/time.h"
 #include "engine/core/trace.h"
 #include "engine/core/transform.h"
@@ -14,13 +12,12 @@
 #include "framework/entity_events.h"
 #include "framework/event_pool.h"
 #include "framework/log.h"
-#include "framework/resource_manager.h"
 
 namespace framework {
 
 EntityManager::EntityManager(engine::World& world, engine::SceneLoader& loader, ResourceManager& resources,
                              EventPool& events)
-    : world_(world), loader_(loader), resources_(resources), events_(events) {
+    : world_(world), events_(events), pipeline_(world, loader, resources, "entity") {
     root_ = world_.CreateObject("[Entities]", &world_.persistentScene());
 }
 
@@ -75,33 +72,17 @@ std::vector<EntityLogic*> EntityManager::GetAllLoadedEntities() const {
     return out;
 }
 
-EntityManager::Info* EntityManager::AcquireInfo() {
-    if (freeInfos_.empty()) {
-        infos_.push_back(std::make_unique<Info>());
-        freeInfos_.push_back(infos_.back().get());
-    }
-    Info* info = freeInfos_.back();
-    freeInfos_.pop_back();
-    info->serial = nextSerial_++;
-    return info;
-}
-
 void EntityManager::ReleaseInfo(Info* info) {
     MapErase(info->id);
     info->id = 0;
     info->state = State::Loading;
-    info->serial = nextSerial_++;
     info->create = nullptr;
     info->group = nullptr;
-    info->userData.reset();
-    info->request = 0;
-    info->assetReady = false;
-    info->error.clear();
     info->instance = nullptr;
     info->logic.Reset();
     info->parent = nullptr;
     info->children.clear();
-    freeInfos_.push_back(info);
+    infos_.Release(info);
 }
 
 void EntityManager::MapInsert(int id, Info* info) {
@@ -157,6 +138,15 @@ void EntityManager::Fail(int entityId, std::string_view logicName, std::string_v
     events_.Fire(this, std::move(e));
 }
 
+void EntityManager::Fail(Info& info, std::string error) {
+    const int id = info.id;
+    std::string logic = info.logicName, asset = info.asset;
+    std::string group = info.group ? info.group->Name() : std::string();
+    UserDataPtr userData = info.userData;
+    ReleaseInfo(&info);
+    Fail(id, logic, asset, group, error, userData);
+}
+
 void EntityManager::ShowEntity(int entityId, std::string_view logicTypeName, std::string_view entityAssetName,
                                std::string_view entityGroupName, int priority, UserDataPtr userData) {
     EntityLogicRegistry& registry = EntityLogicRegistry::Instance();
@@ -191,7 +181,7 @@ void EntityManager::Show(int entityId, std::string_view logicName, std::type_ind
         Fail(entityId, logicName, asset, groupName, error, userData);
         return;
     }
-    Info* info = AcquireInfo();
+    Info* info = infos_.Acquire();
     info->id = entityId;
     info->state = State::Loading;
     info->logicName.assign(logicName);
@@ -201,126 +191,50 @@ void EntityManager::Show(int entityId, std::string_view logicName, std::type_ind
     info->group = group;
     info->priority = priority;
     info->userData = std::move(userData);
-    info->frame = engine::Time::frameCount;
-    info->startTime = engine::Time::unscaledTime;
     MapInsert(entityId, info);
-    auto at = std::upper_bound(loading_.begin(), loading_.end(), priority,
-                               [](int p, const Info* i) { return p > i->priority; });
-    loading_.insert(at, info);
-    if (!group->Pool().CanSpawn(info->asset))
-        RequestAsset(*info);
+    infos_.Enqueue(info);
+    pipeline_.Request(*info, group->Pool());
     Trace("show", *info);
 }
 
-void EntityManager::RequestAsset(Info& info) {
-    if (resources_.IsLoaded(info.asset)) {
-        info.assetReady = true;
-        return;
+EntityLogic* EntityManager::LogicFor(const Info& info, engine::GameObject& instance, EntityLogic* pooled,
+                                     std::string& error) {
+    if (pooled && std::type_index(typeid(*pooled)) == info.logicType)
+        return pooled;
+    if (pooled)
+        world_.Destroy(pooled);
+    std::unique_ptr<EntityLogic> made = info.create ? info.create() : nullptr;
+    if (!made) {
+        error = "The entity logic can not be made.";
+        return nullptr;
     }
-    Info* target = &info;
-    const std::uint64_t serial = info.serial;
-    LoadAssetCallbacks callbacks;
-    callbacks.success = [target, serial](const std::string&, const LoadedAsset&, float, const UserDataPtr&) {
-        if (target->serial != serial)
-            return;
-        target->request = 0;
-        target->assetReady = true;
-    };
-    callbacks.failure = [target, serial](const std::string&, LoadResourceStatus, const std::string& message,
-                                         const UserDataPtr&) {
-        if (target->serial != serial)
-            return;
-        target->request = 0;
-        target->error = message.empty() ? "The entity asset can not be loaded." : message;
-    };
-    info.request = resources_.LoadAsset(info.asset, info.priority, std::move(callbacks));
+    EntityLogic* logic = made.get();
+    instance.AddComponent(std::move(made));
+    return logic;
 }
 
 bool EntityManager::Complete(Info& info) {
-    if (info.frame >= engine::Time::frameCount || info.request != 0)
-        return false;
     EntityGroup& group = *info.group;
-    if (!info.error.empty()) {
-        std::string error = info.error;
-        int id = info.id;
-        std::string logic = info.logicName, asset = info.asset;
-        UserDataPtr userData = info.userData;
-        ReleaseInfo(&info);
-        Fail(id, logic, asset, group.Name(), error, userData);
-        return true;
-    }
+    return pipeline_.Complete(
+        info, group.Pool(), group.Root(),
+        [&](engine::GameObject& go, EntityLogic* pooled, std::string& error) {
+            return LogicFor(info, go, pooled, error);
+        },
+        EntityLogic::Binding{info.id, info.asset, info.logicName, &group},
+        [&](const AcquiredInstance<EntityLogic>& got) { Shown(info, got); },
+        [&](const std::string& error) { Fail(info, error); });
+}
 
-    // A pooled instance first (skipping any whose object was destroyed behind the pool's back).
-    EntityInstanceObject* instance = nullptr;
-    while (EntityInstanceObject* spawned = group.Pool().Spawn(info.asset)) {
-        if (spawned->Instance()) {
-            instance = spawned;
-            break;
-        }
-        group.Pool().ReleaseObject(spawned->Target());
-    }
-    engine::GameObject* go = nullptr;
-    EntityLogic* logic = nullptr;
-    bool fresh = false;
-    if (instance) {
-        go = instance->Instance();
-        logic = instance->Logic();
-    } else {
-        // The pooled instance it counted on was taken by another show: load the asset, which
-        // completes at once when it has been read before.
-        if (!info.assetReady)
-            RequestAsset(info);
-        if (!info.assetReady)
-            return false;
-        try {
-            go = loader_.Instantiate(info.asset, world_, group.Root() ? &group.Root()->transform() : nullptr,
-                                     &world_.persistentScene());
-        } catch (const std::exception& e) {
-            std::string error = e.what();
-            int id = info.id;
-            std::string logicName = info.logicName, asset = info.asset;
-            UserDataPtr userData = info.userData;
-            ReleaseInfo(&info);
-            Fail(id, logicName, asset, group.Name(), error, userData);
-            return true;
-        }
-        go->SetActive(false);
-        auto wrapper = ReferencePool::Acquire<EntityInstanceObject>();
-        wrapper->Set(info.asset, go, nullptr);
-        instance = wrapper.get();
-        group.Pool().Register(std::move(wrapper), true);
-    }
-    if (!logic || std::type_index(typeid(*logic)) != info.logicType) {
-        if (logic)
-            world_.Destroy(logic);
-        std::unique_ptr<EntityLogic> made = info.create ? info.create() : nullptr;
-        if (!made) {
-            group.Pool().Unspawn(go);
-            int id = info.id;
-            std::string logicName = info.logicName, asset = info.asset;
-            UserDataPtr userData = info.userData;
-            ReleaseInfo(&info);
-            Fail(id, logicName, asset, group.Name(), "The entity logic can not be made.", userData);
-            return true;
-        }
-        logic = made.get();
-        go->AddComponent(std::move(made));
-        instance->SetLogic(logic);
-        fresh = true;
-    }
-    logic->id_ = info.id;
-    logic->assetName_ = info.asset;
-    logic->logicTypeName_ = info.logicName;
-    logic->group_ = &group;
-
+void EntityManager::Shown(Info& info, const AcquiredInstance<EntityLogic>& got) {
+    EntityGroup& group = *info.group;
+    EntityLogic* logic = got.logic;
     info.state = State::Shown;
-    info.instance = instance;
+    info.instance = got.instance;
     info.logic = logic;
     info.shownIndex = shown_.size();
     shown_.push_back(&info);
     ++shownCount_;
-    logic->groupIndex_ = group.entities_.size();
-    group.entities_.push_back(logic);
+    group.AddEntity(*logic);
 
     // The hooks may hide this very entity; keep what the event needs.
     const std::uint64_t serial = info.serial;
@@ -328,7 +242,7 @@ bool EntityManager::Complete(Info& info) {
     UserDataPtr userData = info.userData;
     const float duration = static_cast<float>(engine::Time::unscaledTime - info.startTime);
     engine::Ref<EntityLogic> ref(logic);
-    if (fresh)
+    if (got.fresh)
         logic->OnInit(userData);
     if (info.serial == serial && ref)
         logic->OnShow(userData);
@@ -338,11 +252,10 @@ bool EntityManager::Complete(Info& info) {
     auto e = ReferencePool::Acquire<ShowEntitySuccessEventArgs>();
     e->Entity = ref;
     e->EntityId = id;
-    e->LogicTypeName = logic->logicTypeName_;
+    e->LogicTypeName = logic->LogicTypeName();
     e->Duration = duration;
     e->UserData = std::move(userData);
     events_.Fire(this, std::move(e));
-    return true;
 }
 
 void EntityManager::HideEntity(int entityId, UserDataPtr userData) {
@@ -352,9 +265,7 @@ void EntityManager::HideEntity(int entityId, UserDataPtr userData) {
         return;
     }
     if (info->state == State::Loading) {
-        if (info->request)
-            resources_.CancelLoad(info->request);
-        loading_.erase(std::find(loading_.begin(), loading_.end(), info));
+        pipeline_.Cancel(*info);
         Trace("hide", *info);
         ReleaseInfo(info);
         return;
@@ -375,13 +286,7 @@ void EntityManager::InternalHide(Info& info, const UserDataPtr& userData, bool i
     --shownCount_;
     EntityLogic* logic = info.logic.Get();
     if (logic) {
-        // Swap-remove: the group's list keeps no order.
-        size_t at = logic->groupIndex_;
-        if (at < group.entities_.size() && group.entities_[at] == logic) {
-            group.entities_[at] = group.entities_.back();
-            group.entities_[at]->groupIndex_ = at;
-            group.entities_.pop_back();
-        }
+        group.RemoveEntity(*logic);
     } else {
         // Its object is gone: find the dead entry by elimination.
         std::vector<EntityLogic*> alive;
@@ -389,9 +294,7 @@ void EntityManager::InternalHide(Info& info, const UserDataPtr& userData, bool i
             if (s && s != &info && s->group == &group && s->logic)
                 alive.push_back(s->logic.Get());
         }
-        group.entities_ = alive;
-        for (size_t k = 0; k < alive.size(); ++k)
-            alive[k]->groupIndex_ = k;
+        group.SetEntities(std::move(alive));
     }
     Trace("hide", info);
 
@@ -438,14 +341,11 @@ void EntityManager::HideAllLoadedEntities(UserDataPtr userData) {
 }
 
 void EntityManager::HideAllLoadingEntities() {
-    std::vector<Info*> loading;
-    loading.swap(loading_);
-    for (Info* i : loading) {
-        if (i->request)
-            resources_.CancelLoad(i->request);
-        Trace("hide", *i);
-        ReleaseInfo(i);
-    }
+    infos_.DropQueued([this](Info& i) {
+        pipeline_.Cancel(i);
+        Trace("hide", i);
+        ReleaseInfo(&i);
+    });
 }
 
 bool EntityManager::AttachEntity(int childEntityId, int parentEntityId, engine::Transform* parentTransform,
@@ -551,17 +451,7 @@ void EntityManager::Update(float elapseSeconds, float realElapseSeconds) {
     if (shutDown_)
         return;
     // Shows complete in priority order; hooks may show (for a later frame) or hide entities.
-    loadingBatch_.clear();
-    loadingBatch_.swap(loading_);
-    for (Info* info : loadingBatch_) {
-        if (!Complete(*info))
-            loading_.push_back(info);
-    }
-    if (!loading_.empty() && loading_.size() != loadingBatch_.size()) {
-        std::stable_sort(loading_.begin(), loading_.end(),
-                         [](const Info* a, const Info* b) { return a->priority > b->priority; });
-    }
-    loadingBatch_.clear();
+    infos_.CompleteQueued([this](Info& info) { return Complete(info); });
 
     if (shown_.size() != static_cast<size_t>(shownCount_)) {
         std::erase(shown_, nullptr);

@@ -18,6 +18,8 @@
 #include "framework/entity_group.h"
 #include "framework/entity_logic.h"
 #include "framework/entity_logic_registry.h"
+#include "framework/instance_pipeline.h"
+#include "framework/instance_request.h"
 #include "framework/user_data.h"
 
 namespace engine {
@@ -74,7 +76,7 @@ public:
     bool IsLoadingEntity(int entityId) const;
     std::vector<EntityLogic*> GetAllLoadedEntities() const;
     int EntityCount() const { return shownCount_; }
-    int LoadingEntityCount() const { return static_cast<int>(loading_.size()); }
+    int LoadingEntityCount() const { return infos_.QueuedCount(); }
 
     /// Attaches a shown child to a shown parent under `parentTransform` (the parent's own transform
     /// when null; it must belong to the parent). A child attached elsewhere is detached first.
@@ -95,22 +97,13 @@ public:
 
 private:
     enum class State { Loading, Shown };
-    struct Info {
-        int id = 0;
+    /// A show: its request, then the shown entity's place among the others.
+    struct Info : InstanceRequest {
         State state = State::Loading;
-        std::uint64_t serial = 0;  // changes with every use of this record
         std::string logicName;
         std::type_index logicType = typeid(void);
         EntityLogicRegistry::Create create;
-        std::string asset;
         EntityGroup* group = nullptr;
-        int priority = 0;
-        UserDataPtr userData;
-        std::int64_t frame = 0;
-        double startTime = 0.0;
-        std::uint64_t request = 0;  // pending resource load
-        bool assetReady = false;
-        std::string error;  // a failed asset load
         EntityInstanceObject* instance = nullptr;
         engine::Ref<EntityLogic> logic;
         Info* parent = nullptr;
@@ -122,35 +115,37 @@ private:
     void Show(int entityId, std::string_view logicName, std::type_index logicType,
               EntityLogicRegistry::Create create, std::string_view asset, std::string_view groupName,
               int priority, UserDataPtr userData);
+    /// A show that failed before it had a record.
     void Fail(int entityId, std::string_view logicName, std::string_view asset, std::string_view group,
               const std::string& error, const UserDataPtr& userData);
+    /// A show that failed: its record is released, then the failure event fired.
+    void Fail(Info& info, std::string error);
+    /// Completes a due show; false while it still waits.
     bool Complete(Info& info);
+    /// Puts an acquired instance on show and runs its hooks.
+    void Shown(Info& info, const AcquiredInstance<EntityLogic>& got);
+    /// The logic a pooled instance keeps when it is of the show's type, else a new one made for it.
+    EntityLogic* LogicFor(const Info& info, engine::GameObject& instance, EntityLogic* pooled,
+                          std::string& error);
     void InternalHide(Info& info, const UserDataPtr& userData, bool isShutdown);
     void Detach(Info& child, const UserDataPtr& userData);
-    void RequestAsset(Info& info);
     Info* Find(int entityId) const;
-    Info* AcquireInfo();
     void ReleaseInfo(Info* info);
     void MapInsert(int id, Info* info);
     void MapErase(int id);
     void Trace(std::string_view op, const Info& info) const;
 
     engine::World& world_;
-    engine::SceneLoader& loader_;
-    ResourceManager& resources_;
     EventPool& events_;
     engine::Ref<engine::GameObject> root_;
     std::map<std::string, std::unique_ptr<EntityGroup>, std::less<>> groups_;
 
+    InstancePipeline pipeline_;
+    InstanceRequests<Info> infos_;  // the loading ones queued
     IdMap byId_;
     std::vector<IdMap::node_type> spareNodes_;  // reused map nodes: steady shows and hides allocate nothing
-    std::vector<std::unique_ptr<Info>> infos_;
-    std::vector<Info*> freeInfos_;
-    std::vector<Info*> loading_;  // by priority, highest first; request order within a priority
-    std::vector<Info*> loadingBatch_;
-    std::vector<Info*> shown_;  // show order; null where an entity was hidden
+    std::vector<Info*> shown_;                  // show order; null where an entity was hidden
     int shownCount_ = 0;
-    std::uint64_t nextSerial_ = 1;
     bool shutDown_ = false;
 };
 

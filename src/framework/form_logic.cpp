@@ -7,14 +7,21 @@
 
 namespace framework {
 
-bool FormLogic::Visible() const {
-    return available_ && gameObject()->activeSelf();
+void FormLogic::Bind(const Binding& binding) {
+    serialId_ = binding.serialId;
+    if (assetName_ != binding.assetName)
+        assetName_.assign(binding.assetName);
+    group_ = binding.group;
+    manager_ = binding.manager;
+    pauseCovered_ = binding.pauseCovered;
+    paused_ = false;
+    covered_ = false;
+    depthInGroup_ = 0;
 }
 
-void FormLogic::SetVisible(bool visible) {
-    if (!available_)
-        return;
-    gameObject()->SetActive(visible);
+void FormLogic::Unbind() {
+    group_ = nullptr;
+    serialId_ = 0;
 }
 
 void FormLogic::OnInit(const UserDataPtr&) {
@@ -32,16 +39,12 @@ void FormLogic::OnInit(const UserDataPtr&) {
     });
 }
 
-void FormLogic::OnRecycle() {}
-
 void FormLogic::OnOpen(const UserDataPtr&) {
-    available_ = true;
-    gameObject()->SetActive(true);
+    Appear();
 }
 
 void FormLogic::OnClose(bool, const UserDataPtr&) {
-    gameObject()->SetActive(false);
-    available_ = false;
+    Disappear();
 }
 
 void FormLogic::OnPause() {
@@ -53,7 +56,6 @@ void FormLogic::OnResume() {
 void FormLogic::OnCover() {}
 void FormLogic::OnReveal() {}
 void FormLogic::OnRefocus(const UserDataPtr&) {}
-void FormLogic::OnUpdate(float, float) {}
 void FormLogic::OnDepthChanged(int, int) {}
 
 }  // namespace framework

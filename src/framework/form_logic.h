@@ -3,38 +3,47 @@
 // through the form hooks. Override the hooks you need and call the base's first.
 
 #include <string>
+#include <string_view>
 
-#include "engine/core/component.h"
+#include "framework/instance_logic.h"
 #include "framework/user_data.h"
 
 namespace framework {
 
 class FormGroup;
 class FormManager;
+class InstancePipeline;
 
-class FormLogic : public engine::Component {
+class FormLogic : public InstanceLogic {
 public:
+    /// What an open binds the logic to (set through InstancePipeline::Bind only).
+    struct Binding {
+        int serialId = 0;
+        std::string_view assetName;
+        FormGroup* group = nullptr;
+        FormManager* manager = nullptr;
+        bool pauseCovered = false;
+    };
+
+    /// The logic comes with the form prefab; a pooled instance that lost it is not reused.
+    static constexpr bool kPartOfPrefab = true;
+
     int SerialId() const { return serialId_; }
     const std::string& UIFormAssetName() const { return assetName_; }
     FormGroup* Group() const { return group_; }
     /// 1 is the bottom of the group; the top form has the group's form count.
     int DepthInUIGroup() const { return depthInGroup_; }
     bool PauseCoveredUIForm() const { return pauseCovered_; }
-    /// True from the open until the close.
-    bool Available() const { return available_; }
-    bool Visible() const;
-    void SetVisible(bool visible);
-    engine::Transform& CachedTransform() const { return transform(); }
     FormManager* Manager() const { return manager_; }
 
 protected:
     friend class FormManager;
     friend class FormGroup;
+    friend class InstancePipeline;
 
     /// Once per instance. Base: every text label under the form whose text is a dictionary key
     /// (inactive labels too, empty ones skipped) gets the dictionary's string.
-    virtual void OnInit(const UserDataPtr& userData);
-    virtual void OnRecycle();
+    void OnInit(const UserDataPtr& userData) override;
     /// Base: available and visible.
     virtual void OnOpen(const UserDataPtr& userData);
     /// Base: hidden and no longer available.
@@ -46,18 +55,20 @@ protected:
     virtual void OnCover();
     virtual void OnReveal();
     virtual void OnRefocus(const UserDataPtr& userData);
-    /// Every frame while open and not paused, in the framework stage.
-    virtual void OnUpdate(float elapseSeconds, float realElapseSeconds);
     virtual void OnDepthChanged(int uiGroupDepth, int depthInUIGroup);
 
 private:
+    /// Bound as open and at the bottom of its group, neither paused nor covered.
+    void Bind(const Binding& binding);
+    /// Closed: out of its group, no serial id (the asset name and manager stay).
+    void Unbind();
+
     int serialId_ = 0;
     std::string assetName_;
     FormGroup* group_ = nullptr;
     FormManager* manager_ = nullptr;
     int depthInGroup_ = 0;
     bool pauseCovered_ = false;
-    bool available_ = false;
     bool paused_ = false;
     bool covered_ = false;
 };

@@ -1,12 +1,10 @@
 #include "framework/form_manager.h"
 
 #include <algorithm>
-#include <exception>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
-#include "engine/core/scene_loader.h"
 #include "engine/core/time.h"
 #include "engine/core/trace.h"
 #include "engine/core/transform.h"
@@ -14,35 +12,16 @@
 #include "framework/event_pool.h"
 #include "framework/form_events.h"
 #include "framework/log.h"
-#include "framework/resource_manager.h"
 
 namespace framework {
-
-void FormInstanceObject::Set(std::string assetName, engine::GameObject* instance, FormLogic* logic) {
-    Initialize(std::move(assetName), instance);
-    instance_ = instance;
-    logic_ = logic;
-}
-
-void FormInstanceObject::Release(bool) {
-    if (engine::GameObject* go = instance_.Get())
-        go->world().Destroy(go);
-}
-
-void FormInstanceObject::Clear() {
-    PoolObject::Clear();
-    instance_.Reset();
-    logic_.Reset();
-}
 
 FormManager::FormManager(engine::World& world, engine::SceneLoader& loader, ResourceManager& resources,
                          EventPool& events, const Localization* localization)
     : world_(world),
-      loader_(loader),
-      resources_(resources),
       events_(events),
       localization_(localization),
-      pool_("UI Instance Pool", 16, 60.0f) {
+      pool_("UI Instance Pool", 16, 60.0f),
+      pipeline_(world, loader, resources, "form") {
     root_ = world_.CreateObject("[Forms]", &world_.persistentScene());
 }
 
@@ -105,126 +84,65 @@ std::optional<int> FormManager::OpenUIForm(std::string_view asset, std::string_v
     if (!allowMultiInstance && (IsLoadingUIForm(asset) || HasUIForm(asset)))
         return std::nullopt;
     int serialId = ++serial_;
-    loading_.push_back(Loading{serialId, std::string(asset), group, priority, pauseCoveredUIForm,
-                               std::move(userData), engine::Time::frameCount, engine::Time::unscaledTime});
-    if (!pool_.CanSpawn(asset))
-        RequestAsset(loading_.back());
+    Loading* l = loading_.Acquire();
+    l->id = serialId;
+    l->asset.assign(asset);
+    l->group = group;
+    l->priority = priority;
+    l->pauseCovered = pauseCoveredUIForm;
+    l->userData = std::move(userData);
+    loading_.Enqueue(l);
+    pipeline_.Request(*l, pool_);
     Trace("open", serialId, asset, groupName);
     return serialId;
 }
 
-FormManager::Loading* FormManager::FindLoading(int serialId) {
-    for (Loading& l : loading_) {
-        if (l.serialId == serialId)
-            return &l;
-    }
-    return nullptr;
+FormManager::Loading* FormManager::FindLoading(int serialId) const {
+    return loading_.FindQueued([serialId](const Loading& l) { return l.id == serialId; });
 }
 
-void FormManager::RequestAsset(Loading& loading) {
-    Loading* l = &loading;
-    const int serialId = l->serialId;
-    if (resources_.IsLoaded(l->asset)) {
-        l->assetReady = true;
-        return;
-    }
-    LoadAssetCallbacks callbacks;
-    // By serial id, not pointer: the loading list may move while the load runs.
-    callbacks.success = [this, serialId](const std::string&, const LoadedAsset&, float, const UserDataPtr&) {
-        if (Loading* x = FindLoading(serialId)) {
-            x->request = 0;
-            x->assetReady = true;
-        }
-    };
-    callbacks.failure = [this, serialId](const std::string&, LoadResourceStatus, const std::string& message,
-                                         const UserDataPtr&) {
-        if (Loading* x = FindLoading(serialId)) {
-            x->request = 0;
-            x->error = message.empty() ? "The form asset can not be loaded." : message;
-        }
-    };
-    l->request = resources_.LoadAsset(l->asset, l->priority, std::move(callbacks));
-}
-
-void FormManager::Fail(const Loading& l, const std::string& error) {
+void FormManager::Fail(Loading& l, const std::string& error) {
     Log::Warning("Open UI form '{0}' failure: {1}", l.asset, error);
-    Trace("failed", l.serialId, l.asset, l.group->Name());
+    Trace("failed", l.id, l.asset, l.group->Name());
     auto e = ReferencePool::Acquire<OpenUIFormFailureEventArgs>();
-    e->SerialId = l.serialId;
+    e->SerialId = l.id;
     e->UIFormAssetName = l.asset;
     e->UIGroupName = l.group->Name();
     e->PauseCoveredUIForm = l.pauseCovered;
     e->ErrorMessage = error;
     e->UserData = l.userData;
     events_.Fire(this, std::move(e));
+    loading_.Release(&l);
 }
 
 bool FormManager::Complete(Loading& l) {
-    if (l.frame >= engine::Time::frameCount || l.request != 0)
-        return false;
-    if (!l.error.empty()) {
-        Fail(l, l.error);
-        return true;
-    }
-    FormInstanceObject* instance = nullptr;
-    while (FormInstanceObject* spawned = pool_.Spawn(l.asset)) {
-        if (spawned->Instance() && spawned->Logic()) {
-            instance = spawned;
-            break;
-        }
-        pool_.ReleaseObject(spawned->Target());
-    }
-    FormLogic* form = nullptr;
-    bool fresh = false;
-    if (instance) {
-        form = instance->Logic();
-        if (engine::GameObject* root = l.group->Root())
-            form->transform().SetParent(&root->transform(), false);
-    } else {
-        if (!l.assetReady)
-            RequestAsset(l);  // completes at once for an asset read before
-        if (!l.assetReady)
-            return false;
-        engine::GameObject* go = nullptr;
-        try {
-            go = loader_.Instantiate(l.asset, world_,
-                                     l.group->Root() ? &l.group->Root()->transform() : nullptr,
-                                     &world_.persistentScene());
-        } catch (const std::exception& e) {
-            Fail(l, e.what());
-            return true;
-        }
-        form = go->GetComponent<FormLogic>();
-        if (!form) {
-            world_.Destroy(go);
-            Fail(l, fmt::format("UI form '{0}' has no form logic on its root.", l.asset));
-            return true;
-        }
-        go->SetActive(false);
-        auto wrapper = ReferencePool::Acquire<FormInstanceObject>();
-        wrapper->Set(l.asset, go, form);
-        pool_.Register(std::move(wrapper), true);
-        fresh = true;
-    }
-    form->serialId_ = l.serialId;
-    form->assetName_ = l.asset;
-    form->group_ = l.group;
-    form->manager_ = this;
-    form->pauseCovered_ = l.pauseCovered;
-    form->paused_ = false;
-    form->covered_ = false;
-    form->depthInGroup_ = 0;
-    l.group->forms_.insert(l.group->forms_.begin(), form);
+    auto formOnRoot = [&l](engine::GameObject& go, FormLogic* pooled, std::string& error) {
+        FormLogic* form = pooled ? pooled : go.GetComponent<FormLogic>();
+        if (!form)
+            error = fmt::format("UI form '{0}' has no form logic on its root.", l.asset);
+        return form;
+    };
+    return pipeline_.Complete(
+        l, pool_, l.group->Root(), formOnRoot,
+        FormLogic::Binding{l.id, l.asset, l.group, this, l.pauseCovered},
+        [&](const AcquiredInstance<FormLogic>& got) { Opened(l, got); },
+        [&](const std::string& error) { Fail(l, error); });
+}
+
+void FormManager::Opened(Loading& l, const AcquiredInstance<FormLogic>& got) {
+    FormLogic* form = got.logic;
+    FormGroup* group = l.group;
+    group->forms_.insert(group->forms_.begin(), form);
 
     engine::Ref<FormLogic> ref(form);
-    const int serialId = l.serialId;
-    if (fresh)
+    const int serialId = l.id;
+    if (got.fresh)
         form->OnInit(l.userData);
-    if (ref && form->group_ == l.group)
+    if (ref && form->group_ == group)
         form->OnOpen(l.userData);
     if (ref && HasUIForm(serialId))
-        l.group->Refresh();
-    Trace("opened", serialId, l.asset, l.group->Name());
+        group->Refresh();
+    Trace("opened", serialId, l.asset, group->Name());
 
     auto e = ReferencePool::Acquire<OpenUIFormSuccessEventArgs>();
     e->Form = ref;
@@ -232,7 +150,7 @@ bool FormManager::Complete(Loading& l) {
     e->Duration = static_cast<float>(engine::Time::unscaledTime - l.startTime);
     e->UserData = l.userData;
     events_.Fire(this, std::move(e));
-    return true;
+    loading_.Release(&l);
 }
 
 FormLogic* FormManager::GetUIForm(int serialId) const {
@@ -268,22 +186,18 @@ std::vector<FormLogic*> FormManager::GetAllLoadedUIForms() const {
 }
 
 bool FormManager::IsLoadingUIForm(int serialId) const {
-    return std::any_of(loading_.begin(), loading_.end(),
-                       [&](const Loading& l) { return l.serialId == serialId; });
+    return FindLoading(serialId) != nullptr;
 }
 
 bool FormManager::IsLoadingUIForm(std::string_view asset) const {
-    return std::any_of(loading_.begin(), loading_.end(), [&](const Loading& l) { return l.asset == asset; });
+    return loading_.FindQueued([asset](const Loading& l) { return l.asset == asset; }) != nullptr;
 }
 
 bool FormManager::CloseUIForm(int serialId, UserDataPtr userData) {
-    for (auto it = loading_.begin(); it != loading_.end(); ++it) {
-        if (it->serialId != serialId)
-            continue;
-        if (it->request)
-            resources_.CancelLoad(it->request);
-        Trace("close", serialId, it->asset, it->group->Name());
-        loading_.erase(it);
+    if (Loading* l = FindLoading(serialId)) {
+        pipeline_.Cancel(*l);
+        Trace("close", serialId, l->asset, l->group->Name());
+        loading_.Release(l);
         return true;
     }
     FormLogic* form = GetUIForm(serialId);
@@ -305,8 +219,7 @@ void FormManager::InternalClose(FormLogic& form, const UserDataPtr& userData, bo
     form.OnClose(isShutdown, userData);
     if (ref)
         form.OnRecycle();
-    form.group_ = nullptr;
-    form.serialId_ = 0;
+    InstancePipeline::Unbind(form);
     if (!isShutdown)
         group->Refresh();
     if (ref)
@@ -321,6 +234,12 @@ void FormManager::InternalClose(FormLogic& form, const UserDataPtr& userData, bo
     events_.Fire(this, std::move(e));
 }
 
+void FormManager::CloseAllUIForms(UserDataPtr userData) {
+    // Loading ones first: forms the closing forms' hooks open are kept.
+    CloseAllLoadingUIForms();
+    CloseAllLoadedUIForms(std::move(userData));
+}
+
 void FormManager::CloseAllLoadedUIForms(UserDataPtr userData) {
     for (FormLogic* f : GetAllLoadedUIForms()) {
         if (f->group_)
@@ -329,12 +248,11 @@ void FormManager::CloseAllLoadedUIForms(UserDataPtr userData) {
 }
 
 void FormManager::CloseAllLoadingUIForms() {
-    for (Loading& l : loading_) {
-        if (l.request)
-            resources_.CancelLoad(l.request);
-        Trace("close", l.serialId, l.asset, l.group->Name());
-    }
-    loading_.clear();
+    loading_.DropQueued([this](Loading& l) {
+        pipeline_.Cancel(l);
+        Trace("close", l.id, l.asset, l.group->Name());
+        loading_.Release(&l);
+    });
 }
 
 void FormManager::RefocusUIForm(FormLogic& form, UserDataPtr userData) {
@@ -350,19 +268,8 @@ void FormManager::RefocusUIForm(FormLogic& form, UserDataPtr userData) {
 void FormManager::Update(float elapseSeconds, float realElapseSeconds) {
     if (shutDown_)
         return;
-    std::vector<Loading> batch;
-    batch.swap(loading_);
-    std::stable_sort(batch.begin(), batch.end(),
-                     [](const Loading& a, const Loading& b) { return a.priority > b.priority; });
-    // Completing runs hooks that may open or close forms; loading_ collects what they open.
-    std::vector<Loading> waiting;
-    for (Loading& l : batch) {
-        if (!Complete(l))
-            waiting.push_back(std::move(l));
-    }
-    for (Loading& l : loading_)
-        waiting.push_back(std::move(l));
-    loading_.swap(waiting);
+    // Completing runs hooks that may open (for a later frame) or close forms.
+    loading_.CompleteQueued([this](Loading& l) { return Complete(l); });
 
     for (FormLogic* f : GetAllLoadedUIForms()) {
         engine::Ref<FormLogic> ref(f);

@@ -3,7 +3,6 @@
 // completes on a later frame (OnInit for a new instance, OnOpen, then an open-success or
 // open-failure event); a close is immediate and returns the instance to the pool.
 
-#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -11,12 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/game_object.h"
-#include "engine/core/ref.h"
 #include "framework/form_group.h"
 #include "framework/form_logic.h"
-#include "framework/object_pool.h"
-#include "framework/user_data.h"
+#include "framework/instance_pipeline.h"
+#include "framework/instance_request.h"
 
 namespace engine {
 class SceneLoader;
@@ -30,19 +27,8 @@ class FormTextLabels;
 class Localization;
 class ResourceManager;
 
-/// One pooled form instance.
-class FormInstanceObject final : public PoolObject {
-public:
-    void Set(std::string assetName, engine::GameObject* instance, FormLogic* logic);
-    engine::GameObject* Instance() const { return instance_.Get(); }
-    FormLogic* Logic() const { return logic_.Get(); }
-    void Release(bool isShutdown) override;
-    void Clear() override;
-
-private:
-    engine::Ref<engine::GameObject> instance_;
-    engine::Ref<FormLogic> logic_;
-};
+/// One pooled form instance: a form prefab instance and the form logic on its root.
+using FormInstanceObject = InstanceObject<FormLogic>;
 
 class FormManager {
 public:
@@ -83,6 +69,8 @@ public:
     bool CloseUIForm(FormLogic& form, UserDataPtr userData = {}) {
         return CloseUIForm(form.SerialId(), std::move(userData));
     }
+    /// Closes every open form and drops every loading one (whose load then opens nothing).
+    void CloseAllUIForms(UserDataPtr userData = {});
     void CloseAllLoadedUIForms(UserDataPtr userData = {});
     void CloseAllLoadingUIForms();
     /// Moves an open form to the top of its group.
@@ -95,37 +83,31 @@ public:
     void Shutdown();
 
 private:
-    struct Loading {
-        int serialId;
-        std::string asset;
-        FormGroup* group;
-        int priority;
-        bool pauseCovered;
-        UserDataPtr userData;
-        std::int64_t frame;
-        double startTime;
-        std::uint64_t request = 0;
-        bool assetReady = false;
-        std::string error;
+    /// An open that has not completed.
+    struct Loading : InstanceRequest {
+        FormGroup* group = nullptr;
+        bool pauseCovered = false;
     };
 
+    /// Completes a due open; false while it still waits.
     bool Complete(Loading& loading);
-    void RequestAsset(Loading& loading);
-    void Fail(const Loading& loading, const std::string& error);
+    /// Puts an acquired form on top of its group and runs its hooks; the record is released.
+    void Opened(Loading& loading, const AcquiredInstance<FormLogic>& got);
+    /// An open that failed: the failure event is fired, then its record released.
+    void Fail(Loading& loading, const std::string& error);
     void InternalClose(FormLogic& form, const UserDataPtr& userData, bool isShutdown);
-    Loading* FindLoading(int serialId);
+    Loading* FindLoading(int serialId) const;
     void Trace(std::string_view op, int serialId, std::string_view asset, std::string_view group) const;
 
     engine::World& world_;
-    engine::SceneLoader& loader_;
-    ResourceManager& resources_;
     EventPool& events_;
     const Localization* localization_;
     const FormTextLabels* labels_ = nullptr;
     engine::Ref<engine::GameObject> root_;
     std::map<std::string, std::unique_ptr<FormGroup>, std::less<>> groups_;
-    std::vector<Loading> loading_;
     ObjectPool<FormInstanceObject> pool_;
+    InstancePipeline pipeline_;
+    InstanceRequests<Loading> loading_;
     int serial_ = 0;
     bool shutDown_ = false;
 };

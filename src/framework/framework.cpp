@@ -96,16 +96,17 @@ void Framework::Shutdown() {
 
 namespace {
 
-struct EntityGroupSpec {
+// One group's settings as the groups file gives them, checked before any group is added.
+struct EntityGroupSettings {
     std::string name;
     float autoRelease, expire;
     int capacity, priority;
 };
-struct UIGroupSpec {
+struct UIGroupSettings {
     std::string name;
     int depth;
 };
-struct SoundGroupSpec {
+struct SoundGroupSettings {
     std::string name;
     int agents;
     bool avoid, mute;
@@ -137,9 +138,9 @@ void CheckUnique(const std::vector<Group>& groups, engine::FieldReader& f, std::
 }  // namespace
 
 bool Framework::LoadGroups(std::string_view path) {
-    std::vector<EntityGroupSpec> entityGroups;
-    std::vector<UIGroupSpec> uiGroups;
-    std::vector<SoundGroupSpec> soundGroups;
+    std::vector<EntityGroupSettings> entityGroups;
+    std::vector<UIGroupSettings> uiGroups;
+    std::vector<SoundGroupSettings> soundGroups;
     std::string file(path);
     try {
         const nlohmann::json doc = engine::ParseJsonText(engine::ContentRoot::Current().ReadText(path), path);
@@ -176,28 +177,29 @@ bool Framework::LoadGroups(std::string_view path) {
         CheckUnique(entityGroups, f, "entityGroups");
         CheckUnique(uiGroups, f, "uiGroups");
         CheckUnique(soundGroups, f, "soundGroups");
-        for (auto& s : entityGroups) {
-            if (entities_->HasEntityGroup(s.name))
-                f.Fail("entityGroups", "the group '" + s.name + "' already exists");
+        for (auto& group : entityGroups) {
+            if (entities_->HasEntityGroup(group.name))
+                f.Fail("entityGroups", "the group '" + group.name + "' already exists");
         }
-        for (auto& s : uiGroups) {
-            if (forms_->HasUIGroup(s.name))
-                f.Fail("uiGroups", "the group '" + s.name + "' already exists");
+        for (auto& group : uiGroups) {
+            if (forms_->HasUIGroup(group.name))
+                f.Fail("uiGroups", "the group '" + group.name + "' already exists");
         }
-        for (auto& s : soundGroups) {
-            if (sound_->HasSoundGroup(s.name))
-                f.Fail("soundGroups", "the group '" + s.name + "' already exists");
+        for (auto& group : soundGroups) {
+            if (sound_->HasSoundGroup(group.name))
+                f.Fail("soundGroups", "the group '" + group.name + "' already exists");
         }
     } catch (const std::exception& e) {
         Log::Error("Groups are not loaded: {0}", e.what());
         return false;
     }
-    for (auto& s : entityGroups)
-        entities_->AddEntityGroup(s.name, s.autoRelease, s.capacity, s.expire, s.priority);
-    for (auto& s : uiGroups)
-        forms_->AddUIGroup(s.name, s.depth);
-    for (auto& s : soundGroups)
-        sound_->AddSoundGroup(s.name, s.agents, s.avoid, s.mute, s.volume);
+    for (auto& group : entityGroups)
+        entities_->AddEntityGroup(group.name, group.autoRelease, group.capacity, group.expire,
+                                  group.priority);
+    for (auto& group : uiGroups)
+        forms_->AddUIGroup(group.name, group.depth);
+    for (auto& group : soundGroups)
+        sound_->AddSoundGroup(group.name, group.agents, group.avoid, group.mute, group.volume);
     return true;
 }
 

@@ -99,6 +99,16 @@ TEST_F(GameFlow, OnlyTheFirstResultOfALevelCounts) {
     EXPECT_EQ(results[0]["level"], 1);
 }
 
+TEST_F(GameFlow, AResultInTheFramesOfTheStartClosesTheInGameFormStillLoading) {
+    BootToLoaded();
+    game()->StartGame();  // the in-game form is requested and still loading
+    Finish(true);
+    Frames(5);
+    EXPECT_TRUE(FormOpen("Assets/GameMain/UI/SuccessForm.json"));
+    EXPECT_FALSE(FormOpen("Assets/GameMain/UI/GameForm.json"));
+    EXPECT_FALSE(FormOpen("Assets/GameMain/UI/HomeForm.json"));
+}
+
 // The opening sequence: one physics step plus 5.5 s from start to the gun and the hand hint.
 int g_handTips = 0;
 void CountHandTips(framework::EventSender, const framework::GameEventArgs&) {

@@ -13,6 +13,9 @@ namespace framework {
 namespace {
 
 std::vector<std::string>* g_hooks = nullptr;
+class TestEntity;
+// Runs inside every TestEntity's OnShow when set.
+std::function<void(TestEntity&)> g_onShow;
 
 class TestEntity : public EntityLogic {
 public:
@@ -34,6 +37,8 @@ protected:
         ++shows;
         shownWith = userData;
         Note("OnShow");
+        if (g_onShow)
+            g_onShow(*this);
     }
     void OnHide(bool isShutdown, const UserDataPtr& userData) override {
         Note("OnHide");
@@ -107,6 +112,7 @@ protected:
         Frame();
     }
     ~EntityManagerTest() override {
+        g_onShow = nullptr;
         fw.reset();
         g_hooks = nullptr;
     }
@@ -274,6 +280,39 @@ TEST_F(EntityManagerTest, ATemplateLogicTypeNeedsNoName) {
     entities().ShowEntity<TestEntity>(-7, "Entities/Box.json", "Npc", 0);
     Frames(2);
     EXPECT_EQ(listener.log, (std::vector<std::string>{"3 shown -7 TestEntity"}));
+}
+
+TEST_F(EntityManagerTest, DueShowsCompleteByPriorityThenInRequestOrder) {
+    entities().ShowEntity(-1, "TestEntity", "Entities/Box.json", "Npc", 10);
+    entities().ShowEntity(-2, "TestEntity", "Entities/Box.json", "Npc", 90);
+    entities().ShowEntity(-3, "TestEntity", "Entities/Box.json", "Npc", 50);
+    entities().ShowEntity(-4, "TestEntity", "Entities/Box.json", "Npc", 90);
+    Frame();
+    EXPECT_EQ(hooks, (std::vector<std::string>{"-2.OnInit", "-2.OnShow", "-4.OnInit", "-4.OnShow",
+                                               "-3.OnInit", "-3.OnShow", "-1.OnInit", "-1.OnShow"}));
+}
+
+// Hooks that run while the frame's shows complete may drop shows due in the same frame.
+TEST_F(EntityManagerTest, AHookHidingALoadingEntityDueInTheSameFrameDropsIt) {
+    entities().ShowEntity(-1, "TestEntity", "Entities/Box.json", "Npc", 90);
+    entities().ShowEntity(-2, "TestEntity", "Entities/Box.json", "Npc", 50);
+    entities().ShowEntity(-3, "TestEntity", "Entities/Box.json", "Npc", 40);
+    g_onShow = [this](TestEntity& e) {
+        if (e.Id() != -1)
+            return;
+        entities().HideEntity(-2);
+        entities().HideEntity(-3);
+        entities().ShowEntity(-3, "TestEntity", "Entities/Box.json", "Npc", 40);  // the freed record again
+    };
+    Frame();
+    EXPECT_EQ(hooks, (std::vector<std::string>{"-1.OnInit", "-1.OnShow"}));
+    EXPECT_FALSE(entities().IsLoadingEntity(-2));
+    EXPECT_TRUE(entities().IsLoadingEntity(-3));
+    EXPECT_EQ(entities().LoadingEntityCount(), 1);
+    Frames(2);
+    EXPECT_FALSE(entities().HasEntity(-2));
+    EXPECT_TRUE(entities().HasEntity(-3));
+    EXPECT_EQ(listener.log, (std::vector<std::string>{"3 shown -1 TestEntity", "4 shown -3 TestEntity"}));
 }
 
 }  // namespace

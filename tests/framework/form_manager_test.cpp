@@ -18,6 +18,9 @@ namespace framework {
 namespace {
 
 std::vector<std::string>* g_hooks = nullptr;
+class TestForm;
+// Runs inside every TestForm's OnOpen when set.
+std::function<void(TestForm&)> g_onOpen;
 
 class TestForm final : public FormLogic {
 public:
@@ -39,6 +42,8 @@ protected:
         ++opens;
         openedWith = u;
         Note("OnOpen");
+        if (g_onOpen)
+            g_onOpen(*this);
     }
     void OnClose(bool isShutdown, const UserDataPtr& u) override {
         Note("OnClose");
@@ -126,6 +131,7 @@ protected:
         Frame();
     }
     ~FormManagerTest() override {
+        g_onOpen = nullptr;
         fw.reset();
         g_hooks = nullptr;
     }
@@ -256,6 +262,38 @@ TEST_F(FormManagerTest, TheDefaultLabelAccessLocalisesTheUiModulesTextLabels) {
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->transform().Find("Title")->gameObject().GetComponent<engine::Text>()->text(),
               "Rotorwatch");
+}
+
+TEST_F(FormManagerTest, ClosingAllFormsAlsoDropsTheLoadingOnes) {
+    forms().OpenUIForm("UI/Dialog.json", "Default", 50, false);
+    Frame();
+    ASSERT_TRUE(forms().HasUIForm(1));
+    forms().OpenUIForm("UI/Home.json", "Default", 50, false);
+    hooks.clear();
+    forms().CloseAllUIForms();
+    EXPECT_FALSE(forms().HasUIForm(1));
+    EXPECT_FALSE(forms().IsLoadingUIForm(2));
+    Frames(3);
+    EXPECT_EQ(hooks, (std::vector<std::string>{"Dialog.OnClose"})) << "the loading form never opens";
+    EXPECT_FALSE(forms().HasUIForm(2));
+    EXPECT_TRUE(forms().GetAllLoadedUIForms().empty());
+    EXPECT_EQ(listener.log, (std::vector<std::string>{"3 opened 1", "3 closed 1"}));
+}
+
+// A result that closes every form from a hook, in the frame the in-game form is due, must not
+// leave that form to open under the next one.
+TEST_F(FormManagerTest, AHookClosingAllFormsDropsOpensDueInTheSameFrame) {
+    forms().OpenUIForm("UI/Dialog.json", "Default", 60, false);
+    forms().OpenUIForm("UI/Home.json", "Default", 50, false);
+    g_onOpen = [this](TestForm& form) {
+        if (form.SerialId() == 1)
+            forms().CloseAllUIForms();
+    };
+    Frames(3);
+    EXPECT_FALSE(forms().HasUIForm(2));
+    EXPECT_FALSE(forms().IsLoadingUIForm(2));
+    EXPECT_EQ(hooks, (std::vector<std::string>{"Dialog.OnInit", "Dialog.OnOpen", "Dialog.OnClose"}));
+    EXPECT_EQ(listener.log, (std::vector<std::string>{"3 closed 1", "3 opened 1"}));
 }
 
 }  // namespace

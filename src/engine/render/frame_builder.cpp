@@ -5,14 +5,16 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/render/blob_shadow.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_emitter.h"
+#include "engine/render/scene_fog.h"
 
 namespace engine {
-namespace {
 
-struct Frustum {
+struct FrameBuilder::Frustum {
     Vec4 planes[6];
     explicit Frustum(const Mat4& m) {
         auto row = [&](int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
@@ -32,19 +34,23 @@ struct Frustum {
     }
 };
 
+namespace {
+
 /// Appends one instance; false when the model cannot be lit (a zero scale), so nothing is drawn.
-bool AppendInstance(std::vector<float>& out, const Mat4& model, const Vec4& color, bool unlit) {
+bool AppendInstance(MeshBatch& batch, const Mat4& model, const MeshRenderer& r) {
     glm::mat3 m3(model);
     float det = glm::determinant(m3);
     if (std::abs(det) < 1e-12f)
         return false;
-    glm::mat3 normal = glm::transpose(glm::inverse(m3));
-    const float* mp = &model[0][0];
-    out.insert(out.end(), mp, mp + 16);
-    const float* np = &normal[0][0];
-    out.insert(out.end(), np, np + 9);
-    out.insert(out.end(), {color.r, color.g, color.b, color.a, unlit ? 1.0f : 0.0f});
+    batch.instances.push_back(
+        MeshInstance{model, glm::transpose(glm::inverse(m3)), r.color, r.emissive, r.unlit ? 1.0f : 0.0f});
+    ++batch.count;
+    batch.emissive = batch.emissive || r.emissive != Vec3(0.0f);
     return true;
+}
+
+std::uint64_t BatchKey(const Mesh& mesh, const Texture* texture) {
+    return mesh.id() * 0x9E3779B97F4A7C15ull ^ (texture ? texture->id() : 0);
 }
 
 float MaxScale(const Mat4& m) {
@@ -53,8 +59,18 @@ float MaxScale(const Mat4& m) {
 
 }  // namespace
 
+float Fog::Amount(float distance) const {
+    if (!enabled)
+        return 0.0f;
+    if (end <= start)
+        return distance >= end ? 1.0f : 0.0f;
+    return std::clamp((distance - start) / (end - start), 0.0f, 1.0f);
+}
+
 int FrameData::DrawCalls() const {
     int calls = static_cast<int>(opaque.size() + transparent.size()) + (trails.empty() ? 0 : 1);
+    for (const QuadBatch* q : {&shadows, &particlesAlpha, &particlesAdditive})
+        calls += q->quads.empty() ? 0 : 1;
     for (const UiBatch& b : ui.batches())
         calls += b.indexCount > 0 ? 1 : 0;
     return calls;
@@ -66,6 +82,7 @@ int FrameData::Triangles() const {
         for (const MeshBatch& b : *list)
             t += b.mesh->triangleCount() * static_cast<size_t>(b.count);
     }
+    t += (shadows.quads.size() + static_cast<size_t>(Particles())) * 2;
     t += trails.size() / 3 + ui.indices().size() / 3;
     return static_cast<int>(t);
 }
@@ -76,6 +93,10 @@ void FrameBuilder::Build(World& world, int width, int height, double now, FrameD
     frame.opaque.clear();
     frame.transparent.clear();
     frame.trails.clear();
+    frame.shadows.quads.clear();
+    frame.particlesAlpha.quads.clear();
+    frame.particlesAdditive.quads.clear();
+    frame.sprites.clear();
     frame.ui.Clear();
     frame.culled = 0;
 
@@ -101,8 +122,16 @@ void FrameBuilder::Build(World& world, int width, int height, double now, FrameD
         break;
     }
 
+    frame.fog = Fog{};
+    for (SceneFog* fog : SceneFog::Live()) {
+        if (&fog->world() != &world)
+            continue;
+        frame.fog = Fog{true, Vec3(fog->color), fog->start, fog->end};
+        break;
+    }
+
     if (camera) {
-        Frustum frustum(frame.viewProjection);
+        FrameBuilder::Frustum frustum(frame.viewProjection);
         std::unordered_map<std::uint64_t, size_t> batchOf;
         transparent_.clear();
         for (const MeshRenderer* r : MeshRenderer::Live()) {
@@ -121,25 +150,25 @@ void FrameBuilder::Build(World& world, int width, int height, double now, FrameD
                     transparent_.push_back({glm::length(centre - frame.cameraPosition), r, model});
                 continue;
             }
-            auto [it, added] = batchOf.try_emplace(mesh->id(), frame.opaque.size());
+            auto [it, added] = batchOf.try_emplace(BatchKey(*mesh, r->texture().get()), frame.opaque.size());
             if (added)
-                frame.opaque.push_back(MeshBatch{mesh, {}, 0});
-            MeshBatch& b = frame.opaque[it->second];
-            if (AppendInstance(b.instances, model, r->color, r->unlit))
-                ++b.count;
+                frame.opaque.push_back(MeshBatch{mesh, r->texture(), {}, 0});
+            AppendInstance(frame.opaque[it->second], model, *r);
         }
         std::stable_sort(transparent_.begin(), transparent_.end(),
                          [](const Transparent& a, const Transparent& b) { return a.distance > b.distance; });
         for (const Transparent& t : transparent_) {
             const auto& mesh = t.renderer->mesh();
-            if (frame.transparent.empty() || frame.transparent.back().mesh != mesh)
-                frame.transparent.push_back(MeshBatch{mesh, {}, 0});
-            MeshBatch& b = frame.transparent.back();
-            if (AppendInstance(b.instances, t.model, t.renderer->color, t.renderer->unlit))
-                ++b.count;
+            const auto& texture = t.renderer->texture();
+            if (frame.transparent.empty() || frame.transparent.back().mesh != mesh ||
+                frame.transparent.back().texture != texture)
+                frame.transparent.push_back(MeshBatch{mesh, texture, {}, 0});
+            AppendInstance(frame.transparent.back(), t.model, *t.renderer);
         }
         std::erase_if(frame.opaque, [](const MeshBatch& b) { return b.count == 0; });
         std::erase_if(frame.transparent, [](const MeshBatch& b) { return b.count == 0; });
+        BuildShadows(world, frustum, frame);
+        BuildParticles(world, frame);
     }
 
     for (TrailRenderer* trail : TrailRenderer::Live()) {
@@ -152,6 +181,52 @@ void FrameBuilder::Build(World& world, int width, int height, double now, FrameD
 
     UiTree::Collect(world, elements_);
     UiTree::Build(elements_, frame.ui);
+    if (decodeSprites_) {
+        for (const UiBatch& b : frame.ui.batches()) {
+            if (b.sprite > 0 && std::none_of(frame.sprites.begin(), frame.sprites.end(),
+                                             [&](const auto& s) { return s.first == b.sprite; }))
+                frame.sprites.emplace_back(b.sprite, TextureLibrary::Sprite(b.sprite));
+        }
+    }
+}
+
+void FrameBuilder::BuildShadows(World& world, const Frustum& frustum, FrameData& frame) {
+    for (const BlobShadow* s : BlobShadow::Live()) {
+        if (&s->world() != &world)
+            continue;
+        Vec3 centre;
+        float radius = 0.0f, alpha = 0.0f;
+        if (!s->Disc(centre, radius, alpha) || !frustum.Sees(centre, radius))
+            continue;
+        frame.shadows.quads.push_back(QuadInstance{centre, s->softness, Vec3(radius, 0.0f, 0.0f), 0.0f,
+                                                   Vec3(0.0f, 0.0f, radius), 0.0f,
+                                                   Vec4(0.0f, 0.0f, 0.0f, alpha)});
+    }
+}
+
+void FrameBuilder::BuildParticles(World& world, FrameData& frame) {
+    Vec3 right(frame.view[0][0], frame.view[1][0], frame.view[2][0]);
+    Vec3 up(frame.view[0][1], frame.view[1][1], frame.view[2][1]);
+    for (const ParticleEmitter* e : ParticleEmitter::Live()) {
+        if (&e->world() != &world || e->particles().empty())
+            continue;
+        QuadBatch& batch = e->blend == BlendMode::Additive ? frame.particlesAdditive : frame.particlesAlpha;
+        e->AppendQuads(right, up, batch.quads);
+    }
+    // Blended particles back to front; added light needs no order.
+    std::vector<QuadInstance>& quads = frame.particlesAlpha.quads;
+    if (quads.size() > 1) {
+        Vec3 forward(frame.view[0][2], frame.view[1][2], frame.view[2][2]);
+        depthOrder_.clear();
+        for (size_t i = 0; i < quads.size(); ++i)
+            depthOrder_.push_back({glm::dot(quads[i].centre, forward), static_cast<std::uint32_t>(i)});
+        std::sort(depthOrder_.begin(), depthOrder_.end(),
+                  [](const auto& a, const auto& b) { return a.first > b.first; });
+        sorted_.clear();
+        for (const auto& [depth, i] : depthOrder_)
+            sorted_.push_back(quads[i]);
+        quads.swap(sorted_);
+    }
 }
 
 }  // namespace engine

@@ -1,8 +1,11 @@
 #pragma once
-// Gathers a world into FrameData: the main camera and light, visible mesh renderers batched by mesh
-// (transparent ones sorted back to front), trail ribbons and the UI. Both backends use it, so a
+// Gathers a world into FrameData: the main camera, light and fog, visible mesh renderers batched by
+// mesh and texture (transparent ones sorted back to front), blob shadows, particles, trail ribbons
+// and the UI. Both backends use it, so a
 // headless frame costs what a windowed one does before the GPU.
 
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/render/frame_data.h"
@@ -17,6 +20,10 @@ class FrameBuilder {
 public:
     /// Fills `frame` for a screen of `width` x `height`; `now` is the game time for trails.
     void Build(World& world, int width, int height, double now, FrameData& frame);
+    /// Whether the UI sprites' pictures are looked up (decoded on first use) for the backend.
+    void SetDecodeSprites(bool decode) { decodeSprites_ = decode; }
+
+    struct Frustum;
 
 private:
     struct Transparent {
@@ -24,7 +31,13 @@ private:
         const MeshRenderer* renderer;
         Mat4 model;
     };
+    void BuildShadows(World& world, const Frustum& frustum, FrameData& frame);
+    void BuildParticles(World& world, FrameData& frame);
+
+    bool decodeSprites_ = false;
     std::vector<UiElement> elements_;
+    std::vector<std::pair<float, std::uint32_t>> depthOrder_;
+    std::vector<QuadInstance> sorted_;
     std::vector<Transparent> transparent_;
 };
 

@@ -1,24 +1,67 @@
 #pragma once
-// One frame as the renderer backends receive it: the camera, the light, the meshes batched by mesh
-// with their per-instance data, the trails' triangles and the UI's draw list.
+// One frame as the renderer backends receive it: the camera, the light and fog, the meshes batched
+// by mesh and texture with their per-instance data, the blob shadows and particles as quads, the
+// trails' triangles and the UI's draw list.
 
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/math.h"
 #include "engine/render/mesh.h"
+#include "engine/render/texture.h"
 #include "engine/render/trail_renderer.h"
 #include "engine/ui/ui_geometry.h"
 
 namespace engine {
 
-/// Per instance: model matrix (16 floats, by column), normal matrix (9, by column), colour (4), unlit (1).
-inline constexpr int kInstanceFloats = 30;
+/// One mesh instance as the GPU reads it. The backend's attribute layout is taken from this struct
+/// (offsetof), so the two cannot drift apart.
+struct MeshInstance {
+    Mat4 model;        // by column
+    glm::mat3 normal;  // by column
+    Vec4 color;
+    Vec3 emissive;  // added after lighting
+    float unlit;    // 1: the colour is drawn as it is
+};
+inline constexpr int kInstanceFloats = 33;
+static_assert(sizeof(MeshInstance) == kInstanceFloats * sizeof(float), "MeshInstance must be tightly packed");
+static_assert(std::is_trivially_copyable_v<MeshInstance>);
+
+/// A flat quad with a soft round edge: a particle (facing the camera) or a blob shadow (on the ground).
+struct QuadInstance {
+    Vec3 centre;
+    float softness;  // 0: a hard disc; 1: fades from the centre to the rim
+    Vec3 axisX;      // half the quad's width, along its side
+    float pad0;
+    Vec3 axisY;  // half its height
+    float pad1;
+    Vec4 color;
+};
+inline constexpr int kQuadFloats = 16;
+static_assert(sizeof(QuadInstance) == kQuadFloats * sizeof(float), "QuadInstance must be tightly packed");
 
 struct MeshBatch {
     std::shared_ptr<const Mesh> mesh;
-    std::vector<float> instances;  // kInstanceFloats per instance
+    std::shared_ptr<const Texture> texture;  // null: untextured
+    std::vector<MeshInstance> instances;
     int count = 0;
+    bool emissive = false;  // some instance glows
+};
+
+enum class BlendMode { Alpha, Additive };
+
+struct QuadBatch {
+    BlendMode blend = BlendMode::Alpha;
+    std::vector<QuadInstance> quads;
+};
+
+struct Fog {
+    bool enabled = false;
+    Vec3 color{0.7f};
+    float start = 20.0f, end = 80.0f;
+    /// How much of the fog colour shows at `distance` from the camera: 0 up to start, 1 from end.
+    float Amount(float distance) const;
 };
 
 struct FrameData {
@@ -30,21 +73,32 @@ struct FrameData {
     Vec3 lightDirection{0.0f, -1.0f, 0.0f};  // the way the light travels
     Vec3 lightColor{1.0f};
     Vec3 ambient{0.4f};
-    std::vector<MeshBatch> opaque;       // one per mesh
-    std::vector<MeshBatch> transparent;  // back to front; a batch per run of the same mesh
-    std::vector<TrailVertex> trails;     // triangles
+    Fog fog;
+    std::vector<MeshBatch> opaque;       // one per mesh and texture
+    QuadBatch shadows;                   // on the ground, after the opaque meshes
+    std::vector<MeshBatch> transparent;  // back to front; a batch per run of the same mesh and texture
+    QuadBatch particlesAlpha;            // back to front
+    QuadBatch particlesAdditive{BlendMode::Additive, {}};
+    std::vector<TrailVertex> trails;  // triangles
     UiDrawList ui;
+    /// The decoded picture of each UI sprite id the frame uses (filled only for backends that draw).
+    std::vector<std::pair<int, std::shared_ptr<const Texture>>> sprites;
     int culled = 0;
 
     /// The draw calls a backend makes for this frame.
     int DrawCalls() const;
     int Triangles() const;
+    int Particles() const {
+        return static_cast<int>(particlesAlpha.quads.size() + particlesAdditive.quads.size());
+    }
 };
 
 struct RenderStats {
     int drawCalls = 0;
     int triangles = 0;
     int instances = 0;
+    int particles = 0;
+    int shadows = 0;
     int culled = 0;
     int uiBatches = 0;
     double buildMs = 0.0;   // CPU time to gather the scene and the UI

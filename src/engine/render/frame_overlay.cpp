@@ -15,7 +15,7 @@ void FrameOverlay::Record(double milliseconds) {
 void FrameOverlay::Build(UiDrawList& ui, int width, int height, const RenderStats& stats) {
     float unit = std::max(static_cast<float>(height) / 1920.0f, 0.5f);  // the overlay scales with the screen
     float panelW = std::min(static_cast<float>(width) - 20.0f * unit, 560.0f * unit);
-    float panelH = 190.0f * unit;
+    float panelH = 220.0f * unit;
     Vec2 lo(10.0f * unit, static_cast<float>(height) - 10.0f * unit - panelH);
     Vec2 hi = lo + Vec2(panelW, panelH);
     const Vec2 uv[4] = {Vec2(0.0f), Vec2(0.0f), Vec2(0.0f), Vec2(0.0f)};
@@ -45,10 +45,12 @@ void FrameOverlay::Build(UiDrawList& ui, int width, int height, const RenderStat
 
     float last = count_ ? times_[static_cast<size_t>((next_ - 1 + kHistory) % kHistory)] : 0.0f;
     float average = count_ ? sum / static_cast<float>(count_) : 0.0f;
-    label_.SetText(
-        fmt::format("frame {:.1f} ms  avg {:.1f}  max {:.1f}\ndraw calls {}  triangles {}\nbuild {:.2f} ms  "
-                    "submit {:.2f} ms",
-                    last, average, worst, stats.drawCalls, stats.triangles, stats.buildMs, stats.submitMs));
+    float fps = average > 0.0f ? 1000.0f / average : 0.0f;
+    label_.SetText(fmt::format(
+        "{:.0f} fps  frame {:.1f} ms  avg {:.1f}  max {:.1f}\ndraw calls {}  triangles {}\nparticles {}  "
+        "shadows {}\nbuild {:.2f} ms  submit {:.2f} ms",
+        fps, last, average, worst, stats.drawCalls, stats.triangles, stats.particles, stats.shadows,
+        stats.buildMs, stats.submitMs));
     label_.fontSize = 24.0f * unit;
     label_.hAlign = Text::HAlign::Left;
     label_.vAlign = Text::VAlign::Top;

@@ -1,6 +1,5 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
-#include <stb_image.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -8,7 +7,6 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/core/content_root.h"
 #include "engine/core/log.h"
 #include "engine/render/frame_data.h"
 #include "engine/render/gl_backend.h"
@@ -18,32 +16,81 @@
 namespace engine {
 namespace {
 
-const char* const kMeshVertex = R"(#version 330 core
+// Every 3D shader gets this function, so meshes, shadows and particles fog alike.
+const char* const kFog = R"(#version 330 core
+uniform float uFogOn;
+uniform vec3 uFogColor;
+uniform float uFogStart;
+uniform float uFogEnd;
+uniform vec3 uCameraPosition;
+float FogAmount(vec3 world) {
+    if (uFogOn < 0.5)
+        return 0.0;
+    float d = length(world - uCameraPosition);
+    if (uFogEnd <= uFogStart)
+        return d >= uFogEnd ? 1.0 : 0.0;
+    return clamp((d - uFogStart) / (uFogEnd - uFogStart), 0.0, 1.0);
+}
+)";
+
+// The mesh shaders come in variants (FOG, TEXTURED, EMISSIVE), so that a batch without them pays
+// nothing for them in the vertex stage and triangle setup (which a software rasteriser runs on the CPU).
+const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aModel0;
-layout(location = 3) in vec4 aModel1;
-layout(location = 4) in vec4 aModel2;
-layout(location = 5) in vec4 aModel3;
-layout(location = 6) in vec3 aNormal0;
-layout(location = 7) in vec3 aNormal1;
-layout(location = 8) in vec3 aNormal2;
-layout(location = 9) in vec4 aColor;
-layout(location = 10) in float aUnlit;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec3 aNormal0;
+layout(location = 8) in vec3 aNormal1;
+layout(location = 9) in vec3 aNormal2;
+layout(location = 10) in vec4 aColor;
+layout(location = 11) in vec4 aEmissiveUnlit;
 uniform mat4 uViewProjection;
+#ifdef FOG
+out vec3 vWorld;
+#endif
+#ifdef TEXTURED
+out vec2 vUv;
+#endif
+#ifdef EMISSIVE
+flat out vec3 vEmissive;
+#endif
 out vec3 vNormal;
 out vec4 vColor;
 flat out float vUnlit;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
+    vec4 world = model * vec4(aPosition, 1.0);
+    gl_Position = uViewProjection * world;
+#ifdef FOG
+    vWorld = world.xyz;
+#endif
+#ifdef TEXTURED
+    vUv = aUv;
+#endif
     vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
     vColor = aColor;
-    vUnlit = aUnlit;
+#ifdef EMISSIVE
+    vEmissive = aEmissiveUnlit.rgb;
+#endif
+    vUnlit = aEmissiveUnlit.w;
 }
 )";
 
-const char* const kMeshFragment = R"(#version 330 core
+const char* const kMeshFragment = R"(
+#ifdef FOG
+in vec3 vWorld;
+#endif
+#ifdef TEXTURED
+in vec2 vUv;
+uniform sampler2D uTexture;
+#endif
+#ifdef EMISSIVE
+flat in vec3 vEmissive;
+#endif
 in vec3 vNormal;
 in vec4 vColor;
 flat in float vUnlit;
@@ -52,12 +99,66 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 out vec4 fragColor;
 void main() {
-    vec3 c = vColor.rgb;
+    vec4 c = vColor;
+#ifdef TEXTURED
+    c *= texture(uTexture, vUv);
+#endif
     if (vUnlit < 0.5) {
         float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
-        c *= uAmbient + uLightColor * diffuse;
+        c.rgb *= uAmbient + uLightColor * diffuse;
     }
-    fragColor = vec4(c, vColor.a);
+#ifdef EMISSIVE
+    c.rgb += vEmissive;
+#endif
+#ifdef FOG
+    c.rgb = mix(c.rgb, uFogColor, FogAmount(vWorld));
+#endif
+    fragColor = c;
+}
+)";
+
+// Particles and blob shadows: each quad's four corners are laid out on the CPU when uploading
+// (a software rasteriser handles one big draw far faster than thousands of tiny instances).
+const char* const kQuadVertex = R"(
+layout(location = 0) in vec4 aPosition;  // world xyz, softness
+layout(location = 1) in vec2 aCorner;    // -1..1 across the quad
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec2 vCorner;
+out vec4 vColor;
+flat out float vSoftness;
+void main() {
+    gl_Position = uViewProjection * vec4(aPosition.xyz, 1.0);
+    vWorld = aPosition.xyz;
+    vCorner = aCorner;
+    vColor = aColor;
+    vSoftness = aPosition.w;
+}
+)";
+
+/// One corner of a particle or shadow quad as the quad shader reads it.
+struct QuadVertex {
+    Vec4 position;  // xyz, softness
+    Vec2 corner;
+    Vec4 color;
+};
+
+// uFogFades: 1 fades the quad out in fog (shadows, added light); 0 tints it the fog's colour.
+const char* const kQuadFragment = R"(
+in vec3 vWorld;
+in vec2 vCorner;
+in vec4 vColor;
+flat in float vSoftness;
+uniform float uFogFades;
+out vec4 fragColor;
+void main() {
+    float r = length(vCorner);  // beyond 1 the edge is 0: blended away, no discard needed
+    float edge = 1.0 - smoothstep(1.0 - max(vSoftness, 0.001), 1.0, r);
+    float fog = FogAmount(vWorld);
+    vec3 c = uFogFades > 0.5 ? vColor.rgb : mix(vColor.rgb, uFogColor, fog);
+    float a = vColor.a * edge * (uFogFades > 0.5 ? 1.0 - fog : 1.0);
+    fragColor = vec4(c, a);
 }
 )";
 
@@ -113,9 +214,10 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum type, const char* source, std::string& error) {
+GLuint Compile(GLenum type, const std::string& source, std::string& error) {
     GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
+    const char* text = source.c_str();
+    glShaderSource(s, 1, &text, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -129,7 +231,7 @@ GLuint Compile(GLenum type, const char* source, std::string& error) {
     return s;
 }
 
-GLuint Program(const char* vs, const char* fs, std::string& error) {
+GLuint Program(const std::string& vs, const std::string& fs, std::string& error) {
     GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
     if (!v)
         return 0;
@@ -156,11 +258,18 @@ GLuint Program(const char* vs, const char* fs, std::string& error) {
     return p;
 }
 
+/// A 3D program: both stages get the defines, then the fog function.
+GLuint FoggedProgram(const char* vs, const char* fs, const std::string& defines, std::string& error) {
+    std::string head = std::string(kFog) + defines;
+    return Program(head + vs, head + fs, error);
+}
+
 const void* Offset(size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
 }
 
-GLuint MakeTexture(int w, int h, GLenum internal, GLenum format, const void* pixels) {
+GLuint MakeTexture(int w, int h, GLenum internal, GLenum format, const void* pixels,
+                   GLint wrap = GL_CLAMP_TO_EDGE) {
     GLuint t = 0;
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
@@ -168,32 +277,99 @@ GLuint MakeTexture(int w, int h, GLenum internal, GLenum format, const void* pix
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), w, h, 0, format, GL_UNSIGNED_BYTE, pixels);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     return t;
 }
 
+/// Points one float attribute at a field of a per-instance struct.
+void InstanceAttribute(GLuint location, GLint size, GLsizei stride, size_t offset) {
+    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, Offset(offset));
+}
+
+struct FogUniforms {
+    GLint on = -1, color = -1, start = -1, end = -1, camera = -1;
+    void Find(GLuint program) {
+        on = glGetUniformLocation(program, "uFogOn");
+        color = glGetUniformLocation(program, "uFogColor");
+        start = glGetUniformLocation(program, "uFogStart");
+        end = glGetUniformLocation(program, "uFogEnd");
+        camera = glGetUniformLocation(program, "uCameraPosition");
+    }
+    void Set(const FrameData& f) const {
+        glUniform1f(on, f.fog.enabled ? 1.0f : 0.0f);
+        glUniform3fv(color, 1, &f.fog.color[0]);
+        glUniform1f(start, f.fog.start);
+        glUniform1f(end, f.fog.end);
+        glUniform3fv(camera, 1, &f.cameraPosition[0]);
+    }
+};
+
 }  // namespace
 
+/// One variant of the mesh program and its uniforms.
+struct MeshProgram {
+    GLuint program = 0;
+    GLint viewProjection = -1, lightDirection = -1, lightColor = -1, ambient = -1;
+    FogUniforms fog;
+
+    bool Make(bool fogged, bool textured, bool emissive, std::string& error) {
+        std::string defines = std::string(fogged ? "#define FOG\n" : "") +
+                              (textured ? "#define TEXTURED\n" : "") + (emissive ? "#define EMISSIVE\n" : "");
+        program = FoggedProgram(kMeshVertex, kMeshFragment, defines, error);
+        if (!program)
+            return false;
+        viewProjection = glGetUniformLocation(program, "uViewProjection");
+        lightDirection = glGetUniformLocation(program, "uLightDirection");
+        lightColor = glGetUniformLocation(program, "uLightColor");
+        ambient = glGetUniformLocation(program, "uAmbient");
+        fog.Find(program);
+        glUseProgram(program);
+        glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
+        return true;
+    }
+    void Use(const FrameData& f) const {
+        glUseProgram(program);
+        glUniformMatrix4fv(viewProjection, 1, GL_FALSE, &f.viewProjection[0][0]);
+        glUniform3fv(lightDirection, 1, &f.lightDirection[0]);
+        glUniform3fv(lightColor, 1, &f.lightColor[0]);
+        glUniform3fv(ambient, 1, &f.ambient[0]);
+        if (f.fog.enabled)
+            fog.Set(f);
+    }
+};
+
 struct GlBackend::State {
-    GLuint meshProgram = 0, trailProgram = 0, uiProgram = 0;
-    GLint meshViewProjection = -1, lightDirection = -1, lightColor = -1, ambient = -1;
+    MeshProgram meshPrograms[8];  // by fog * 4 + textured * 2 + emissive; made on first use
+    bool meshProgramFailed[8] = {};
+    GLuint quadProgram = 0, trailProgram = 0, uiProgram = 0;
+    GLint quadViewProjection = -1, quadFogFades = -1;
     GLint trailViewProjection = -1, uiScreen = -1;
+    FogUniforms quadFog;
 
     struct GpuMesh {
-        GLuint vao = 0, vbo = 0, ebo = 0;
+        GLuint vao = 0, vbo = 0, uvVbo = 0, ebo = 0;
         GLsizei indexCount = 0;
         std::weak_ptr<const Mesh> source;
     };
     std::unordered_map<std::uint64_t, GpuMesh> meshes;
     GLuint instanceVbo = 0;
-    std::vector<float> instances;
+    std::vector<MeshInstance> instances;
+    std::vector<size_t> firstInstance;  // per batch, opaque then transparent
+
+    GLuint quadVao = 0, quadVbo = 0, quadEbo = 0;
+    std::vector<QuadVertex> quadVertices;
+    size_t quadIndexCapacity = 0;  // quads the index buffer covers
 
     GLuint trailVao = 0, trailVbo = 0;
     GLuint uiVao = 0, uiVbo = 0, uiEbo = 0;
 
     GLuint white = 0;
-    std::unordered_map<int, GLuint> sprites;
+    struct GpuTexture {
+        GLuint texture = 0;
+        std::weak_ptr<const Texture> source;
+    };
+    std::unordered_map<std::uint64_t, GpuTexture> textures;  // key: texture id * 2 + repeats
     struct FontTexture {
         GLuint texture = 0;
         std::uint32_t revision = 0;
@@ -210,23 +386,25 @@ struct GlBackend::State {
         for (auto& [id, m] : meshes) {
             glDeleteVertexArrays(1, &m.vao);
             glDeleteBuffers(1, &m.vbo);
+            glDeleteBuffers(1, &m.uvVbo);
             glDeleteBuffers(1, &m.ebo);
         }
-        for (auto& [id, t] : sprites)
-            glDeleteTextures(1, &t);
+        for (auto& [id, t] : textures)
+            glDeleteTextures(1, &t.texture);
         for (auto& [f, t] : fonts)
             glDeleteTextures(1, &t.texture);
-        GLuint buffers[] = {instanceVbo, trailVbo, uiVbo, uiEbo};
-        glDeleteBuffers(4, buffers);
-        GLuint arrays[] = {trailVao, uiVao};
-        glDeleteVertexArrays(2, arrays);
+        GLuint buffers[] = {instanceVbo, quadVbo, quadEbo, trailVbo, uiVbo, uiEbo};
+        glDeleteBuffers(6, buffers);
+        GLuint arrays[] = {quadVao, trailVao, uiVao};
+        glDeleteVertexArrays(3, arrays);
         glDeleteTextures(1, &white);
         glDeleteTextures(1, &color);
         glDeleteRenderbuffers(1, &depth);
         glDeleteFramebuffers(1, &fbo);
-        glDeleteProgram(meshProgram);
-        glDeleteProgram(trailProgram);
-        glDeleteProgram(uiProgram);
+        for (const MeshProgram& m : meshPrograms)
+            glDeleteProgram(m.program);
+        for (GLuint p : {quadProgram, trailProgram, uiProgram})
+            glDeleteProgram(p);
     }
 
     void EnsureTarget(int w, int h) {
@@ -254,12 +432,16 @@ struct GlBackend::State {
             return it->second;
         GpuMesh g;
         g.source = mesh;
-        std::vector<float> data;
+        // Texture coordinates in a buffer of their own: untextured draws never fetch them.
+        std::vector<float> data, uvs;
         data.reserve(mesh->vertices.size() * 6);
+        uvs.reserve(mesh->vertices.size() * 2);
         for (size_t i = 0; i < mesh->vertices.size(); ++i) {
             const Vec3& p = mesh->vertices[i];
             Vec3 n = i < mesh->normals.size() ? mesh->normals[i] : Vec3(0, 1, 0);
+            Vec2 uv = i < mesh->uvs.size() ? mesh->uvs[i] : Vec2(0.0f);
             data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+            uvs.insert(uvs.end(), {uv.x, uv.y});
         }
         glGenVertexArrays(1, &g.vao);
         glBindVertexArray(g.vao);
@@ -267,17 +449,24 @@ struct GlBackend::State {
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
                      GL_STATIC_DRAW);
+        const GLsizei stride = 6 * sizeof(float);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), Offset(0));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(0));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), Offset(3 * sizeof(float)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(3 * sizeof(float)));
+        glGenBuffers(1, &g.uvVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, g.uvVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uvs.size() * sizeof(float)), uvs.data(),
+                     GL_STATIC_DRAW);
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), Offset(0));
         glGenBuffers(1, &g.ebo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)),
                      mesh->indices.data(), GL_STATIC_DRAW);
         g.indexCount = static_cast<GLsizei>(mesh->indices.size());
-        for (GLuint a = 2; a <= 10; ++a) {
+        for (GLuint a = 3; a <= 11; ++a) {
             glEnableVertexAttribArray(a);
             glVertexAttribDivisor(a, 1);
         }
@@ -286,62 +475,61 @@ struct GlBackend::State {
     }
 
     /// Points the instance attributes of the bound mesh at one batch's part of the instance buffer.
-    void PointInstances(size_t firstInstance) {
+    void PointInstances(size_t first) {
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-        const GLsizei stride = kInstanceFloats * sizeof(float);
-        size_t base = firstInstance * static_cast<size_t>(stride);
+        const GLsizei stride = sizeof(MeshInstance);
+        size_t base = first * sizeof(MeshInstance);
         for (GLuint i = 0; i < 4; ++i)
-            glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + i * 4 * sizeof(float)));
+            InstanceAttribute(3 + i, 4, stride, base + offsetof(MeshInstance, model) + i * sizeof(Vec4));
         for (GLuint i = 0; i < 3; ++i)
-            glVertexAttribPointer(6 + i, 3, GL_FLOAT, GL_FALSE, stride,
-                                  Offset(base + (16 + i * 3) * sizeof(float)));
-        glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + 25 * sizeof(float)));
-        glVertexAttribPointer(10, 1, GL_FLOAT, GL_FALSE, stride, Offset(base + 29 * sizeof(float)));
+            InstanceAttribute(7 + i, 3, stride, base + offsetof(MeshInstance, normal) + i * sizeof(Vec3));
+        InstanceAttribute(10, 4, stride, base + offsetof(MeshInstance, color));
+        static_assert(offsetof(MeshInstance, unlit) == offsetof(MeshInstance, emissive) + sizeof(Vec3));
+        InstanceAttribute(11, 4, stride, base + offsetof(MeshInstance, emissive));  // and unlit as w
     }
 
-    void SweepMeshes() {
+    void Sweep() {
         for (auto it = meshes.begin(); it != meshes.end();) {
             if (it->second.source.expired()) {
                 glDeleteVertexArrays(1, &it->second.vao);
                 glDeleteBuffers(1, &it->second.vbo);
+                glDeleteBuffers(1, &it->second.uvVbo);
                 glDeleteBuffers(1, &it->second.ebo);
                 it = meshes.erase(it);
             } else {
                 ++it;
             }
         }
+        for (auto it = textures.begin(); it != textures.end();) {
+            if (it->second.source.expired()) {
+                glDeleteTextures(1, &it->second.texture);
+                it = textures.erase(it);
+            } else {
+                ++it;
+            }
+        }
     }
 
-    GLuint Sprite(int id) {
-        if (id <= 0)
+    /// The GPU copy of a decoded picture (uploaded on first use); white for none.
+    GLuint TextureOf(const std::shared_ptr<const Texture>& t, bool repeat) {
+        if (!t || t->rgba.empty())
             return white;
-        auto it = sprites.find(id);
-        if (it != sprites.end())
-            return it->second;
-        const std::string& path = SpriteIds::Path(id);
-        GLuint tex = white;
-        try {
-            std::string file = ContentRoot::Current().Resolve(path).string();
-            int w = 0, h = 0, n = 0;
-            unsigned char* pixels = stbi_load(file.c_str(), &w, &h, &n, 4);
-            if (pixels) {
-                // Rows from the bottom, so texture coordinate (0, 0) is the picture's bottom-left.
-                std::vector<unsigned char> flipped(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-                for (int row = 0; row < h; ++row) {
-                    std::copy_n(pixels + static_cast<size_t>(h - 1 - row) * static_cast<size_t>(w) * 4,
-                                static_cast<size_t>(w) * 4,
-                                flipped.data() + static_cast<size_t>(row) * static_cast<size_t>(w) * 4);
-                }
-                stbi_image_free(pixels);
-                tex = MakeTexture(w, h, GL_RGBA8, GL_RGBA, flipped.data());
-            } else {
-                Log::Warning("sprite '{}' cannot be read ({}): drawn plain", path, stbi_failure_reason());
-            }
-        } catch (const std::exception& e) {
-            Log::Warning("sprite '{}': {}: drawn plain", path, e.what());
-        }
-        sprites.emplace(id, tex);
+        std::uint64_t key = t->id() * 2 + (repeat ? 1 : 0);
+        auto it = textures.find(key);
+        if (it != textures.end())
+            return it->second.texture;
+        GLuint tex = MakeTexture(t->width, t->height, GL_RGBA8, GL_RGBA, t->rgba.data(),
+                                 repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+        textures.emplace(key, GpuTexture{tex, t});
         return tex;
+    }
+
+    GLuint Sprite(const FrameData& f, int id) {
+        for (const auto& [sprite, texture] : f.sprites) {
+            if (sprite == id)
+                return TextureOf(texture, false);
+        }
+        return white;
     }
 
     GLuint FontAtlas(const Font* font) {
@@ -363,6 +551,196 @@ struct GlBackend::State {
         }
         return t.texture;
     }
+
+    // The passes, in the order Draw runs them.
+
+    /// One upload of every mesh instance and every quad of the frame; each batch points at its part.
+    void UploadInstances(const FrameData& f) {
+        instances.clear();
+        firstInstance.clear();
+        for (const auto* list : {&f.opaque, &f.transparent}) {
+            for (const MeshBatch& b : *list) {
+                firstInstance.push_back(instances.size());
+                instances.insert(instances.end(), b.instances.begin(), b.instances.end());
+            }
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)),
+                     instances.data(), GL_STREAM_DRAW);
+        quadVertices.clear();
+        for (const QuadBatch* q : {&f.shadows, &f.particlesAlpha, &f.particlesAdditive}) {
+            for (const QuadInstance& i : q->quads) {
+                for (Vec2 c : {Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, 1)})
+                    quadVertices.push_back(
+                        {Vec4(i.centre + i.axisX * c.x + i.axisY * c.y, i.softness), c, i.color});
+            }
+        }
+        if (quadVertices.empty())
+            return;
+        glBindVertexArray(quadVao);
+        glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadVertices.size() * sizeof(QuadVertex)),
+                     quadVertices.data(), GL_STREAM_DRAW);
+        size_t quadCount = quadVertices.size() / 4;
+        if (quadCount > quadIndexCapacity) {
+            quadIndexCapacity = std::max(quadCount, quadIndexCapacity * 2);
+            std::vector<std::uint32_t> indices;
+            indices.reserve(quadIndexCapacity * 6);
+            for (std::uint32_t q = 0; q < quadIndexCapacity; ++q) {
+                std::uint32_t v = q * 4;
+                indices.insert(indices.end(), {v, v + 1, v + 2, v, v + 2, v + 3});
+            }
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                         GL_STATIC_DRAW);
+        }
+        glBindVertexArray(0);
+    }
+
+    /// A mesh program variant, compiled when first needed; the plain one (made at start) when it fails.
+    const MeshProgram& MeshProgramFor(int variant) {
+        MeshProgram& m = meshPrograms[variant];
+        if (m.program || meshProgramFailed[variant])
+            return m.program ? m : meshPrograms[0];
+        std::string error;
+        if (!m.Make((variant & 4) != 0, (variant & 2) != 0, (variant & 1) != 0, error)) {
+            meshProgramFailed[variant] = true;
+            Log::Error("mesh shader variant {}: {}: drawn plain", variant, error);
+            return meshPrograms[0];
+        }
+        return m;
+    }
+
+    /// Meshes of one pass; `batch` counts on through opaque and transparent.
+    int DrawMeshes(const FrameData& f, const std::vector<MeshBatch>& list, size_t& batch) {
+        int calls = 0;
+        const MeshProgram* current = nullptr;
+        glActiveTexture(GL_TEXTURE0);
+        for (const MeshBatch& b : list) {
+            const MeshProgram& program =
+                MeshProgramFor((f.fog.enabled ? 4 : 0) + (b.texture ? 2 : 0) + (b.emissive ? 1 : 0));
+            if (&program != current) {
+                program.Use(f);
+                current = &program;
+            }
+            GpuMesh& g = MeshOf(b.mesh);
+            glBindVertexArray(g.vao);
+            if (b.texture)
+                glBindTexture(GL_TEXTURE_2D, TextureOf(b.texture, true));
+            PointInstances(firstInstance[batch++]);
+            glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, b.count);
+            ++calls;
+        }
+        return calls;
+    }
+
+    int DrawOpaque(const FrameData& f, size_t& batch) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CW);  // meshes wind clockwise seen from the front
+        glDisable(GL_BLEND);
+        return DrawMeshes(f, f.opaque, batch);
+    }
+
+    int DrawTransparent(const FrameData& f, size_t& batch) {
+        if (f.transparent.empty())
+            return 0;
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        return DrawMeshes(f, f.transparent, batch);
+    }
+
+    /// One instanced call for a quad batch starting at `first` in the quad buffer.
+    int DrawQuads(const FrameData& f, const QuadBatch& q, size_t first, bool fogFades) {
+        if (q.quads.empty())
+            return 0;
+        glEnable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        if (q.blend == BlendMode::Additive)
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        else
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glUseProgram(quadProgram);
+        glUniformMatrix4fv(quadViewProjection, 1, GL_FALSE, &f.viewProjection[0][0]);
+        glUniform1f(quadFogFades, fogFades ? 1.0f : 0.0f);
+        quadFog.Set(f);
+        glBindVertexArray(quadVao);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(q.quads.size() * 6), GL_UNSIGNED_INT,
+                       Offset(first * 6 * sizeof(std::uint32_t)));
+        return 1;
+    }
+
+    int DrawTrails(const FrameData& f) {
+        if (f.trails.empty())
+            return 0;
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(trailProgram);
+        glUniformMatrix4fv(trailViewProjection, 1, GL_FALSE, &f.viewProjection[0][0]);
+        glBindVertexArray(trailVao);
+        glBindBuffer(GL_ARRAY_BUFFER, trailVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(f.trails.size() * sizeof(TrailVertex)),
+                     f.trails.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(f.trails.size()));
+        return 1;
+    }
+
+    int DrawScene(const FrameData& f) {
+        UploadInstances(f);
+        size_t batch = 0;
+        int calls = DrawOpaque(f, batch);
+        size_t quad = 0;
+        calls += DrawQuads(f, f.shadows, quad, true);
+        quad += f.shadows.quads.size();
+        calls += DrawTransparent(f, batch);
+        calls += DrawQuads(f, f.particlesAlpha, quad, false);
+        quad += f.particlesAlpha.quads.size();
+        calls += DrawQuads(f, f.particlesAdditive, quad, true);
+        calls += DrawTrails(f);
+        glDepthMask(GL_TRUE);
+        return calls;
+    }
+
+    int DrawUi(const FrameData& f) {
+        if (f.ui.empty())
+            return 0;
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(uiProgram);
+        glUniform2f(uiScreen, static_cast<float>(width), static_cast<float>(height));
+        glBindVertexArray(uiVao);
+        glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(f.ui.vertices().size() * sizeof(UiVertex)),
+                     f.ui.vertices().data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(f.ui.indices().size() * sizeof(std::uint32_t)),
+                     f.ui.indices().data(), GL_STREAM_DRAW);
+        int calls = 0;
+        for (const UiBatch& b : f.ui.batches()) {
+            if (b.indexCount == 0)
+                continue;
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, FontAtlas(b.font));
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, Sprite(f, b.sprite));
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                           Offset(b.firstIndex * sizeof(std::uint32_t)));
+            ++calls;
+        }
+        return calls;
+    }
 };
 
 GlBackend::GlBackend(Window& window) : window_(window), s_(std::make_unique<State>()) {}
@@ -380,15 +758,16 @@ std::unique_ptr<GlBackend> GlBackend::Create(Window& window, std::string& error)
     window.MakeCurrent();
     std::unique_ptr<GlBackend> b(new GlBackend(window));
     State& s = *b->s_;
-    s.meshProgram = Program(kMeshVertex, kMeshFragment, error);
-    s.trailProgram = s.meshProgram ? Program(kTrailVertex, kTrailFragment, error) : 0;
+    if (!s.meshPrograms[0].Make(false, false, false, error))
+        return nullptr;
+    s.quadProgram = FoggedProgram(kQuadVertex, kQuadFragment, "", error);
+    s.trailProgram = s.quadProgram ? Program(kTrailVertex, kTrailFragment, error) : 0;
     s.uiProgram = s.trailProgram ? Program(kUiVertex, kUiFragment, error) : 0;
     if (!s.uiProgram)
         return nullptr;
-    s.meshViewProjection = glGetUniformLocation(s.meshProgram, "uViewProjection");
-    s.lightDirection = glGetUniformLocation(s.meshProgram, "uLightDirection");
-    s.lightColor = glGetUniformLocation(s.meshProgram, "uLightColor");
-    s.ambient = glGetUniformLocation(s.meshProgram, "uAmbient");
+    s.quadViewProjection = glGetUniformLocation(s.quadProgram, "uViewProjection");
+    s.quadFogFades = glGetUniformLocation(s.quadProgram, "uFogFades");
+    s.quadFog.Find(s.quadProgram);
     s.trailViewProjection = glGetUniformLocation(s.trailProgram, "uViewProjection");
     s.uiScreen = glGetUniformLocation(s.uiProgram, "uScreen");
     glUseProgram(s.uiProgram);
@@ -396,6 +775,20 @@ std::unique_ptr<GlBackend> GlBackend::Create(Window& window, std::string& error)
     glUniform1i(glGetUniformLocation(s.uiProgram, "uFont"), 1);
 
     glGenBuffers(1, &s.instanceVbo);
+
+    glGenVertexArrays(1, &s.quadVao);
+    glBindVertexArray(s.quadVao);
+    glGenBuffers(1, &s.quadVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, s.quadVbo);
+    glGenBuffers(1, &s.quadEbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.quadEbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                          Offset(offsetof(QuadVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), Offset(offsetof(QuadVertex, corner)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), Offset(offsetof(QuadVertex, color)));
 
     glGenVertexArrays(1, &s.trailVao);
     glBindVertexArray(s.trailVao);
@@ -458,97 +851,12 @@ int GlBackend::Draw(const FrameData& f) {
     glDepthMask(GL_TRUE);
     glClearColor(f.clearColor.r, f.clearColor.g, f.clearColor.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    int calls = 0;
-
-    if (f.hasCamera) {
-        // One upload for every instance of the frame; each batch points at its part.
-        s.instances.clear();
-        std::vector<size_t> first;
-        size_t count = 0;
-        for (const auto* list : {&f.opaque, &f.transparent}) {
-            for (const MeshBatch& b : *list) {
-                first.push_back(count);
-                s.instances.insert(s.instances.end(), b.instances.begin(), b.instances.end());
-                count += static_cast<size_t>(b.count);
-            }
-        }
-        glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.instances.size() * sizeof(float)), nullptr,
-                     GL_STREAM_DRAW);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(s.instances.size() * sizeof(float)),
-                        s.instances.data());
-
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LESS);
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        glFrontFace(GL_CW);  // meshes wind clockwise seen from the front
-        glDisable(GL_BLEND);
-        glUseProgram(s.meshProgram);
-        glUniformMatrix4fv(s.meshViewProjection, 1, GL_FALSE, &f.viewProjection[0][0]);
-        glUniform3fv(s.lightDirection, 1, &f.lightDirection[0]);
-        glUniform3fv(s.lightColor, 1, &f.lightColor[0]);
-        glUniform3fv(s.ambient, 1, &f.ambient[0]);
-        size_t batch = 0;
-        for (const auto* list : {&f.opaque, &f.transparent}) {
-            if (list == &f.transparent) {
-                glEnable(GL_BLEND);
-                glDepthMask(GL_FALSE);
-            }
-            for (const MeshBatch& b : *list) {
-                State::GpuMesh& g = s.MeshOf(b.mesh);
-                glBindVertexArray(g.vao);
-                s.PointInstances(first[batch++]);
-                glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, b.count);
-                ++calls;
-            }
-        }
-        if (!f.trails.empty()) {
-            glEnable(GL_BLEND);
-            glDepthMask(GL_FALSE);
-            glDisable(GL_CULL_FACE);
-            glUseProgram(s.trailProgram);
-            glUniformMatrix4fv(s.trailViewProjection, 1, GL_FALSE, &f.viewProjection[0][0]);
-            glBindVertexArray(s.trailVao);
-            glBindBuffer(GL_ARRAY_BUFFER, s.trailVbo);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(f.trails.size() * sizeof(TrailVertex)),
-                         f.trails.data(), GL_STREAM_DRAW);
-            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(f.trails.size()));
-            ++calls;
-        }
-        glDepthMask(GL_TRUE);
-    }
-
-    if (!f.ui.empty()) {
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_BLEND);
-        glUseProgram(s.uiProgram);
-        glUniform2f(s.uiScreen, static_cast<float>(s.width), static_cast<float>(s.height));
-        glBindVertexArray(s.uiVao);
-        glBindBuffer(GL_ARRAY_BUFFER, s.uiVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(f.ui.vertices().size() * sizeof(UiVertex)),
-                     f.ui.vertices().data(), GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(f.ui.indices().size() * sizeof(std::uint32_t)),
-                     f.ui.indices().data(), GL_STREAM_DRAW);
-        for (const UiBatch& b : f.ui.batches()) {
-            if (b.indexCount == 0)
-                continue;
-            glActiveTexture(GL_TEXTURE1);
-            glBindTexture(GL_TEXTURE_2D, s.FontAtlas(b.font));
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, s.Sprite(b.sprite));
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
-                           Offset(b.firstIndex * sizeof(std::uint32_t)));
-            ++calls;
-        }
-    }
+    int calls = f.hasCamera ? s.DrawScene(f) : 0;
+    calls += s.DrawUi(f);
     glBindVertexArray(0);
     s.drawn = true;
     if (++s.frames % 600 == 0)
-        s.SweepMeshes();
+        s.Sweep();
     if (GLenum e = glGetError(); e != GL_NO_ERROR) {
         static std::set<GLenum> reported;
         if (reported.insert(e).second)

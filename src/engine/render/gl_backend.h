@@ -1,7 +1,8 @@
 #pragma once
 // The OpenGL 3.3 core backend. It draws into an offscreen framebuffer (so a screenshot can be read
 // at any time after a frame) and copies that to the window when presenting. Meshes are drawn
-// instanced, one draw call per mesh; the UI in as few batches as its textures allow.
+// instanced, one draw call per mesh and texture; shadows and particles one call per blend mode; the
+// UI in as few batches as its textures allow. It reads no files: pictures arrive decoded in the frame.
 
 #include <memory>
 #include <string>

@@ -43,6 +43,7 @@ public:
     }
     std::shared_ptr<Mesh> Done() {
         mesh_->RecalculateBounds();
+        mesh_->ProjectUvs();
         return mesh_;
     }
     Mesh& mesh() { return *mesh_; }
@@ -211,6 +212,20 @@ void Mesh::RecalculateNormals() {
     }
 }
 
+void Mesh::ProjectUvs() {
+    uvs.resize(vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        Vec3 n = i < normals.size() ? glm::abs(normals[i]) : Vec3(0.0f, 1.0f, 0.0f);
+        const Vec3& p = vertices[i];
+        if (n.x >= n.y && n.x >= n.z)
+            uvs[i] = Vec2(p.z, p.y) + 0.5f;
+        else if (n.y >= n.z)
+            uvs[i] = Vec2(p.x, p.z) + 0.5f;
+        else
+            uvs[i] = Vec2(p.x, p.y) + 0.5f;
+    }
+}
+
 std::shared_ptr<const Mesh> MeshLibrary::Primitive(PrimitiveType type) {
     auto& slot = Meshes().primitives[static_cast<size_t>(type)];
     if (!slot) {
@@ -275,7 +290,7 @@ std::shared_ptr<Mesh> MeshLibrary::Parse(const std::string& text, const std::str
     if (!doc.is_object())
         fail("/", "expected a mesh object with \"vertices\" and \"triangles\"");
     for (auto it = doc.begin(); it != doc.end(); ++it) {
-        if (it.key() != "vertices" && it.key() != "triangles" && it.key() != "normals")
+        if (it.key() != "vertices" && it.key() != "triangles" && it.key() != "normals" && it.key() != "uvs")
             fail("/" + it.key(), "unknown field");
     }
     auto readVectors = [&](const char* key, std::vector<Vec3>& out) {
@@ -319,6 +334,19 @@ std::shared_ptr<Mesh> MeshLibrary::Parse(const std::string& text, const std::str
         mesh->RecalculateNormals();
     }
     mesh->RecalculateBounds();
+    if (doc.contains("uvs")) {
+        const json& list = doc["uvs"];
+        if (!list.is_array() || list.size() != mesh->vertices.size())
+            fail("/uvs", "expected one [u, v] per vertex (" + std::to_string(mesh->vertices.size()) + ")");
+        for (size_t i = 0; i < list.size(); ++i) {
+            const json& v = list[i];
+            if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+                fail("/uvs/" + std::to_string(i), "expected [u, v]");
+            mesh->uvs.emplace_back(v[0].get<float>(), v[1].get<float>());
+        }
+    } else {
+        mesh->ProjectUvs();
+    }
     return mesh;
 }
 

@@ -17,6 +17,7 @@ struct Mesh {
     std::string name;
     std::vector<Vec3> vertices;
     std::vector<Vec3> normals;           // one per vertex
+    std::vector<Vec2> uvs;               // one per vertex; texture coordinates, repeating
     std::vector<std::uint32_t> indices;  // three per triangle
     Vec3 boundsMin{0.0f};
     Vec3 boundsMax{0.0f};
@@ -28,6 +29,9 @@ struct Mesh {
     void RecalculateBounds();
     /// Smooth normals from the faces around each vertex, weighted by area.
     void RecalculateNormals();
+    /// Texture coordinates by box projection: each vertex takes the two coordinates across its
+    /// normal's main axis, so a texture repeats once per unit and a unit cube's faces show it once.
+    void ProjectUvs();
 
 private:
     std::uint64_t id_;
@@ -45,7 +49,8 @@ public:
     /// content root (loaded once). Throws ContentError naming the file and the fault.
     static std::shared_ptr<const Mesh> Get(std::string_view name);
     /// Reads a mesh file's text: {"vertices": [[x,y,z]...], "triangles": [i0, i1, i2, ...],
-    /// "normals": optional, one per vertex}. Throws ContentError naming `file` and the JSON path.
+    /// "normals" and "uvs" ([u, v]): optional, one per vertex}. Throws ContentError naming `file` and the
+    /// JSON path.
     static std::shared_ptr<Mesh> Parse(const std::string& text, const std::string& file);
     /// Forgets the loaded content meshes (primitives stay).
     static void ClearCache();

@@ -24,6 +24,7 @@ double Milliseconds(std::chrono::steady_clock::duration d) {
 
 RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend, bool headless)
     : backend_(std::move(backend)), headless_(headless) {
+    builder_.SetDecodeSprites(!headless_);
     int w = 0, h = 0;
     backend_->DrawableSize(w, h);
     Screen::SetSize(w, h);
@@ -67,9 +68,8 @@ void RenderSystem::RenderFrame(World& world) {
 
 void RenderSystem::DrawFrame(World& world) {
     auto start = std::chrono::steady_clock::now();
-    if (lastFrameStart_ && overlay_)
-        overlay_->Record(Milliseconds(start - *lastFrameStart_));
-    lastFrameStart_ = start;
+    if (overlay_)
+        overlay_->Record(static_cast<double>(Time::unscaledDeltaTime) * 1000.0);
     if (Input::GetKeyDown(Key::F3))
         SetOverlayVisible(!overlayVisible());
 
@@ -90,6 +90,8 @@ void RenderSystem::DrawFrame(World& world) {
         for (const MeshBatch& b : *list)
             stats_.instances += b.count;
     }
+    stats_.particles = frame_.Particles();
+    stats_.shadows = static_cast<int>(frame_.shadows.quads.size());
     stats_.culled = frame_.culled;
     stats_.uiBatches = static_cast<int>(frame_.ui.batches().size());
     stats_.buildMs = Milliseconds(built - start);

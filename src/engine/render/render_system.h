@@ -1,7 +1,8 @@
 #pragma once
 // The renderer the game talks to, with a window (OpenGL) or headless (null) behind one interface.
 // Register it as a world service, add RenderFrame to the engine's render stage, and it draws the
-// main camera's view, the trails and the UI every frame. F3 toggles the frame-time overlay; F12
+// main camera's view, the shadows, particles, trails and the UI every frame. F3 toggles the
+// frame-time overlay; F12
 // writes a screenshot into the screenshot folder.
 
 #include <chrono>
@@ -55,6 +56,8 @@ public:
     bool headless() const { return headless_; }
     const char* backendName() const { return backend_->name(); }
     bool overlayVisible() const { return overlay_.has_value(); }
+    /// The overlay while it is shown, else null.
+    const FrameOverlay* overlay() const { return overlay_ ? &*overlay_ : nullptr; }
     void SetOverlayVisible(bool visible);
     const RenderStats& stats() const { return stats_; }
     const FrameData& lastFrame() const { return frame_; }
@@ -69,7 +72,6 @@ private:
     FrameData frame_;
     RenderStats stats_;
     std::optional<FrameOverlay> overlay_;
-    std::optional<std::chrono::steady_clock::time_point> lastFrameStart_;
     std::string screenshotFolder_;
 };
 

@@ -155,7 +155,8 @@ void NormalGame::CloseAllForm() {
     if (!GameEntry::UI)
         return;
     for (int* id : {&HomeViewID, &GameViewID, &SuccessViewID, &FailViewID}) {
-        if (*id != -1 && GameEntry::UI->HasUIForm(*id)) {
+        // A form still loading is closed too, or it would open later over the next one.
+        if (*id != -1 && (GameEntry::UI->HasUIForm(*id) || GameEntry::UI->IsLoadingUIForm(*id))) {
             GameEntry::UI->CloseUIForm(*id);
             *id = -1;
         }

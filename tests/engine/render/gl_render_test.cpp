@@ -7,18 +7,25 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "engine/core/content_root.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/render/blob_shadow.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_emitter.h"
 #include "engine/render/render_system.h"
+#include "engine/render/scene_fog.h"
+#include "engine/render/screenshot.h"
+#include "engine/render/texture.h"
 #include "engine/render/window.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/screen.h"
 #include "engine/ui/text.h"
+#include "support/test_files_and_logs.h"
 
 namespace engine {
 namespace {
@@ -161,6 +168,100 @@ TEST_F(GlRender, DrawsAKnownSceneWithTheRightColoursAtKnownPixels) {
                 Pixel({static_cast<float>(x), static_cast<float>(y)}) == glm::ivec3(255, 255, 255) ? 1 : 0;
     }
     EXPECT_GT(white, 200) << "text drawn at the top";
+}
+
+// Every effect in one small scene: fog (none near, half at 20 m of a 15..25 fog, all beyond), a blob
+// shadow, an additive particle, a see-through cube, an emissive cube and a textured quad.
+// RW_EFFECTS_TEST_PNG=file.png keeps the picture.
+TEST_F(GlRender, DrawsFogShadowsParticlesTransparencyEmissiveAndTexturesAtKnownPixels) {
+    testing_support::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "Textures");
+    // 4 x 4, quadrants from the top: red | green, blue | white.
+    std::vector<std::uint8_t> png;
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            glm::ivec3 c = y < 2 ? (x < 2 ? glm::ivec3(255, 0, 0) : glm::ivec3(0, 255, 0))
+                                 : (x < 2 ? glm::ivec3(0, 0, 255) : glm::ivec3(255, 255, 255));
+            png.insert(png.end(), {static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g),
+                                   static_cast<std::uint8_t>(c.b), 255});
+        }
+    }
+    std::string error;
+    ASSERT_TRUE(WritePng((dir.path() / "Textures/Quadrants.png").string(), 4, 4, png, error)) << error;
+    ContentRoot root(dir.path());
+    ContentRoot::SetCurrent(&root);
+
+    GameObject* camObject = world.CreateObject("Main Camera");
+    camObject->SetTag("MainCamera");
+    camObject->transform().SetPosition({0, 3, -8});
+    Camera* cam = camObject->AddComponent<Camera>();
+    cam->backgroundColor = Vec4(0.2f, 0.2f, 0.6f, 1.0f);
+    auto* light = world.CreateObject("Sun")->AddComponent<Light>();
+    light->transform().SetEulerAngles({50, 0, 0});
+    light->color = Vec4(0.6f, 0.6f, 0.6f, 1.0f);
+    light->ambient = Vec4(0.3f, 0.3f, 0.3f, 1.0f);
+    auto* fog = world.CreateObject("Fog")->AddComponent<SceneFog>();
+    fog->color = Vec4(0.9f, 0.3f, 0.9f, 1.0f);
+    fog->start = 15.0f;
+    fog->end = 25.0f;
+
+    MeshRenderer* ground = Shape("Plane", {0, 0, 0}, {0.8f, 0.6f, 0.4f, 1}, false);
+    ground->transform().SetLocalScale(Vec3(5.0f));
+    Shape("Cube", {4, 1, 40}, {1, 0, 0, 1}, true)->transform().SetLocalScale(Vec3(2.0f));  // in the fog
+    Shape("Cube", {0, 4.5f, 12.5f}, {1, 0, 0, 1}, true);  // its face 20 m off: half fogged
+    MeshRenderer* glow = Shape("Cube", {-2.5f, 0.5f, 1}, {0, 0, 0, 1}, false);
+    glow->SetEmissive(Vec3(0.0f, 1.0f, 0.0f));
+    MeshRenderer* picture = Shape("Quad", {-1, 2.2f, 1}, {1, 1, 1, 1}, true);
+    picture->SetTexture(TextureLibrary::Get("Textures/Quadrants.png"));
+    Shape("Quad", {0.8f, 1, 3}, {1, 0, 0, 1}, true)->transform().SetLocalScale(Vec3(1.2f));
+    MeshRenderer* glass = Shape("Cube", {0.8f, 1, 1.5f}, {1, 1, 1, 1}, true);
+    glass->transform().SetLocalScale(Vec3(0.5f));
+    glass->SetAlpha(0.5f);
+    MeshRenderer* floating = Shape("Sphere", {1.5f, 3, -1}, {1, 1, 1, 1}, false);
+    floating->transform().SetLocalScale(Vec3(0.8f));
+    auto* shadow = floating->gameObject()->AddComponent<BlobShadow>();
+    shadow->radius = 1.0f;
+    shadow->opacity = 0.8f;
+    shadow->fadeHeight = 6.0f;
+    GameObject* sparkObject = world.CreateObject("Spark");
+    sparkObject->transform().SetPosition({2, 5, 3});
+    auto* spark = sparkObject->AddComponent<ParticleEmitter>();
+    spark->bursts = {{0.0f, 1}};
+    spark->startSpeed = {0.0f, 0.0f};
+    spark->size = LifeKeys<float>(1.0f);
+    spark->color = LifeKeys<Vec4>(Vec4(0.5f, 0.5f, 0.0f, 1.0f));
+    spark->softness = 0.0f;
+    spark->blend = BlendMode::Additive;
+    spark->Play();
+
+    engine.Frame(1.0f / 60.0f);
+    if (const char* keep = std::getenv("RW_EFFECTS_TEST_PNG"))
+        render->Screenshot(keep);
+    int w = 0, h = 0;
+    ASSERT_TRUE(render->ReadPixels(w, h, pixels));
+    auto at = [&](Vec3 p) { return Vec2(cam->WorldToScreenPoint(p)); };
+
+    ExpectColor(Pixel(at({4, 1, 39})), {229, 76, 229}, "a cube beyond the fog's end is the fog colour");
+    float amount = render->lastFrame().fog.Amount(glm::length(Vec3(0, 4.5f, 12) - Vec3(0, 3, -8)));
+    EXPECT_NEAR(amount, 0.5f, 0.01f);
+    glm::ivec3 half(glm::round(glm::mix(Vec3(255, 0, 0), Vec3(229.5f, 76.5f, 229.5f), amount)));
+    ExpectColor(Pixel(at({0, 4.5f, 12})), half, "a cube 20 m off, half way into the fog");
+    ExpectColor(Pixel(at({-2.5f, 0.5f, 0.5f})), {0, 255, 0}, "black cube glowing green");
+    ExpectColor(Pixel(at({-1.25f, 2.45f, 1})), {255, 0, 0}, "texture: top-left quadrant");
+    ExpectColor(Pixel(at({-0.75f, 2.45f, 1})), {0, 255, 0}, "texture: top-right quadrant");
+    ExpectColor(Pixel(at({-1.25f, 1.95f, 1})), {0, 0, 255}, "texture: bottom-left quadrant");
+    ExpectColor(Pixel(at({-0.75f, 1.95f, 1})), {255, 255, 255}, "texture: bottom-right quadrant");
+    ExpectColor(Pixel(at({0.8f, 1, 1.25f})), {255, 128, 128}, "half see-through white over the red quad");
+    ExpectColor(Pixel(at({2, 5, 3})), {178, 178, 153}, "additive yellow particle over the sky");
+    glm::ivec3 open = Pixel(at({1.5f, 0, -2.5f})), shaded = Pixel(at({1.5f, 0, -1}));
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(shaded[c], open[c] * 0.6, 3.0) << "the shadow of a sphere 3 m up: 0.8 x (1 - 3/6) dark";
+    glm::ivec3 rim = Pixel(at({1.5f, 0, -0.15f}));
+    EXPECT_GT(rim.r, shaded.r) << "the shadow's edge is soft";
+    EXPECT_LT(rim.r, open.r) << "the shadow's edge is soft";
+
+    ContentRoot::SetCurrent(nullptr);
+    TextureLibrary::ClearCache();
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ TEST_F(NullRender, CullsWhatTheCameraCannotSeeAndSortsBlendedShapesBackToFront) 
     EXPECT_EQ(f.transparent[0].mesh, farGlass->mesh());
     EXPECT_EQ(f.transparent[1].mesh->name, "Cube");
     EXPECT_EQ(f.transparent[2].mesh, nearGlass->mesh());
-    EXPECT_FLOAT_EQ(f.transparent[0].instances[14], 20.0f);  // the model matrix's z translation
+    EXPECT_FLOAT_EQ(f.transparent[0].instances[0].model[3][2], 20.0f);  // the model matrix's z translation
 }
 
 TEST_F(NullRender, CountsUiBatchesAndTrailsAsDrawCalls) {
