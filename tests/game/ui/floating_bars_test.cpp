@@ -14,6 +14,8 @@
 #include "engine/ui/register_ui_components.h"
 #include "framework/object_pool_manager.h"
 #include "game/entity/entity.h"
+#include "game/flow/game_result_args.h"
+#include "game/flow/normal_game.h"
 #include "game/game_entry.h"
 #include "game/game_registry.h"
 #include "game/ui/combo_component.h"
@@ -221,6 +223,27 @@ TEST_F(FloatingBars, AnHPBarPerEntityLeavesWithItsEntity) {
     EXPECT_TRUE(hpBar->ActiveItems().empty());
     EXPECT_FALSE(bar->gameObject()->activeSelf());
     EXPECT_EQ(pools.GetObjectPool<HPBarItemObject>("HPBarItem")->UnusedCount(), 1);
+}
+
+// The level's end takes every aim marker down, won or lost; a second result of the same level
+// changes nothing.
+TEST_F(FloatingBars, TheLevelsEndClearsTheMarkers) {
+    engine::GameObject* arm = engine.world().CreateObject("ArmPoint");
+    for (bool success : {true, false}) {
+        SCOPED_TRACE(success);
+        NormalGame mode;
+        levelBar->ShowLevelBar(&arm->transform(), true);
+        ASSERT_EQ(levelBar->ActiveItems().size(), 1u);
+        if (success)
+            mode.Success(std::make_shared<GameResultArgs>(true));
+        else
+            mode.Fail(std::make_shared<GameResultArgs>(false));
+        EXPECT_TRUE(levelBar->ActiveItems().empty());
+        levelBar->ShowLevelBar(&arm->transform(), true);
+        mode.Fail(std::make_shared<GameResultArgs>(false));
+        EXPECT_EQ(levelBar->ActiveItems().size(), 1u);
+        levelBar->ClearAll();
+    }
 }
 
 }  // namespace
