@@ -5,8 +5,11 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/input.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_tree.h"
 #include "game/flow/game_events.h"
 #include "game/flow/game_result_args.h"
 #include "game/ui/fail_form.h"
@@ -214,6 +217,43 @@ TEST_F(UiTest, FailFormKeepsTheResultItWasOpenedWith) {
     ASSERT_NE(form, nullptr);
     EXPECT_FALSE(form->m_ResultArgs);
     EXPECT_EQ(log.Count("error"), 0);
+}
+
+// The mouse and a finger reach the start button through the UI's pointer events alike: a press
+// dragged off and released still clicks; a right-button press does nothing.
+TEST_F(UiTest, TheMouseAndAFingerClickTheStartButtonTheSameWay) {
+    auto* home = Open<HomeForm>(UIFormId::HomeForm);
+    ASSERT_NE(home, nullptr);
+    int clicks = 0;
+    home->StartButton->AddClickListen([&clicks] { ++clicks; });
+    auto centre = engine::UiTree::FindNodeScreenPoint(engine.world(), "StartButton");
+    ASSERT_TRUE(centre.has_value());
+    const engine::Vec2 off(20.0f, 1800.0f);
+    engine::EventSystem events;
+    auto step = [&](auto&& input) {
+        engine::Input::BeginFrame();
+        input();
+        events.Process(engine.world());
+    };
+
+    step([&] { engine::Input::SetMousePosition(*centre); });
+    step([&] { engine::Input::SetMouseButton(1, true); });  // right button
+    step([&] { engine::Input::SetMouseButton(1, false); });
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FALSE(home->StartButton->BtnDown);
+
+    step([&] { engine::Input::SetMouseButton(0, true); });
+    EXPECT_TRUE(home->StartButton->BtnDown);
+    step([&] { engine::Input::SetMousePosition(off); });
+    step([&] { engine::Input::SetMouseButton(0, false); });
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FLOAT_EQ(home->StartButton->Group()->alpha, CommonButton::OnHoverAlpha);
+
+    step([&] { engine::Input::TouchDown(0, *centre); });
+    step([&] { engine::Input::TouchMove(0, off); });
+    step([&] { engine::Input::TouchUp(0, off); });
+    EXPECT_EQ(clicks, 2);
+    engine::Input::BeginFrame();
 }
 
 }  // namespace
