@@ -11,6 +11,7 @@
 #include "game/ui/common_button.h"
 #include "game/ui/ui_extension.h"
 #include "game/ui/ui_nodes.h"
+#include "libs/tween/tweens.h"
 
 namespace ZorSpace {
 
@@ -65,8 +66,12 @@ void HomeForm::RefreshGunSpeedPanel(int point) {
 void HomeForm::OnGunGameSpeedEvent(framework::EventSender, const GunGameSpeedEvent& e) {
     framework::Log::Info("攻速更新了 ----------");
     framework::Log::Info("{}", e.Speed);
-    if (engine::Text* speed = m_GunSpeed.Get())
+    if (engine::Text* speed = m_GunSpeed.Get()) {
         UIExtension::SetLocalText(*speed, "Home.GunSpeed", e.Speed);
+        // The last pop is finished first, so pops never start from a swollen label.
+        m_SpeedPop.Kill(true);
+        m_SpeedPop = tween::PunchScale(speed->transform(), engine::Vec3(0.3f), 0.25f, 1, 1.0f);
+    }
     int per = GameEntry::Config ? GameEntry::Config->GetInt("Gun.SpeedFirePoint", 1) : 1;
     RefreshGunSpeedPanel(PipCount(e.Speed, per));
 }

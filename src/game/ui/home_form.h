@@ -6,6 +6,7 @@
 #include "framework/form_logic.h"
 #include "game/flow/event_subscriptions.h"
 #include "game/ui/common_button.h"
+#include "libs/tween/tween.h"
 
 namespace engine {
 class GameObject;
@@ -43,6 +44,8 @@ private:
     engine::Ref<engine::Text> m_LevelLabel;
     engine::Ref<engine::Image> m_LevelBgImage;
     EventSubscriptions m_Events;
+    /// The speed label's pop when the speed changes.
+    tween::Tween m_SpeedPop;
 };
 
 }  // namespace ZorSpace

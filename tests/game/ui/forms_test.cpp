@@ -70,6 +70,10 @@ TEST_F(UiTest, HomeFormShowsTheLevelAndFollowsTheGunSpeedWhileOpen) {
     Fire<GunGameSpeedEvent>(500);  // more pips than the row has: all of them
     Frames(1);
     EXPECT_EQ(LitPips(*home), static_cast<int>(home->GunSpeedNode->transform().childCount()));
+    // The label pops on each change and settles back at its own size, however close the changes.
+    engine::Transform& label = home->transform().FindDeep("GunSpeed")->gameObject().transform();
+    Frames(30);
+    EXPECT_NEAR(label.localScale().x, 1.0f, 1e-5f);
 
     UIExtension::CloseUIForm(GameEntry::UI, home);
     Fire<GunGameSpeedEvent>(0);
