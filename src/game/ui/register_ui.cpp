@@ -12,6 +12,7 @@
 #include "game/ui/level_bar_item.h"
 #include "game/ui/success_form.h"
 #include "game/ui/ui_pulse.h"
+#include "game/ui/ui_slide_in.h"
 
 namespace ZorSpace {
 
@@ -42,6 +43,10 @@ void RegisterUiTypes() {
     components.Register<UIPulse>("UIPulse", [](UIPulse& p, engine::FieldReader& f) {
         p.Amplitude = f.Float("amplitude", p.Amplitude);
         p.Period = f.Float("period", p.Period);
+    });
+    components.Register<UISlideIn>("UISlideIn", [](UISlideIn& s, engine::FieldReader& f) {
+        s.Offset = f.Vector2("offset", s.Offset);
+        s.Duration = f.Float("duration", s.Duration);
     });
     components.Register<HPBarItem>("HPBarItem");
     components.Register<HPBarComponent>("HPBarComponent", [](HPBarComponent& c, engine::FieldReader& f) {
