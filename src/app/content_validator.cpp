@@ -1,7 +1,5 @@
 #include "app/content_validator.h"
 
-#include <algorithm>
-#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
@@ -18,11 +16,10 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layer_settings.h"
+#include "engine/physics/rigidbody.h"
 
 namespace app {
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr const char* kScenes = "Assets/GameMain/Scenes/";
 constexpr const char* kMonsters = "Assets/GameMain/Prefabs/Monsters/";
@@ -40,12 +37,16 @@ public:
 
     void Walk(const engine::GameObject& go, const std::string& parentPath) {
         std::string path = parentPath.empty() ? go.name() : parentPath + "/" + go.name();
-        bool collider = false, trigger = false;
+        bool collider = false, trigger = false, body = false;
+        std::string receiver;
         for (const auto& c : go.components()) {
             if (const auto* col = dynamic_cast<const engine::Collider*>(c.get())) {
                 collider = true;
                 trigger = trigger || col->isTrigger();
             }
+            body = body || dynamic_cast<const engine::Rigidbody*>(c.get()) != nullptr;
+            if (receiver.empty() && engine::ComponentRegistry::Instance().ReceivesTriggers(*c))
+                receiver = engine::ComponentRegistry::Instance().NameOf(*c);
         }
         const std::string& layer = engine::Layers::LayerToName(go.layer());
         // The gun's ray sees "Default" and "Monster" and hits triggers: a level trigger on "Default"
@@ -55,6 +56,11 @@ public:
         if (monster_ && collider && layer != "Monster")
             Fault(path,
                   "collider on layer '" + layer + "' in a monster: the gun's ray needs layer 'Monster'");
+        // Trigger contacts reach only a collider's own object and the object of its rigid body.
+        if (!receiver.empty() && !collider && !body)
+            Fault(path,
+                  "'" + receiver +
+                      "' reacts to triggers, but this object has no collider or rigid body to get them");
         for (const engine::Transform* child : go.transform().children())
             Walk(child->gameObject(), path);
     }
@@ -112,18 +118,17 @@ int ValidateContent(const engine::ContentRoot& content, std::ostream& summary, s
     engine::SceneLoader loader(content, engine::ComponentRegistry::Instance());
     int faulty = 0, files = 0;
     for (const char* folder : {"Assets/GameMain/Scenes", "Assets/GameMain/Prefabs", "Assets/GameMain/UI"}) {
-        fs::path dir = content.Resolve(folder);
-        std::error_code ec;
-        if (!fs::is_directory(dir, ec))
+        // Sorted, by the names the content uses, without following links to folders: a link loop
+        // or a link out of the root is reported when its file is read.
+        std::vector<std::string> paths;
+        try {
+            paths = content.List(folder, ".json");
+        } catch (const engine::ContentError& e) {
+            faults << e.what() << "\n";
+            ++faulty;
             continue;
-        std::vector<fs::path> paths;
-        for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-            if (entry.is_regular_file() && entry.path().extension() == ".json")
-                paths.push_back(entry.path());
         }
-        std::sort(paths.begin(), paths.end());  // the same order of messages on every machine
-        for (const fs::path& p : paths) {
-            std::string rel = fs::relative(p, content.root()).generic_string();
+        for (const std::string& rel : paths) {
             ++files;
             try {
                 loader.Validate(rel, engine.world());

@@ -30,9 +30,18 @@ bool DisplayAvailable() {
     return (x && *x) || (wl && *wl);
 }
 
-}  // namespace
+// The run's own exit code, or 1 when the trace it was asked for could not be written whole.
+int EndRun(int code, bool tracing) {
+    if (!tracing)
+        return code;
+    engine::Trace::Close();
+    if (!engine::Trace::Failed())
+        return code;
+    std::cerr << "rotorwatch: the trace could not be written\n";
+    return code != 0 ? code : 1;
+}
 
-int RunGame(Options o) {
+int Run(Options& o) {
     ResolveDefaults(o);
     engine::LogLevel level = engine::LogLevel::Info;
     engine::ParseLogLevel(o.logLevel, level);
@@ -46,9 +55,6 @@ int RunGame(Options o) {
         }
         framework::Log::RouteToTrace();
     }
-    struct TraceCloser {
-        ~TraceCloser() { engine::Trace::Close(); }
-    } closeTrace;
 
     if (o.validateContent) {
         engine::ContentRoot content(o.content);
@@ -129,6 +135,20 @@ int RunGame(Options o) {
         return 2;
     }
     return 0;
+}
+
+}  // namespace
+
+int RunGame(Options o) {
+    const bool tracing = !o.trace.empty();
+    int code = 1;
+    try {
+        code = Run(o);
+    } catch (...) {
+        EndRun(1, tracing);
+        throw;
+    }
+    return EndRun(code, tracing);
 }
 
 }  // namespace app

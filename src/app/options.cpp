@@ -1,21 +1,66 @@
 #include "app/options.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 
 namespace app {
+namespace {
+
+// The library's own checks compare with < and >, which NaN passes, and its conversions of whole
+// numbers let some values beyond the type through: these look at the text first.
+const CLI::Validator kFiniteNumber(
+    [](std::string& text) -> std::string {
+        char* end = nullptr;
+        const double v = std::strtod(text.c_str(), &end);
+        if (end == text.c_str() || *end != '\0')
+            return "expected a number, got '" + text + "'";
+        if (!std::isfinite(v))
+            return "expected a finite number, got '" + text + "'";
+        return {};
+    },
+    "NUMBER");
+
+template <typename T>
+CLI::Validator WholeNumber() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            T v{};
+            const char* begin = text.data();
+            const char* end = text.data() + text.size();
+            if (begin != end && *begin == '+')
+                ++begin;
+            auto [at, ec] = std::from_chars(begin, end, v);
+            if (ec == std::errc::result_out_of_range)
+                return "'" + text + "' is out of range (" + std::to_string(std::numeric_limits<T>::min()) +
+                       " to " + std::to_string(std::numeric_limits<T>::max()) + ")";
+            if (ec != std::errc() || at != end)
+                return "expected a whole number, got '" + text + "'";
+            return {};
+        },
+        "INT");
+}
+
+}  // namespace
 
 ParseResult ParseOptions(int argc, char** argv, Options& o) {
     CLI::App cli{"Rotorwatch: a rescue helicopter's gunner holds off a horde of monsters.", "rotorwatch"};
     cli.add_flag("--headless", o.headless, "Run without a window (the null renderer)");
-    cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::PositiveNumber);
+    cli.add_option("--frames", o.frames, "Stop after N frames")
+        ->check(WholeNumber<std::int64_t>())
+        ->check(CLI::PositiveNumber);
     cli.add_option("--seconds", o.seconds, "Stop after S seconds of real (unscaled) time")
+        ->check(kFiniteNumber)
         ->check(CLI::PositiveNumber);
     cli.add_option("--dt", o.dt, "Frame time of headless runs in seconds (default 1/60)")
+        ->check(kFiniteNumber)
         ->check(CLI::Range(0.0001, 0.25));
-    cli.add_option("--seed", o.seed, "Seed of the random generator (default 1)");
+    cli.add_option("--seed", o.seed, "Seed of the random generator (default 1)")
+        ->check(WholeNumber<std::uint64_t>());
     cli.add_option("--content", o.content, "Content folder (default: ./content)")
         ->check(CLI::ExistingDirectory);
     cli.add_option("--save-dir", o.saveDir, "Save folder (default: $XDG_DATA_HOME/rotorwatch)");
@@ -29,10 +74,12 @@ ParseResult ParseOptions(int argc, char** argv, Options& o) {
     std::string window;
     cli.add_option("--window", window, "Window (or headless screen) size WxH, e.g. 720x1280");
     cli.add_option("--levels", o.levels, "Stop after N levels have been won or lost")
+        ->check(WholeNumber<int>())
         ->check(CLI::PositiveNumber);
     cli.add_option("--fps", o.fps,
                    "Frame cap of window runs (default: the display's refresh rate, 60 Hz where it is "
                    "unknown; 0 for none)")
+        ->check(WholeNumber<int>())
         ->check(CLI::Range(0, 1000));
     cli.add_flag("--validate-content", o.validateContent, "Load every content file, report faults and exit");
     try {

@@ -19,6 +19,7 @@
 #include "game/data/dr_sound.h"
 #include "game/data/dr_ui_form.h"
 #include "game/data/dr_ui_sound.h"
+#include "game/data/user_component.h"
 #include "game/flow/procedure_main.h"
 #include "game/game_entry.h"
 
@@ -92,22 +93,30 @@ void ProcedureSplash::OnUpdate(framework::ProcedureManager& owner, float elapseS
 void ProcedurePreload::Load(std::string what, const std::function<bool()>& load) {
     ++pending_;
     bool ok = false;
+    std::string why;
     try {
         ok = load();
     } catch (const std::exception& e) {
         framework::Log::Error("Preload of {} failed: {}", what, e.what());
+        why = e.what();
     }
     if (!ok) {
         failed_ = true;
         if (failure_.empty())
-            failure_ = "cannot load " + what;
+            failure_ = "cannot load " + what + (why.empty() ? "" : ": " + why);
     }
     --pending_;
 }
 
 void ProcedurePreload::OnEnter(framework::ProcedureManager& owner) {
     ProcedureBase::OnEnter(owner);
-    Load("the configuration 'DefaultConfig'", [] { return GameEntry::Config->LoadConfig("DefaultConfig"); });
+    Load("the configuration 'DefaultConfig'", [] {
+        if (!GameEntry::Config->LoadConfig("DefaultConfig"))
+            return false;
+        // Read again when the progress store starts; checked here so that a bad value stops the start.
+        ZorSpace::UserComponent::ReadMaxLevel(*GameEntry::Config);
+        return true;
+    });
     framework::DataTableManager& tables = *GameEntry::DataTable;
     Load("the data table 'Entity'", [&] { return tables.LoadDataTable<ZorSpace::DREntity>("Entity"); });
     Load("the data table 'Gun'", [&] { return tables.LoadDataTable<ZorSpace::DRGun>("Gun"); });

@@ -1,5 +1,7 @@
 #include "framework/config_manager.h"
 
+#include <fmt/ranges.h>
+
 #include "engine/core/content_root.h"
 #include "framework/error.h"
 #include "framework/log.h"
@@ -31,13 +33,25 @@ bool ConfigManager::ParseConfig(std::string_view text, std::string_view file) {
         Log::Error("Config is not loaded: {0}", error);
         return false;
     }
+    for (const auto& [key, value] : values_)
+        files_.try_emplace(key, file);
+    loaded_.emplace_back(file);
     return true;
+}
+
+std::string ConfigManager::FileOf(std::string_view key) const {
+    auto it = files_.find(key);
+    if (it != files_.end())
+        return it->second;
+    if (loaded_.empty())
+        return "no config file";
+    return fmt::format("{0}", fmt::join(loaded_, ", "));
 }
 
 const std::string& ConfigManager::Raw(std::string_view key) const {
     auto it = values_.find(key);
     if (it == values_.end())
-        throw Error::Format("Config '{0}' does not exist.", key);
+        throw Error::Format("Config '{0}' does not exist in {1}.", key, FileOf(key));
     return it->second;
 }
 
@@ -45,21 +59,21 @@ int ConfigManager::GetInt(std::string_view key) const {
     const std::string& raw = Raw(key);
     if (std::optional<std::int32_t> value = ParseInt32(raw))
         return *value;
-    throw Error::Format("Config '{0}' value '{1}' is not an integer.", key, raw);
+    throw Error::Format("Config '{0}' value '{1}' in {2} is not an integer.", key, raw, FileOf(key));
 }
 
 bool ConfigManager::GetBool(std::string_view key) const {
     const std::string& raw = Raw(key);
     if (std::optional<bool> value = ParseBool(raw))
         return *value;
-    throw Error::Format("Config '{0}' value '{1}' is not true or false.", key, raw);
+    throw Error::Format("Config '{0}' value '{1}' in {2} is not true or false.", key, raw, FileOf(key));
 }
 
 float ConfigManager::GetFloat(std::string_view key) const {
     const std::string& raw = Raw(key);
     if (std::optional<float> value = ParseFloat(raw))
         return *value;
-    throw Error::Format("Config '{0}' value '{1}' is not a number.", key, raw);
+    throw Error::Format("Config '{0}' value '{1}' in {2} is not a number.", key, raw, FileOf(key));
 }
 
 std::string ConfigManager::GetString(std::string_view key) const {

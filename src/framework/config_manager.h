@@ -1,10 +1,12 @@
 #pragma once
 // Configuration values by key, from "Assets/GameMain/Configs/{0}.txt" in the "Key = Value" form
 // (see key_value_text.h). Values are read as int, bool, float or string; a missing key, or a value
-// that is not of the asked type, throws Error naming the key.
+// that is not of the asked type, throws Error naming the key and the file.
 
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/key_value_text.h"
 
@@ -39,11 +41,16 @@ public:
     float GetFloat(std::string_view key, float fallback) const;
     std::string GetString(std::string_view key, std::string fallback) const;
 
+    /// The file a key was read from; for a missing key, the files loaded ("no config file" for none).
+    std::string FileOf(std::string_view key) const;
+
 private:
     const std::string& Raw(std::string_view key) const;
 
     const engine::ContentRoot& content_;
     KeyValueMap values_;
+    std::map<std::string, std::string, std::less<>> files_;
+    std::vector<std::string> loaded_;
 };
 
 }  // namespace framework

@@ -1,16 +1,22 @@
 #include "framework/settings_store.h"
 
 #include <fcntl.h>
+#include <fmt/format.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <limits>
+#include <mutex>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <type_traits>
+#include <vector>
 
 #include "engine/core/trace.h"
 #include "framework/log.h"
@@ -18,13 +24,26 @@
 namespace framework {
 namespace {
 
-// Writes all of `data` to a new file and flushes it to the disk.
-bool WriteDurably(const std::filesystem::path& path, const std::string& data, std::string& error) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+// Writes all of `data` to a new temporary file beside `file`, of a name no other writer uses, and
+// flushes it to the disk.
+bool WriteTemporary(const std::filesystem::path& file, const std::string& data, std::filesystem::path& temp,
+                    std::string& error) {
+    std::string pattern = file.string() + ".tmp.XXXXXX";
+    int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) {
-        error = std::strerror(errno);
+        error = fmt::format("can not write '{0}': {1}", pattern, std::strerror(errno));
         return false;
     }
+    temp = pattern;
+    auto fail = [&](const char* what) {
+        error = fmt::format("can not {0} '{1}': {2}", what, temp.string(), std::strerror(errno));
+        ::close(fd);
+        std::error_code ec;
+        std::filesystem::remove(temp, ec);
+        return false;
+    };
+    if (::fchmod(fd, 0644) != 0)
+        return fail("set the mode of");
     const char* p = data.data();
     size_t left = data.size();
     while (left > 0) {
@@ -32,23 +51,187 @@ bool WriteDurably(const std::filesystem::path& path, const std::string& data, st
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            error = std::strerror(errno);
-            ::close(fd);
-            return false;
+            return fail("write");
         }
         p += n;
         left -= static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0) {
-        error = std::strerror(errno);
-        ::close(fd);
-        return false;
-    }
+    if (::fsync(fd) != 0)
+        return fail("flush");
     if (::close(fd) != 0) {
-        error = std::strerror(errno);
+        error = fmt::format("can not write '{0}': {1}", temp.string(), std::strerror(errno));
+        std::error_code ec;
+        std::filesystem::remove(temp, ec);
         return false;
     }
     return true;
+}
+
+bool ReadWholeFile(const std::filesystem::path& path, std::string& out, std::string& error) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file";
+        ::close(fd);
+        return false;
+    }
+    if (static_cast<std::uintmax_t>(st.st_size) > SettingsStore::kMaxFileBytes) {
+        error =
+            fmt::format("it is {0} bytes, over the limit of {1}", st.st_size, SettingsStore::kMaxFileBytes);
+        ::close(fd);
+        return false;
+    }
+    char buffer[8192];
+    while (true) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            error = std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        if (n == 0)
+            break;
+        out.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return true;
+}
+
+// Splits the top-level object of a file that does not parse as a whole into key and value texts, so
+// that each value can be read on its own. Stops at the first fault of the object's own shape and
+// says what it was ("" when the object is whole).
+std::string SplitObject(const std::string& text, std::vector<std::pair<std::string, std::string>>& out) {
+    size_t i = 0;
+    auto skipSpace = [&] {
+        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+            ++i;
+    };
+    auto skipString = [&]() -> bool {  // at the opening quote
+        for (++i; i < text.size(); ++i) {
+            if (text[i] == '\\')
+                ++i;
+            else if (text[i] == '"')
+                return ++i, true;
+        }
+        return false;
+    };
+    skipSpace();
+    if (i >= text.size() || text[i] != '{')
+        return "it is not a JSON object";
+    ++i;
+    while (true) {
+        skipSpace();
+        if (i < text.size() && text[i] == '}')
+            return {};
+        if (i >= text.size() || text[i] != '"')
+            return fmt::format("no key at byte {0}", i);
+        const size_t keyStart = i;
+        if (!skipString())
+            return "a key is not closed";
+        nlohmann::json key = nlohmann::json::parse(text.substr(keyStart, i - keyStart), nullptr, false);
+        if (key.is_discarded())
+            return fmt::format("a bad key at byte {0}", keyStart);
+        skipSpace();
+        if (i >= text.size() || text[i] != ':')
+            return fmt::format("no ':' after key '{0}'", key.get<std::string>());
+        ++i;
+        skipSpace();
+        const size_t valueStart = i;
+        int depth = 0;
+        for (; i < text.size(); ++i) {
+            const char c = text[i];
+            if (c == '"') {
+                if (!skipString())
+                    return fmt::format("the value of '{0}' is not closed", key.get<std::string>());
+                --i;
+            } else if (c == '[' || c == '{') {
+                ++depth;
+            } else if (c == ']' || c == '}') {
+                if (depth == 0)
+                    break;
+                --depth;
+            } else if (c == ',' && depth == 0) {
+                break;
+            }
+        }
+        if (i >= text.size())
+            return fmt::format("the file ends in the value of '{0}'", key.get<std::string>());
+        size_t valueEnd = i;
+        while (valueEnd > valueStart && std::isspace(static_cast<unsigned char>(text[valueEnd - 1])))
+            --valueEnd;
+        out.emplace_back(key.get<std::string>(), text.substr(valueStart, valueEnd - valueStart));
+        if (text[i] == ',')
+            ++i;
+        else if (text[i] != '}')
+            return fmt::format("a stray '{0}' after the value of '{1}'", text[i], key.get<std::string>());
+    }
+}
+
+// One lock per lock file in this process, shared by its stores: the lock is between runs.
+enum class LockResult { Held, Busy, Unavailable };
+
+struct HeldLock {
+    int fd = -1;
+    int users = 0;
+};
+
+std::mutex& LockMutex() {
+    static std::mutex m;
+    return m;
+}
+
+std::map<std::filesystem::path, HeldLock>& HeldLocks() {
+    static std::map<std::filesystem::path, HeldLock> locks;
+    return locks;
+}
+
+std::filesystem::path LockKey(const std::filesystem::path& lockFile) {
+    std::error_code ec;
+    std::filesystem::path key = std::filesystem::weakly_canonical(lockFile, ec);
+    return ec ? std::filesystem::absolute(lockFile, ec) : key;
+}
+
+LockResult TakeFolderLock(std::filesystem::path& lockFile, std::string& error) {
+    std::lock_guard<std::mutex> guard(LockMutex());
+    lockFile = LockKey(lockFile);
+    auto& locks = HeldLocks();
+    if (auto it = locks.find(lockFile); it != locks.end()) {
+        ++it->second.users;
+        return LockResult::Held;
+    }
+    int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return LockResult::Unavailable;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int why = errno;
+        ::close(fd);
+        if (why == EWOULDBLOCK)
+            return LockResult::Busy;
+        error = std::strerror(why);
+        return LockResult::Unavailable;
+    }
+    locks[lockFile] = HeldLock{fd, 1};
+    return LockResult::Held;
+}
+
+void ReleaseFolderLock(const std::filesystem::path& key) {
+    if (key.empty())
+        return;
+    std::lock_guard<std::mutex> guard(LockMutex());
+    auto& locks = HeldLocks();
+    auto it = locks.find(key);
+    if (it == locks.end() || --it->second.users > 0)
+        return;
+    ::close(it->second.fd);  // closing drops the lock; the file stays for the next run
+    locks.erase(it);
 }
 
 bool FitsInt64(const nlohmann::json& v) {
@@ -69,57 +252,148 @@ void SyncDirectory(const std::filesystem::path& dir) {
 SettingsStore::SettingsStore(std::filesystem::path saveDirectory, std::string fileName)
     : directory_(std::move(saveDirectory)), file_(directory_ / fileName) {}
 
+SettingsStore::~SettingsStore() {
+    ReleaseFolderLock(lockKey_);
+}
+
+void SettingsStore::TakeLock() {
+    if (lockTried_)
+        return;
+    lockTried_ = true;
+    std::error_code ec;
+    std::filesystem::create_directories(directory_, ec);
+    std::filesystem::path lockFile = file_;
+    lockFile += ".lock";
+    std::string error;
+    switch (TakeFolderLock(lockFile, error)) {
+        case LockResult::Held:
+            lockKey_ = lockFile;
+            break;
+        case LockResult::Busy:
+            secondRun_ = true;
+            StopSaving(fmt::format("another run is using the save folder '{0}'", directory_.string()));
+            break;
+        case LockResult::Unavailable:
+            // A folder that takes no lock file takes no settings file either: the saves report that.
+            Log::Debug("No lock on the save folder ('{0}': {1}).", lockFile.string(), error);
+            break;
+    }
+}
+
+void SettingsStore::StopSaving(std::string reason) {
+    if (!noSaveReason_.empty())
+        return;
+    noSaveReason_ = std::move(reason);
+    Log::Warning("Settings are not saved in this run: {0}.", noSaveReason_);
+}
+
 bool SettingsStore::Load() {
     values_.clear();
     dirty_ = false;
-    saveBlocked_ = false;
-    std::error_code ec;
-    if (!std::filesystem::exists(file_, ec))
-        return !ec;
-    std::ifstream in(file_, std::ios::binary);
-    std::stringstream ss;
-    if (in)
-        ss << in.rdbuf();
-    if (!in || in.bad())
-        return MoveAside("it can not be opened");
-    nlohmann::json doc = nlohmann::json::parse(ss.str(), nullptr, false);
-    if (doc.is_discarded())
-        return MoveAside("it is not valid JSON");
-    if (!doc.is_object())
-        return MoveAside("it is not a JSON object");
-    std::map<std::string, Value, std::less<>> loaded;
-    for (auto it = doc.begin(); it != doc.end(); ++it) {
-        const auto& v = it.value();
-        if (v.is_boolean())
-            loaded.emplace(it.key(), v.get<bool>());
-        else if (v.is_number_integer() && FitsInt64(v))
-            loaded.emplace(it.key(), v.get<std::int64_t>());
-        else if (v.is_number_float())
-            loaded.emplace(it.key(), v.get<double>());
-        else if (v.is_string())
-            loaded.emplace(it.key(), v.get<std::string>());
-        else
-            loaded.emplace(it.key(), OtherJson{v.dump()});
+    // A file that could not be read before is looked at afresh; another run's lock stays.
+    if (!secondRun_)
+        noSaveReason_.clear();
+    TakeLock();
+    struct stat st {};
+    if (::lstat(file_.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR))
+        return true;  // no file yet (or no folder: the saves report that)
+    std::string text;
+    std::string error;
+    if (!ReadWholeFile(file_, text, error)) {
+        // Moving it aside would lose what a readable copy of it may hold: leave it for the player.
+        StopSaving(fmt::format("'{0}' exists but can not be read ({1})", file_.string(), error));
+        return false;
     }
+    std::vector<std::pair<std::string, std::string>> members;
+    std::string broken;
+    nlohmann::json whole = nlohmann::json::parse(text, nullptr, false);
+    if (!whole.is_discarded()) {
+        if (!whole.is_object())
+            return MoveAside("it is not a JSON object");
+        for (auto it = whole.begin(); it != whole.end(); ++it)
+            members.emplace_back(it.key(), it.value().dump());
+    } else {
+        broken = SplitObject(text, members);
+        if (members.empty())
+            return MoveAside(broken.empty() ? "it is not valid JSON" : broken);
+    }
+    std::map<std::string, Value, std::less<>> loaded;
+    int bad = 0;
+    for (const auto& [key, valueText] : members) {
+        nlohmann::json v;
+        try {
+            v = nlohmann::json::parse(valueText);
+        } catch (const nlohmann::json::exception& e) {
+            ++bad;
+            std::string why = e.what();
+            auto bracket = why.find("] ");
+            Log::Warning("Setting '{0}' in '{1}' can not be read ({2}); it is dropped.", key, file_.string(),
+                         bracket == std::string::npos ? why : why.substr(bracket + 2));
+            continue;
+        }
+        if (v.is_boolean())
+            loaded.insert_or_assign(key, v.get<bool>());
+        else if (v.is_number_integer() && FitsInt64(v))
+            loaded.insert_or_assign(key, v.get<std::int64_t>());
+        else if (v.is_number_float())
+            loaded.insert_or_assign(key, v.get<double>());
+        else if (v.is_string())
+            loaded.insert_or_assign(key, v.get<std::string>());
+        else
+            loaded.insert_or_assign(key, OtherJson{v.dump()});
+    }
+    if (loaded.empty() && bad > 0)
+        return MoveAside("no setting in it can be read");
+    if (!broken.empty())
+        Log::Warning("Settings file '{0}' is read only in part ({1}); the keys before that are kept.",
+                     file_.string(), broken);
     values_ = std::move(loaded);
-    return true;
+    return bad == 0 && broken.empty();
+}
+
+std::filesystem::path SettingsStore::NextAsideName() {
+    const std::string base = file_.filename().string() + ".unreadable";
+    std::vector<std::pair<long long, std::filesystem::path>> copies;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(directory_, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name == base) {
+            copies.emplace_back(0, it->path());
+        } else if (name.size() > base.size() + 1 && name.compare(0, base.size() + 1, base + ".") == 0) {
+            long long n = 0;
+            const char* first = name.data() + base.size() + 1;
+            auto [at, err] = std::from_chars(first, name.data() + name.size(), n);
+            if (err == std::errc() && at == name.data() + name.size() && n > 0)
+                copies.emplace_back(n, it->path());
+        }
+    }
+    std::sort(copies.begin(), copies.end());
+    // Room for the new copy: the oldest ones go.
+    for (size_t i = 0; copies.size() - i >= static_cast<size_t>(kKeptCopies); ++i) {
+        std::filesystem::remove(copies[i].second, ec);
+        Log::Info("Removed the oldest set-aside settings copy '{0}'.", copies[i].second.string());
+    }
+    if (copies.empty())
+        return directory_ / base;
+    return directory_ / (base + "." + std::to_string(copies.back().first + 1));
 }
 
 bool SettingsStore::MoveAside(const std::string& reason) {
-    std::filesystem::path aside = file_;
-    aside += ".unreadable";
-    std::error_code ec;
-    for (int n = 1; std::filesystem::exists(aside, ec) && n < 1000; ++n) {
-        aside = file_;
-        aside += ".unreadable." + std::to_string(n);
+    if (!noSaveReason_.empty()) {
+        // Another run owns the folder: its own load decides what happens to the file.
+        Log::Warning("Settings file '{0}' can not be read ({1}); starting with empty settings.",
+                     file_.string(), reason);
+        return false;
     }
+    std::filesystem::path aside = NextAsideName();
+    std::error_code ec;
     std::filesystem::rename(file_, aside, ec);
     if (ec) {
-        saveBlocked_ = true;
         Log::Warning(
-            "Settings file '{0}' can not be read ({1}) nor moved aside ({2}); starting with empty settings "
-            "and not saving over it.",
+            "Settings file '{0}' can not be read ({1}) nor moved aside ({2}); starting with empty "
+            "settings.",
             file_.string(), reason, ec.message());
+        StopSaving(fmt::format("saving would overwrite '{0}'", file_.string()));
         return false;
     }
     Log::Warning(
@@ -128,12 +402,12 @@ bool SettingsStore::MoveAside(const std::string& reason) {
     return false;
 }
 
-bool SettingsStore::Save() {
-    if (saveBlocked_) {
-        Log::Error("Settings are not saved: '{0}' could not be moved aside and would be overwritten.",
-                   file_.string());
-        return false;
-    }
+void SettingsStore::KeepCopyBeforeNextSave(std::string why) {
+    if (copyBeforeSave_.empty())
+        copyBeforeSave_ = std::move(why);
+}
+
+bool SettingsStore::Write(std::string& error) {
     nlohmann::json doc = nlohmann::json::object();
     for (const auto& [key, value] : values_) {
         std::visit(
@@ -145,31 +419,66 @@ bool SettingsStore::Save() {
             },
             value);
     }
-    std::string text = doc.dump(2) + "\n";
+    const std::string text = doc.dump(2) + "\n";
 
     std::error_code ec;
     std::filesystem::create_directories(directory_, ec);
-    std::filesystem::path temp = file_;
-    temp += ".tmp";
-    std::string error;
-    if (!WriteDurably(temp, text, error)) {
-        Log::Error("Settings are not saved: can not write '{0}': {1}", temp.string(), error);
-        return false;
+    if (!copyBeforeSave_.empty() && std::filesystem::exists(file_, ec)) {
+        std::filesystem::path aside = NextAsideName();
+        std::filesystem::copy_file(file_, aside, ec);
+        if (ec) {
+            error = fmt::format("can not keep a copy of '{0}' as '{1}': {2}", file_.string(), aside.string(),
+                                ec.message());
+            return false;
+        }
+        Log::Warning("Kept a copy of '{0}' as '{1}' ({2}).", file_.string(), aside.string(), copyBeforeSave_);
     }
+    copyBeforeSave_.clear();
+    std::filesystem::path temp;
+    if (!WriteTemporary(file_, text, temp, error))
+        return false;
     if (beforeCommit_)
         beforeCommit_();
     std::filesystem::rename(temp, file_, ec);
     if (ec) {
-        Log::Error("Settings are not saved: can not replace '{0}': {1}", file_.string(), ec.message());
+        error = fmt::format("can not replace '{0}': {1}", file_.string(), ec.message());
+        std::filesystem::remove(temp, ec);
         return false;
     }
     SyncDirectory(directory_);
+    return true;
+}
+
+bool SettingsStore::Save() {
+    if (!noSaveReason_.empty())
+        return false;
+    std::string error;
+    if (!Write(error)) {
+        ++failures_;
+        const auto pause = std::min<std::chrono::milliseconds>(
+            kFirstRetryPause * (1LL << std::min(failures_ - 1, 20)), kMaxRetryPause);
+        retryAt_ = clock_() + pause;
+        if (failures_ == 1)
+            Log::Error(
+                "Settings are not saved: {0}. Trying again after growing pauses; the old file is kept.",
+                error);
+        else
+            Log::Debug("Settings are still not saved ({0} tries): {1}", failures_, error);
+        return false;
+    }
+    if (failures_ > 0)
+        Log::Info("Settings are saved again after {0} failed tries.", failures_);
+    failures_ = 0;
     dirty_ = false;
     return true;
 }
 
 bool SettingsStore::SaveIfDirty() {
-    return dirty_ ? Save() : true;
+    if (!dirty_)
+        return true;
+    if (!noSaveReason_.empty() || (failures_ > 0 && clock_() < retryAt_))
+        return false;
+    return Save();
 }
 
 bool SettingsStore::RemoveSetting(std::string_view key) {

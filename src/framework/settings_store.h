@@ -1,11 +1,14 @@
 #pragma once
 // The persisted settings: keys to bool, int, float and string values, and objects kept as JSON
-// text. One JSON file in the save folder, written atomically (temporary file, flush to disk,
-// rename), so a crash leaves either the old file or the new one. A file that can not be read is
-// moved aside with a warning and the store starts empty; nothing else is ever deleted. A value of
-// another JSON kind in a readable file (an object, an array, null) is kept and written back as it
-// is; every getter treats it as a value of the wrong kind.
+// text. One JSON file in the save folder, written atomically (a temporary file of its own, flush to
+// disk, rename), so a crash leaves either the old file or the new one. The file is read key by key:
+// a key that can not be read is dropped with a warning, and only a file of which nothing can be read
+// is moved aside (the newest few such copies are kept). A value of another JSON kind (an object, an
+// array, null) is kept and written back as it is; every getter treats it as a value of the wrong
+// kind. One run at a time saves into a folder (an advisory lock); a second run, or one whose file
+// exists but can not be read, plays without saving.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -21,18 +24,43 @@ class SettingsStore {
 public:
     static constexpr const char* kDefaultFileName = "Settings.json";
 
+    /// A settings file larger than this is not read (nor replaced).
+    static constexpr std::uintmax_t kMaxFileBytes = 16 * 1024 * 1024;
+    /// Copies set aside (unreadable files, old records) kept per settings file; older ones are removed.
+    static constexpr int kKeptCopies = 5;
+    /// The pause after the first failed save; it doubles with each failure up to kMaxRetryPause.
+    static constexpr std::chrono::milliseconds kFirstRetryPause{500};
+    static constexpr std::chrono::milliseconds kMaxRetryPause{60000};
+
+    using Clock = std::chrono::steady_clock;
+
     explicit SettingsStore(std::filesystem::path saveDirectory, std::string fileName = kDefaultFileName);
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
 
     const std::filesystem::path& FilePath() const { return file_; }
 
-    /// Replaces the values with the file's. A missing file gives an empty store; an unreadable one
-    /// is moved aside (returns false).
+    /// Replaces the values with the file's and takes the save folder's lock. A missing file gives
+    /// an empty store. False when anything was not read: bad keys (dropped, each warned about), a
+    /// file of which nothing could be read (moved aside), or a file that exists but can not be
+    /// opened (left as it is; saving is then off).
     bool Load();
-    /// Writes every value to the file atomically. False (logged) when it could not.
+    /// Writes every value to the file atomically. False when it could not: the first failure is
+    /// logged, and the next SaveIfDirty waits a pause that grows with each failure.
     bool Save();
-    /// Saves when a value changed since the last save.
+    /// Saves when a value changed since the last save and no retry pause is running.
     bool SaveIfDirty();
     bool Dirty() const { return dirty_; }
+    /// False when this run does not save (another run holds the folder, or the file can not be read).
+    bool Saving() const { return noSaveReason_.empty(); }
+    /// Failed saves since the last good one.
+    int FailedSaves() const { return failures_; }
+    /// Before the next save replaces the file, a copy of it is set aside (an unreadable part of a
+    /// record is about to be overwritten). `why` goes into the log.
+    void KeepCopyBeforeNextSave(std::string why);
+    /// The clock of the retry pauses (tests).
+    void SetClock(std::function<Clock::time_point()> clock) { clock_ = std::move(clock); }
 
     bool HasSetting(std::string_view key) const { return values_.count(key) != 0; }
     bool RemoveSetting(std::string_view key);
@@ -71,13 +99,25 @@ private:
 
     void Set(std::string_view key, Value value);
     bool MoveAside(const std::string& reason);
+    // A name for the next set-aside copy; removes the oldest copies beyond kKeptCopies - 1.
+    std::filesystem::path NextAsideName();
+    void StopSaving(std::string reason);
+    void TakeLock();
+    bool Write(std::string& error);
 
     std::filesystem::path directory_;
     std::filesystem::path file_;
     std::map<std::string, Value, std::less<>> values_;
     bool dirty_ = false;
-    // The unreadable file could not be moved aside; saving would overwrite it, so saving is off.
-    bool saveBlocked_ = false;
+    // Why this run does not save ("" while it does); said once in the log.
+    std::string noSaveReason_;
+    std::string copyBeforeSave_;
+    bool lockTried_ = false;
+    bool secondRun_ = false;
+    std::filesystem::path lockKey_;
+    int failures_ = 0;
+    Clock::time_point retryAt_{};
+    std::function<Clock::time_point()> clock_ = [] { return Clock::now(); };
     std::function<void()> beforeCommit_;
 };
 

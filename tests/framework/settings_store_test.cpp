@@ -21,6 +21,14 @@ std::string ReadFile(const std::filesystem::path& p) {
     return ss.str();
 }
 
+int TemporaryFiles(const std::filesystem::path& dir) {
+    const std::string prefix = std::string(SettingsStore::kDefaultFileName) + ".tmp";
+    int n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        n += entry.path().filename().string().starts_with(prefix) ? 1 : 0;
+    return n;
+}
+
 struct SimulatedCrash {};
 
 TEST(SettingsStore, KeepsTypedValuesAndObjectsAcrossRuns) {
@@ -71,8 +79,7 @@ TEST(SettingsStore, ACrashBetweenWriteAndRenameLeavesTheOldFile) {
     }
     // The new text reached the disk only in the temporary file; the settings file is untouched.
     EXPECT_EQ(ReadFile(dir.path() / SettingsStore::kDefaultFileName), before);
-    EXPECT_TRUE(
-        std::filesystem::exists(dir.path() / (std::string(SettingsStore::kDefaultFileName) + ".tmp")));
+    EXPECT_EQ(TemporaryFiles(dir.path()), 1) << "the new text is left in a temporary file of its own";
     SettingsStore after(dir.path());
     ASSERT_TRUE(after.Load());
     EXPECT_EQ(after.GetInt("Level"), 1);

@@ -13,11 +13,15 @@ mkdir -p "$game/Scenes" "$game/Prefabs/Monsters" "$game/Prefabs/Effects" "$game/
 cp "$src/content/Assets/GameMain/Configs/Layers.json" "$game/Configs/"
 
 # Clean: a level trigger on "Trigger", a solid collider on "Default", a monster whose collider part is
-# on "Monster", and a collider on "Default" in a prefab that is no monster.
+# on "Monster", a collider on "Default" in a prefab that is no monster, and a speed trigger that
+# sits on its own trigger collider.
 cat >"$game/Scenes/Level9.json" <<'JSON'
 {"roots": [{"name": "Road", "children": [
   {"name": "Spot", "layer": "Trigger", "components": [{"type": "SphereCollider", "isTrigger": true}]},
-  {"name": "Wall", "components": [{"type": "BoxCollider"}]}]}]}
+  {"name": "Wall", "components": [{"type": "BoxCollider"}]},
+  {"name": "Slow", "layer": "Trigger", "components": [{"type": "BoxCollider", "isTrigger": true},
+    {"type": "GameSpeedComponent", "m_GameSpeed": 0.5}],
+   "children": [{"name": "Sign", "components": [{"type": "MeshRenderer", "mesh": "Cube"}]}]}]}]}
 JSON
 cat >"$game/Prefabs/Monsters/MonsterX.json" <<'JSON'
 {"name": "MonsterX", "layer": "Monster", "children": [
@@ -30,9 +34,17 @@ JSON
 out=$("$bin" --validate-content --content "$work/content" 2>&1); rc=$?
 [ "$rc" -eq 0 ] || fail "clean content: exit $rc: $out"
 
-# Broken: the level trigger back on "Default", and a monster part without its own layer (the root's
-# layer does not carry over to it).
-sed -i 's/"layer": "Trigger", //' "$game/Scenes/Level9.json"
+# Broken: the level trigger back on "Default", a monster part without its own layer (the root's
+# layer does not carry over to it), and the speed trigger's logic moved onto a child that no trigger
+# contact reaches.
+cat >"$game/Scenes/Level9.json" <<'JSON'
+{"roots": [{"name": "Road", "children": [
+  {"name": "Spot", "components": [{"type": "SphereCollider", "isTrigger": true}]},
+  {"name": "Wall", "components": [{"type": "BoxCollider"}]},
+  {"name": "Slow", "layer": "Trigger", "components": [{"type": "BoxCollider", "isTrigger": true}],
+   "children": [{"name": "Sign", "components": [{"type": "MeshRenderer", "mesh": "Cube"},
+    {"type": "GameSpeedComponent", "m_GameSpeed": 0.5}]}]}]}]}
+JSON
 sed -i 's/{"name": "Body", "layer": "Monster", /{"name": "Body", /' "$game/Prefabs/Monsters/MonsterX.json"
 out=$("$bin" --validate-content --content "$work/content" 2>/dev/null); rc=$?
 [ "$out" = "content: 3 files checked, 2 with faults" ] || fail "summary: $out"
@@ -42,5 +54,7 @@ echo "$err" | grep -qx "Assets/GameMain/Scenes/Level9.json: Road/Spot: trigger c
   fail "no fault for the Default trigger: $err"
 echo "$err" | grep -qx "Assets/GameMain/Prefabs/Monsters/MonsterX.json: MonsterX/Body: collider on layer 'Default' .*" ||
   fail "no fault for the monster part: $err"
-[ "$(echo "$err" | wc -l)" -eq 2 ] || fail "expected exactly two faults: $err"
+echo "$err" | grep -qx "Assets/GameMain/Scenes/Level9.json: Road/Slow/Sign: 'GameSpeedComponent' reacts to triggers, .*" ||
+  fail "no fault for the speed trigger without a collider: $err"
+[ "$(echo "$err" | wc -l)" -eq 3 ] || fail "expected exactly three faults: $err"
 echo "ok"

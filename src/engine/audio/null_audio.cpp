@@ -7,28 +7,24 @@
 
 namespace engine {
 
-bool SoundAssetExists(const std::string& asset) {
+std::optional<std::filesystem::path> ResolveSoundAsset(const std::string& asset) {
     try {
-        std::filesystem::path p = ContentRoot::Current().Resolve(asset);
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(p, ec))
-            return true;
-        Log::Warning("sound '{}' not found", asset);
-    } catch (const std::exception& e) {
-        Log::Warning("sound '{}': {}", asset, e.what());
+        return ContentRoot::Current().ResolveFile(asset);
+    } catch (const ContentError& e) {
+        Log::Warning("sound: {}", e.what());
     }
-    return false;
+    return std::nullopt;
 }
 
 int NullAudio::PlaySound(const std::string& asset, const SoundParams&) {
-    if (!SoundAssetExists(asset))
+    if (!ResolveSoundAsset(asset).has_value())
         return 0;
     ++played_;
     return ++serial_;
 }
 
 bool NullAudio::PlayMusic(const std::string& asset, float, bool) {
-    music_ = SoundAssetExists(asset);
+    music_ = ResolveSoundAsset(asset).has_value();
     return music_;
 }
 

@@ -2,6 +2,10 @@
 // The silent backend: sounds and music are checked (the file must exist under the content root) and
 // counted, but nothing plays and nothing is ever playing.
 
+#include <filesystem>
+#include <optional>
+#include <string>
+
 #include "engine/audio/audio.h"
 
 namespace engine {
@@ -32,7 +36,8 @@ private:
     bool music_ = false;
 };
 
-/// True when `asset` names a readable file under the content root; logs why not otherwise.
-bool SoundAssetExists(const std::string& asset);
+/// The real path of the sound file `asset` names, checked as ContentRoot::ResolveFile checks (inside
+/// the root once links are followed, a regular file, within the size cap); nothing, logged, otherwise.
+std::optional<std::filesystem::path> ResolveSoundAsset(const std::string& asset);
 
 }  // namespace engine

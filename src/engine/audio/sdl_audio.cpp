@@ -54,8 +54,8 @@ Mix_Chunk* SdlAudio::Chunk(const std::string& asset) {
     if (it != chunks_.end())
         return it->second;
     Mix_Chunk* chunk = nullptr;
-    if (SoundAssetExists(asset)) {
-        std::string path = ContentRoot::Current().Resolve(asset).string();
+    if (std::optional<std::filesystem::path> file = ResolveSoundAsset(asset)) {
+        const std::string path = file->string();
         // Mix_LoadWAV loses its file handle when the file is not a sound; close it here instead.
         if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
             chunk = Mix_LoadWAV_RW(rw, 0);
@@ -127,9 +127,10 @@ void SdlAudio::SetSoundVolume(int handle, float volume) {
 
 bool SdlAudio::PlayMusic(const std::string& asset, float volume, bool loop) {
     StopMusic();
-    if (!SoundAssetExists(asset))
+    std::optional<std::filesystem::path> file = ResolveSoundAsset(asset);
+    if (!file)
         return false;
-    std::string path = ContentRoot::Current().Resolve(asset).string();
+    const std::string path = file->string();
     music_ = Mix_LoadMUS(path.c_str());
     if (!music_) {
         Log::Warning("music '{}' cannot be read: {}", asset, Mix_GetError());

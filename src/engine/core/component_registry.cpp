@@ -88,4 +88,13 @@ std::string ComponentRegistry::NameOf(const Component& component) const {
     return {};
 }
 
+bool ComponentRegistry::ReceivesTriggers(const Component& component) const {
+    std::type_index type(typeid(component));
+    for (auto& [name, entry] : entries_) {
+        if (entry.type == type)
+            return entry.receivesTriggers;
+    }
+    return false;
+}
+
 }  // namespace engine

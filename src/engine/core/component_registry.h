@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -14,6 +15,16 @@
 #include "engine/core/field_reader.h"
 
 namespace engine {
+
+/// Whether T (or a class between it and Component) overrides OnTriggerEnter. An override that is not
+/// public cannot be named from here, and only an override can hide the base's public hook.
+template <typename T>
+constexpr bool OverridesTriggerEnter() {
+    if constexpr (requires { &T::OnTriggerEnter; })
+        return !std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider&)>;
+    else
+        return true;
+}
 
 class ComponentRegistry {
 public:
@@ -33,7 +44,9 @@ public:
                 if (read)
                     read(static_cast<T&>(c), f);
             });
-        entries_[key].type = std::type_index(typeid(T));
+        Entry& entry = entries_[key];
+        entry.type = std::type_index(typeid(T));
+        entry.receivesTriggers = OverridesTriggerEnter<T>();
     }
 
     bool Has(std::string_view name) const;
@@ -44,12 +57,16 @@ public:
     void Apply(std::string_view name, Component& component, FieldReader& fields) const;
     /// The name the component's type was registered under with Register<T> ("" when none).
     std::string NameOf(const Component& component) const;
+    /// Whether the component's registered type reacts to trigger contacts (it overrides
+    /// OnTriggerEnter), so it only works on an object that a trigger contact reaches.
+    bool ReceivesTriggers(const Component& component) const;
 
 private:
     struct Entry {
         Create create;
         Read read;
         std::type_index type = std::type_index(typeid(void));
+        bool receivesTriggers = false;
     };
     std::map<std::string, Entry, std::less<>> entries_;
 };

@@ -1,5 +1,7 @@
 #include "engine/core/field_reader.h"
 
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/content_root.h"
@@ -36,13 +38,25 @@ void FieldReader::Skip(std::string_view key) {
     read_.emplace(key);
 }
 
+namespace {
+
+// A content number as a float; one too large for a float (it would be infinity) is refused.
+float FiniteFloat(const FieldReader& r, std::string_view key, const json& v, std::string_view expected) {
+    if (!v.is_number())
+        r.Fail(key, expected);
+    const float f = v.get<float>();
+    if (!std::isfinite(f))
+        r.Fail(key, "the number " + v.dump() + " is too large (content numbers must be finite)");
+    return f;
+}
+
+}  // namespace
+
 float FieldReader::Float(std::string_view key, float fallback) {
     const json* v = Get(key);
     if (!v)
         return fallback;
-    if (!v->is_number())
-        Fail(key, "expected a number");
-    return v->get<float>();
+    return FiniteFloat(*this, key, *v, "expected a number");
 }
 
 int FieldReader::Int(std::string_view key, int fallback) {
@@ -51,6 +65,13 @@ int FieldReader::Int(std::string_view key, int fallback) {
         return fallback;
     if (!v->is_number_integer())
         Fail(key, "expected an integer");
+    const bool fits =
+        v->is_number_unsigned()
+            ? v->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+            : v->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                  v->get<std::int64_t>() <= std::numeric_limits<int>::max();
+    if (!fits)
+        Fail(key, "the integer " + v->dump() + " is out of range");
     return v->get<int>();
 }
 
@@ -82,7 +103,8 @@ glm::vec<N, float> ReadVec(FieldReader& r, std::string_view key, const json& v) 
     for (int i = 0; i < N; ++i) {
         if (!v[static_cast<size_t>(i)].is_number())
             r.Fail(key, "expected an array of " + std::to_string(N) + " numbers");
-        out[i] = v[static_cast<size_t>(i)].get<float>();
+        out[i] = FiniteFloat(r, std::string(key) + "/" + std::to_string(i), v[static_cast<size_t>(i)],
+                             "expected an array of " + std::to_string(N) + " numbers");
     }
     return out;
 }
@@ -145,10 +167,11 @@ std::vector<float> FieldReader::Floats(std::string_view key) {
         return out;
     if (!v->is_array())
         Fail(key, "expected an array of numbers");
-    for (const json& e : *v) {
-        if (!e.is_number())
+    for (size_t i = 0; i < v->size(); ++i) {
+        if (!(*v)[i].is_number())
             Fail(key, "expected an array of numbers");
-        out.push_back(e.get<float>());
+        out.push_back(FiniteFloat(*this, std::string(key) + "/" + std::to_string(i), (*v)[i],
+                                  "expected an array of numbers"));
     }
     return out;
 }

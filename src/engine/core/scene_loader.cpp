@@ -7,6 +7,7 @@
 #include "engine/core/content_root.h"
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
+#include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
 
@@ -14,27 +15,65 @@ namespace engine {
 
 using nlohmann::json;
 
+namespace {
+
+std::string LineAndColumn(const std::string& text, size_t byte) {
+    size_t line = 1, col = 1;
+    const size_t end = std::min(byte == 0 ? 0 : byte - 1, text.size());
+    for (size_t i = 0; i < end; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            col = 1;
+        } else {
+            ++col;
+        }
+    }
+    return std::to_string(line) + ":" + std::to_string(col);
+}
+
+// Finds where the parser stopped: a number too large for a double ends json::parse with an error
+// that carries no position, but the event parser reports the place.
+struct FaultLocator : nlohmann::json_sax<json> {
+    size_t at = 0;
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) override {
+        at = position;
+        return false;
+    }
+};
+
+std::string Reason(const std::string& what) {
+    // Keep the reason, drop the library's own position prefix.
+    auto colon = what.find("error: ");
+    if (colon != std::string::npos)
+        return what.substr(colon + 7);
+    auto bracket = what.find("] ");
+    return bracket != std::string::npos ? what.substr(bracket + 2) : what;
+}
+
+}  // namespace
+
 json ParseJsonText(const std::string& text, std::string_view file) {
     try {
         return json::parse(text);
     } catch (const json::parse_error& e) {
-        size_t line = 1, col = 1;
-        size_t end = std::min(e.byte == 0 ? 0 : e.byte - 1, text.size());
-        for (size_t i = 0; i < end; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                col = 1;
-            } else {
-                ++col;
-            }
-        }
-        std::string what = e.what();
-        // Keep the reason, drop the library's own position prefix.
-        auto colon = what.find("error: ");
-        if (colon != std::string::npos)
-            what = what.substr(colon + 7);
-        throw ContentError(std::string(file) + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " +
-                           what);
+        throw ContentError(std::string(file) + ":" + LineAndColumn(text, e.byte) + ": " + Reason(e.what()));
+    } catch (const json::exception& e) {
+        FaultLocator locator;
+        json::sax_parse(text, &locator);
+        throw ContentError(std::string(file) + ":" + LineAndColumn(text, locator.at) + ": " +
+                           Reason(e.what()));
     }
 }
 
@@ -125,11 +164,13 @@ struct SceneLoader::Build : ReferenceSink {
         if (f.Has("rotation"))
             t.SetLocalEulerAngles(f.Vector3("rotation", Vec3(0.0f)));
         if (f.Has("scale")) {
-            const json& s = f.Raw("scale");
-            if (s.is_number())
-                t.SetLocalScale(Vec3(s.get<float>()));
-            else
-                t.SetLocalScale(f.Vector3("scale", Vec3(1.0f)));
+            const Vec3 scale = f.object().find("scale")->is_number() ? Vec3(f.Float("scale", 1.0f))
+                                                                     : f.Vector3("scale", Vec3(1.0f));
+            // Allowed (a mirror, a hidden object), but seldom meant: a flat or flipped object.
+            if (scale.x <= 0.0f || scale.y <= 0.0f || scale.z <= 0.0f)
+                Log::Warning("{}: {}/scale: '{}' has a scale of 0 or below ({}, {}, {})", f.file(), f.path(),
+                             go.name(), scale.x, scale.y, scale.z);
+            t.SetLocalScale(scale);
         }
     }
 
@@ -145,7 +186,8 @@ struct SceneLoader::Build : ReferenceSink {
                 if (layer < 0)
                     f.Fail("layer", "unknown layer '" + l.get<std::string>() + "'");
                 go.SetLayer(layer);
-            } else if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < Layers::kCount) {
+            } else if (l.is_number_integer() && l.get<std::int64_t>() >= 0 &&
+                       l.get<std::int64_t>() < Layers::kCount) {
                 go.SetLayer(l.get<int>());
             } else {
                 f.Fail("layer", "expected a layer name or a number from 0 to 31");
@@ -337,6 +379,8 @@ void SceneLoader::LoadInto(std::string_view path, Scene& scene) {
         if (!roots.is_array())
             f.Fail("roots", "expected an array of nodes");
         f.Finish();
+        if (roots.empty())
+            Log::Warning("{}: /roots: the scene has no roots: it loads nothing", file);
         for (size_t i = 0; i < roots.size(); ++i)
             b.Stage(roots[i], file, "/roots/" + std::to_string(i), scene, false);
         active = b.Place(nullptr, scene);

@@ -2,6 +2,7 @@
 
 #include "game/camera/fllow_camera.h"
 #include "game/data/comp_utility.h"
+#include "game/survivors/npc_survivie_component.h"
 #include "game/survivors/npc_survivie_control.h"
 #include "game/weapons/building_component.h"
 #include "libs/spline/spline.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/config_manager.h"
+#include "framework/error.h"
 #include "framework/event_pool.h"
 #include "framework/log.h"
 #include "framework/settings_store.h"
@@ -31,13 +32,35 @@ UserComponent::UserComponent(framework::SettingsStore& settings, const framework
                              framework::EventPool& events)
     : m_Settings(settings), m_Config(config), m_Events(events) {}
 
+int UserComponent::ReadMaxLevel(const framework::ConfigManager& config) {
+    const char* key = "MaxLevelCount";
+    if (!config.HasConfig(key))
+        throw framework::Error::Format("Config '{0}' is missing from {1}: the number of levels is needed.",
+                                       key, config.FileOf(key));
+    const int count = config.GetInt(key);
+    if (count < 1)
+        throw framework::Error::Format("Config '{0}' in {1} is {2}: there must be at least one level.", key,
+                                       config.FileOf(key), count);
+    return count;
+}
+
 void UserComponent::Init() {
-    userSetting = GetUser();
-    m_MaxLevel = m_Config.GetInt("MaxLevelCount");
+    m_MaxLevel = ReadMaxLevel(m_Config);
+    bool whole = true;
+    userSetting = ReadUser(whole);
+    if (!whole) {
+        m_Settings.KeepCopyBeforeNextSave(fmt::format(
+            "'{0}' was not read whole and the next save replaces it", Constant::Setting::UserSetting));
+    }
     m_Initialized = true;
 }
 
 UserSetting UserComponent::GetUser() const {
+    bool whole = true;
+    return ReadUser(whole);
+}
+
+UserSetting UserComponent::ReadUser(bool& whole) const {
     const char* key = Constant::Setting::UserSetting;
     std::vector<std::string> problems;
     UserSetting record;
@@ -45,6 +68,7 @@ UserSetting UserComponent::GetUser() const {
         record = UserSetting::FromJson(*text, problems);
     else if (m_Settings.HasSetting(key))
         problems.push_back(fmt::format("it holds {0}, not the record's JSON text", m_Settings.KindOf(key)));
+    whole = problems.empty();
     if (!problems.empty()) {
         framework::Log::Warning(
             "Setting '{0}' is not read whole ({1}); using new-player values for what is unreadable.", key,
@@ -57,7 +81,8 @@ void UserComponent::AddLevel() {
     if (!CheckInitialized("AddLevel"))
         return;
     const std::int64_t next = static_cast<std::int64_t>(userSetting.LevelIndex) + 1;
-    userSetting.LevelIndex = next > m_MaxLevel ? 1 : static_cast<std::int32_t>(next);
+    // A stored level of 0 or below (a hand-edited save) goes on from level 1, as it is played.
+    userSetting.LevelIndex = next > m_MaxLevel || next < 1 ? 1 : static_cast<std::int32_t>(next);
     userSetting.UILevelIndex = ClampToInt32(static_cast<std::int64_t>(userSetting.UILevelIndex) + 1);
     Save();
 }

@@ -20,9 +20,13 @@ public:
     UserComponent(framework::SettingsStore& settings, const framework::ConfigManager& config,
                   framework::EventPool& events);
 
-    /// Loads the record and reads "MaxLevelCount" (a missing value throws framework::Error).
-    /// Writes nothing: a first run keeps the new record in memory until the first save.
+    /// Reads "MaxLevelCount" and loads the record. Writes nothing: a first run keeps the new record
+    /// in memory until the first save; a record not read whole gets a copy of the settings file
+    /// set aside before that save replaces it.
     void Init();
+    /// "MaxLevelCount" of the config; throws framework::Error naming the file when it is missing,
+    /// not an integer or below 1.
+    static int ReadMaxLevel(const framework::ConfigManager& config);
     bool Initialized() const { return m_Initialized; }
 
     /// The stored record, or a new one when there is none or it can not be read (with a warning;
@@ -32,7 +36,8 @@ public:
 
     int GetLevel() const { return userSetting.LevelIndex; }
     int GetUILevel() const { return userSetting.UILevelIndex; }
-    /// Moves to the next level, back to level 1 after MaxLevel; the shown number keeps counting.
+    /// Moves to the next level, back to level 1 after MaxLevel (and from a stored level below 1);
+    /// the shown number keeps counting.
     void AddLevel();
     int GoldCount() const { return userSetting.GoldCount; }
     /// Adds a signed amount; the balance never goes below 0.
@@ -48,6 +53,7 @@ public:
     int MaxLevel() const { return m_MaxLevel; }
 
 private:
+    UserSetting ReadUser(bool& whole) const;
     void Save();
     void Store();
     bool CheckInitialized(const char* operation) const;

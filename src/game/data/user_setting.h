@@ -23,8 +23,9 @@ public:
     std::string ToJson() const;
 
     /// Reads a saved record. Text that is not a JSON object gives a new record; members that are
-    /// missing or not 32-bit integers keep their new-record values. Each such fault is described in
-    /// `problems` (empty when the text was read whole); members of other names are ignored.
+    /// missing or not 32-bit whole numbers (57, 57.0 and "57" all read as 57) keep their new-record values.
+    /// Each such fault is described in `problems` (empty when the text was read whole); members of other
+    /// names are ignored.
     static UserSetting FromJson(std::string_view text, std::vector<std::string>& problems);
 
     friend bool operator==(const UserSetting&, const UserSetting&) = default;

@@ -6,15 +6,19 @@
 #include "framework/entity_manager.h"
 #include "framework/log.h"
 #include "game/data/dr_entity.h"
+#include "game/entity/death_npc_entity_data.h"
 #include "game/entity/effect.h"
 #include "game/entity/effect_data.h"
 #include "game/entity/gun_entity_data.h"
 #include "game/entity/monster_root_entity_data.h"
+#include "game/entity/npc_entity_data.h"
 #include "game/entity/npc_root_entity_data.h"
 #include "game/entity/plane_entity_data.h"
 #include "game/flow/asset_utility.h"
 #include "game/game_entry.h"
 #include "game/monsters/monster_root_entity.h"
+#include "game/survivors/death_npc_entity.h"
+#include "game/survivors/npc_entity.h"
 #include "game/survivors/npc_root_entity.h"
 #include "game/weapons/gun_entity.h"
 #include "game/weapons/plane_entity.h"
@@ -62,6 +66,12 @@ void EntityExtension::ShowMonsterRoot(framework::EntityManager* e, std::shared_p
 }
 void EntityExtension::ShowNpcRoot(framework::EntityManager* e, std::shared_ptr<NpcRootEntityData> d) {
     ShowEntity<NpcRootEntity>(e, "Npc", 80, std::move(d));
+}
+void EntityExtension::ShowNpc(framework::EntityManager* e, std::shared_ptr<NpcEntityData> d) {
+    ShowEntity<NpcEntity>(e, "Npc", 80, std::move(d));
+}
+void EntityExtension::ShowDeathNpc(framework::EntityManager* e, std::shared_ptr<DeathNpcEntityData> d) {
+    ShowEntity<DeathNpcEntity>(e, "Npc", 80, std::move(d));
 }
 void EntityExtension::ShowEffect(framework::EntityManager* e, std::shared_ptr<EffectData> d) {
     ShowEntity<Effect>(e, "Effect", 80, std::move(d));

@@ -18,6 +18,8 @@ class PlaneEntityData;
 class GunEntityData;
 class MonsterRootEntityData;
 class NpcRootEntityData;
+class NpcEntityData;
+class DeathNpcEntityData;
 class EffectData;
 
 class EntityExtension {
@@ -37,6 +39,10 @@ public:
     static void ShowMonsterRoot(framework::EntityManager* e, std::shared_ptr<MonsterRootEntityData> data);
     /// NpcRootEntity in "Npc", priority 80.
     static void ShowNpcRoot(framework::EntityManager* e, std::shared_ptr<NpcRootEntityData> data);
+    /// NpcEntity (one survivor) in "Npc", priority 80.
+    static void ShowNpc(framework::EntityManager* e, std::shared_ptr<NpcEntityData> data);
+    /// DeathNpcEntity (a survivor's corpse) in "Npc", priority 80.
+    static void ShowDeathNpc(framework::EntityManager* e, std::shared_ptr<DeathNpcEntityData> data);
     /// Effect in "Effect", priority 80.
     static void ShowEffect(framework::EntityManager* e, std::shared_ptr<EffectData> data);
 

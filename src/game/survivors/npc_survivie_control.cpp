@@ -1,17 +1,12 @@
 #include "game/survivors/npc_survivie_control.h"
 
-#include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
+#include "game/survivors/npc_survivie_component.h"
 
 namespace ZorSpace {
 
-void NpcSurvivieComponent::Init() {
-    if (auto* animator = gameObject()->GetComponentInChildren<engine::Animator>(true)) {
-        animator->CrossFade("Ani_PeopleIdle1", 0.1f);
-    }
-}
-
 void NpcSurvivieControl::Start() {
+    m_CachedTransform = TransformRef(&transform());
     m_CahcedChildT.clear();
     for (engine::Transform* child : transform().children())
         m_CahcedChildT.emplace_back(child);

@@ -4,15 +4,9 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "game/entity/entity_data.h"
+#include "game/entity/transform_ref.h"
 
 namespace ZorSpace {
-
-/// One waiting survivor along the road.
-class NpcSurvivieComponent : public engine::Component {
-public:
-    void Init();
-};
 
 class NpcSurvivieControl : public engine::Component {
 public:
@@ -24,6 +18,7 @@ protected:
 
 private:
     std::vector<TransformRef> m_CahcedChildT;
+    TransformRef m_CachedTransform;
 };
 
 }  // namespace ZorSpace

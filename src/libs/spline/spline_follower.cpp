@@ -119,6 +119,10 @@ void RegisterSplineComponents() {
                 f.Fail("resolution", "expected at least 1");
             s.SetResolution(r);
         }
+        // A follower on it stays at its one point, or where it was.
+        if (s.points().size() < 2)
+            engine::Log::Warning("{}: {}: a Spline with {} point{} is no path (it needs two or more)",
+                                 f.file(), f.path(), s.points().size(), s.points().size() == 1 ? "" : "s");
     });
     registry.Register<SplineFollower>("SplineFollower", [](SplineFollower& c, engine::FieldReader& f) {
         if (f.Has("spline"))

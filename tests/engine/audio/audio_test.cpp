@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -113,6 +114,33 @@ TEST_F(AudioTest, MissingOrBrokenFilesPlayNothing) {
     }
     EXPECT_EQ(audio->PlaySound("Sounds/broken.wav"), 0);
     EXPECT_EQ(audio->PlaySound("Sounds/broken.wav"), 0);  // reported once, still refused
+}
+
+// Sound files are read only as regular files inside the root: a link out of it, a device, a pipe
+// or a link loop is refused by name without being opened (a pipe would hang the read).
+TEST_F(AudioTest, SpecialFilesAndLinksOutOfTheRootPlayNothing) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const fs::path outside =
+        fs::temp_directory_path() / ("rw_audio_outside_" + std::to_string(::getpid()) + ".wav");
+    WriteTone(outside, 0.1);
+    fs::create_symlink(outside, dir / "Sounds/out.wav");
+    fs::create_symlink("/dev/zero", dir / "Sounds/zero.wav");
+    ASSERT_EQ(::mkfifo((dir / "Sounds/pipe.wav").c_str(), 0644), 0);
+    fs::create_symlink(dir / "Sounds/loop2.wav", dir / "Sounds/loop1.wav");
+    fs::create_symlink(dir / "Sounds/loop1.wav", dir / "Sounds/loop2.wav");
+    fs::create_symlink(dir / "Sounds/beep.wav", dir / "Sounds/inside.wav");
+    auto audio = Audio::Create();
+    NullAudio silent;
+    for (Audio* a : {static_cast<Audio*>(audio.get()), static_cast<Audio*>(&silent)}) {
+        SCOPED_TRACE(a->name());
+        for (const char* bad : {"Sounds/out.wav", "Sounds/zero.wav", "Sounds/pipe.wav", "Sounds/loop1.wav"}) {
+            SCOPED_TRACE(bad);
+            EXPECT_EQ(a->PlaySound(bad), 0);
+            EXPECT_FALSE(a->PlayMusic(bad));
+        }
+        EXPECT_NE(a->PlaySound("Sounds/inside.wav"), 0) << "a link that stays inside the root is fine";
+    }
+    fs::remove(outside);
 }
 
 TEST_F(AudioTest, FallsBackToSilenceWhenNoDeviceOpens) {

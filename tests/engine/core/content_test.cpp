@@ -47,6 +47,28 @@ struct Linker : Component {
     void Awake() override { itemSetAtAwake = static_cast<bool>(item); }
 };
 
+// Reacts to trigger contacts, through a base class or with an override it keeps to itself.
+struct Sensor : Component {
+    void OnTriggerEnter(Collider&) override {}
+};
+struct NamedSensor : Sensor {};
+class HiddenSensor : public Component {
+    void OnTriggerEnter(Collider&) override {}
+};
+
+TEST(ComponentRegistry, KnowsWhichTypesReactToTriggers) {
+    ComponentRegistry registry;
+    registry.Register<Spinner>("Spinner");
+    registry.Register<Sensor>("Sensor");
+    registry.Register<NamedSensor>("NamedSensor");
+    registry.Register<HiddenSensor>("HiddenSensor");
+    EXPECT_FALSE(registry.ReceivesTriggers(Spinner{}));
+    EXPECT_TRUE(registry.ReceivesTriggers(Sensor{}));
+    EXPECT_TRUE(registry.ReceivesTriggers(NamedSensor{})) << "an override in a base counts";
+    EXPECT_TRUE(registry.ReceivesTriggers(HiddenSensor{})) << "a private override counts";
+    EXPECT_FALSE(registry.ReceivesTriggers(Linker{})) << "an unregistered type reacts to nothing known";
+}
+
 class Content : public ::testing::Test {
 protected:
     Content()
@@ -337,6 +359,77 @@ TEST_F(Content, CloneReportsComponentsItCannotCopy) {
 }
 
 // Every fault names the file and the place, and nothing of the file is left in the world.
+TEST_F(Content, ContentNumbersMustBeFiniteAndInRange) {
+    struct Painter : Component {};
+    registry.Register<Painter>("Painter", [](Painter&, FieldReader& f) {
+        f.Color("colour", Vec4(1.0f));
+        f.Floats("weights");
+        f.Vector3s("points");
+        f.Int("count", 0);
+    });
+    auto node = [](const std::string& fields) { return R"({"roots": [{"name": "A", )" + fields + "}]}"; };
+    auto painter = [&](const std::string& fields) {
+        return node(R"("components": [{"type": "Painter", )" + fields + "}]");
+    };
+    struct Case {
+        std::string text;
+        const char* expect;
+    };
+    const Case cases[] = {
+        {node(R"("position": [0, 1e300, 0])"),
+         "Bad.json: /roots/0/position/1: the number 1e+300 is too large"},
+        {node(R"("rotation": [1e39, 0, 0])"), "/roots/0/rotation/0: the number"},
+        {node(R"("scale": 1e300)"), "/roots/0/scale: the number"},
+        {node(R"("scale": [1, 1, -1e300])"), "/roots/0/scale/2: the number"},
+        {painter(R"("colour": [1, 1e300, 0])"), "/roots/0/components/0/colour/1: the number"},
+        {painter(R"("weights": [1, 2, 1e300])"), "/roots/0/components/0/weights/2: the number"},
+        {painter(R"("points": [[0, 0, 0], [0, 1e300, 0]])"), "/roots/0/components/0/points/1/1: the number"},
+        {painter(R"("count": 4294967296)"),
+         "/roots/0/components/0/count: the integer 4294967296 is out of range"},
+        {painter(R"("count": -2147483649)"), "/count: the integer -2147483649 is out of range"},
+        {node(R"("layer": 4294967296)"), "/roots/0/layer: expected a layer name or a number"},
+        {node(R"("components": [{"type": "Spinner", "speed": 1e300}])"),
+         "/roots/0/components/0/speed: the number"},
+        {"{\"roots\": [\n  {\"name\": \"A\", \"position\": [0, 1e999, 0]}\n]}",
+         "Bad.json:2:37: number overflow parsing '1e999'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        loader.ClearCache();
+        Write("Bad.json", c.text);
+        const size_t before = world.objectCount();
+        const std::string error = LoadError("Bad.json");
+        EXPECT_NE(error.find(c.expect), std::string::npos) << error;
+        EXPECT_EQ(world.objectCount(), before);
+    }
+}
+
+TEST_F(Content, OddButLoadableNodesAreWarnedAbout) {
+    struct Case {
+        const char* text;
+        const char* warning;  // "" for none
+    };
+    const Case cases[] = {
+        {R"({"roots": [{"name": "Flat", "scale": [1, 0, 1]}]})",
+         "Bad.json: /roots/0/scale: 'Flat' has a scale of 0 or below"},
+        {R"({"roots": [{"name": "Mirror", "scale": -1}]})",
+         "/roots/0/scale: 'Mirror' has a scale of 0 or below"},
+        {R"({"roots": []})", "Bad.json: /roots: the scene has no roots"},
+        {R"({"roots": [{"name": "Fine", "scale": [2, 0.5, 1]}]})", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        testing_support::LogCapture log;
+        loader.ClearCache();
+        Write("Bad.json", c.text);
+        EXPECT_EQ(LoadError("Bad.json"), "");
+        if (*c.warning)
+            EXPECT_EQ(log.Count(c.warning), 1) << log.All();
+        else
+            EXPECT_EQ(log.Count("warning"), 0) << log.All();
+    }
+}
+
 TEST_F(Content, BadFilesLoadNothing) {
     Write("Prefabs/Ok.json", R"({"name": "Ok"})");
     struct Case {

@@ -163,13 +163,14 @@ TEST_F(UserComponentTest, AnUnreadableRecordFallsBackMemberByMemberAndIsLeftAlon
     };
     UserSetting partly;
     partly.GoldCount = 5;
+    partly.LevelIndex = 3;  // written as "3"
     partly.GameCount = 9;
     const Case cases[] = {
         {"not JSON", "{GoldCount:5", UserSetting{}, "the text is not JSON"},
         {"an array", "[1,2,3]", UserSetting{}, "the JSON is not an object"},
         {"wrong and missing members",
          R"({"GoldCount":5,"LevelIndex":"3","UILevelIndex":4.5,"GameCount":9,"OpenLuckyBoxIndex":3000000000,"Extra":1})",
-         partly, "'LevelIndex' is \"3\", not a 32-bit integer"},
+         partly, "'UILevelIndex' is 4.5, not a 32-bit integer"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -182,7 +183,7 @@ TEST_F(UserComponentTest, AnUnreadableRecordFallsBackMemberByMemberAndIsLeftAlon
         EXPECT_EQ(Stored(), c.stored);
         u.AddLevel();
         UserSetting next = c.expected;
-        next.LevelIndex = 2;
+        next.LevelIndex = c.expected.LevelIndex + 1;
         next.UILevelIndex = 2;
         EXPECT_EQ(Stored(), next.ToJson());
     }
@@ -230,6 +231,103 @@ TEST_F(UserComponentTest, AStoredValueThatIsNotTextIsAnUnreadableRecordAndTheOth
         EXPECT_EQ(reopened.GetString("Setting.Language"), "ChineseSimplified");
         EXPECT_TRUE(reopened.GetBool("Setting.MusicMuted"));
     }
+}
+
+TEST_F(UserComponentTest, WholeNumbersAreReadHoweverTheyAreWritten) {
+    struct Case {
+        const char* written;
+        int read;  // 0: not read
+    };
+    const Case cases[] = {{"57", 57},    {"57.0", 57},          {"\"57\"", 57}, {"\"57.0\"", 57}, {"-3", -3},
+                          {"5.7e1", 57}, {"\"+57\"", 0},        {"57.5", 0},    {"\"57x\"", 0},   {"\"\"", 0},
+                          {"1e10", 0},   {"\"2147483648\"", 0}, {"true", 0},    {"null", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        std::vector<std::string> problems;
+        const std::string text = std::string(R"({"GoldCount":0,"LevelIndex":1,"UILevelIndex":)") + c.written +
+                                 R"(,"GameCount":0,"OpenLuckyBoxIndex":1,"OwnerKeyCount":0})";
+        UserSetting u = UserSetting::FromJson(text, problems);
+        if (c.read != 0) {
+            EXPECT_TRUE(problems.empty()) << problems.front();
+            EXPECT_EQ(u.UILevelIndex, c.read);
+        } else {
+            EXPECT_EQ(problems.size(), 1u);
+            EXPECT_EQ(u.UILevelIndex, 1);
+        }
+    }
+}
+
+TEST_F(UserComponentTest, ACopyOfTheOldRecordIsKeptBeforeTheFirstSaveReplacesAnUnreadableMember) {
+    const std::string old =
+        R"({"GoldCount":0,"LevelIndex":2,"UILevelIndex":"fifty-seven","GameCount":0,"OpenLuckyBoxIndex":1,"OwnerKeyCount":0})";
+    settings.SetString("Setting.User", old);
+    ASSERT_TRUE(settings.Save());
+    const std::string file = ReadFile(settings.FilePath());
+    ASSERT_TRUE(settings.Load());
+    UserComponent& u = Make(20);
+    u.AddLevel();
+    ASSERT_TRUE(settings.SaveIfDirty());
+    const auto aside = settings.FilePath().string() + ".unreadable";
+    EXPECT_EQ(ReadFile(aside), file) << "the old record is kept aside";
+    EXPECT_TRUE(log.Contains("Kept a copy of")) << log.All();
+    u.AddLevel();
+    ASSERT_TRUE(settings.SaveIfDirty());
+    EXPECT_FALSE(std::filesystem::exists(aside + ".1")) << "only before the first save";
+
+    // A record read whole keeps no copy.
+    framework::SettingsStore clean(dir.path() / "clean");
+    clean.SetObject("Setting.User", Record(0, 2, 2));
+    ASSERT_TRUE(clean.Save());
+    UserComponent whole(clean, *config, events);
+    whole.Init();
+    whole.AddLevel();
+    ASSERT_TRUE(clean.SaveIfDirty());
+    EXPECT_FALSE(std::filesystem::exists(clean.FilePath().string() + ".unreadable"));
+}
+
+TEST_F(UserComponentTest, AddLevelNeverYieldsALevelBelowOne) {
+    for (int stored : {0, -1, -2147483647 - 1}) {
+        SCOPED_TRACE(stored);
+        settings.SetObject("Setting.User", Record(0, stored, 5));
+        UserComponent& u = Make(3);
+        EXPECT_EQ(u.GetLevel(), stored) << "kept as stored; the game plays level 1 for it";
+        u.AddLevel();
+        EXPECT_EQ(u.GetLevel(), 1);
+        EXPECT_EQ(u.GetUILevel(), 6);
+    }
+}
+
+TEST_F(UserComponentTest, MaxLevelCountMustBeAWholeNumberOfAtLeastOneAndItsFileIsNamed) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Other = 1\n", "'MaxLevelCount' is missing from DefaultConfig.txt"},
+        {"MaxLevelCount = three\n", "'MaxLevelCount' value 'three' in DefaultConfig.txt is not an integer"},
+        {"MaxLevelCount = 2.5\n", "in DefaultConfig.txt is not an integer"},
+        {"MaxLevelCount = 99999999999\n", "in DefaultConfig.txt is not an integer"},
+        {"MaxLevelCount = 0\n",
+         "'MaxLevelCount' in DefaultConfig.txt is 0: there must be at least one level"},
+        {"MaxLevelCount = -4\n", "is -4: there must be at least one level"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        framework::ConfigManager bad(content);
+        ASSERT_TRUE(bad.ParseConfig(c.text, "DefaultConfig.txt"));
+        try {
+            UserComponent::ReadMaxLevel(bad);
+            ADD_FAILURE() << "must throw";
+        } catch (const framework::Error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+        UserComponent u(settings, bad, events);
+        EXPECT_THROW(u.Init(), framework::Error);
+        EXPECT_FALSE(u.Initialized());
+    }
+    framework::ConfigManager good(content);
+    ASSERT_TRUE(good.ParseConfig("MaxLevelCount = 1\n", "DefaultConfig.txt"));
+    EXPECT_EQ(UserComponent::ReadMaxLevel(good), 1);
 }
 
 TEST_F(UserComponentTest, InitNeedsMaxLevelCountAndNothingIsSavedBeforeInit) {

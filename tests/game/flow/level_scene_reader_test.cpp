@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "game/camera/fllow_camera.h"
+#include "game/survivors/npc_survivie_component.h"
 #include "game/survivors/npc_survivie_control.h"
 #include "game/weapons/building_component.h"
 #include "libs/spline/spline.h"

@@ -14,6 +14,7 @@
 #include "engine/core/time.h"
 #include "libs/spline/spline.h"
 #include "libs/spline/spline_follower.h"
+#include "support/test_files_and_logs.h"
 
 namespace spline {
 namespace {
@@ -186,6 +187,35 @@ TEST(SplineContent, ReadsSplinesAndFollowersFromAScene) {
         } catch (const engine::ContentError& e) {
             EXPECT_NE(std::string(e.what()).find("/roots/0/components/0/"), std::string::npos) << e.what();
         }
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(SplineContent, ASplineWithFewerThanTwoPointsIsWarnedAbout) {
+    auto dir = std::filesystem::temp_directory_path() / "rw_spline_points_test";
+    std::filesystem::create_directories(dir);
+    struct Case {
+        const char* spline;
+        int warnings;
+    };
+    const Case cases[] = {
+        {R"({"type": "Spline"})", 1},
+        {R"({"type": "Spline", "points": []})", 1},
+        {R"({"type": "Spline", "points": [[1, 2, 3]]})", 1},
+        {R"({"type": "Spline", "points": [[0, 0, 0], [0, 0, 1]]})", 0},
+    };
+    RegisterSplineComponents();
+    engine::ContentRoot content(dir);
+    engine::Engine engine;
+    engine::SceneLoader loader(content, engine::ComponentRegistry::Instance());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spline);
+        std::ofstream(dir / "Path.json")
+            << R"({"roots": [{"name": "Road", "components": [)" << c.spline << "]}]}";
+        loader.ClearCache();
+        testing_support::LogCapture log;
+        loader.LoadInto("Path.json", engine.world().CreateScene("Path"));
+        EXPECT_EQ(log.Count("Path.json: /roots/0/components/0: a Spline with"), c.warnings) << log.All();
     }
     std::filesystem::remove_all(dir);
 }

@@ -1,0 +1,31 @@
+#include "game/survivors/npc_run_state.h"
+
+#include "engine/core/transform.h"
+#include "game/data/math_utility.h"
+#include "game/survivors/npc_entity.h"
+#include "game/survivors/npc_root_entity.h"
+
+namespace ZorSpace {
+
+void NpcRunState::OnEnter() {
+    LerpTimeAdd = 0.0f;
+    LerpT = 0.1f;
+}
+
+void NpcRunState::OnStay(float deltaTime) {
+    NpcEntity* owner = Owner();
+    if (NpcRootEntity* root = owner->Root()) {
+        engine::Transform& t = owner->transform();
+        const engine::Transform& group = root->transform();
+        t.SetPosition(engine::math::LerpVec(t.position(), group.position() - owner->MoveDir, LerpT));
+        t.SetRotation(engine::math::Lerp(t.rotation(), group.rotation(), LerpT));
+    }
+    LerpTimeAdd += deltaTime;
+    if (LerpTimeAdd >= LerpTime) {
+        LerpTimeAdd = 0.0f;
+        LerpTime = MathUtility::Random(3.0f, 6.0f);
+        LerpT = MathUtility::Random(0.1f, 0.3f);
+    }
+}
+
+}  // namespace ZorSpace
