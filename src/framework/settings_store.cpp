@@ -18,6 +18,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/json_limits.h"
 #include "engine/core/trace.h"
 #include "framework/log.h"
 
@@ -304,6 +305,9 @@ bool SettingsStore::Load() {
         StopSaving(fmt::format("'{0}' exists but can not be read ({1})", file_.string(), error));
         return false;
     }
+    // Values are read and written back recursively: a file nested deeper than any save is unreadable.
+    if (engine::JsonNestingDepth(text) > engine::kMaxJsonDepth)
+        return MoveAside("it is nested too deeply");
     std::vector<std::pair<std::string, std::string>> members;
     std::string broken;
     nlohmann::json whole = nlohmann::json::parse(text, nullptr, false);

@@ -53,8 +53,12 @@ TEST(SettingsStoreFile, ReadsKeyByKeyAndSetsAsideOnlyAFileWithNothingReadable) {
         {"nothing readable", R"({"bad": 1e999})", {}, "'bad'", true},
         {"not JSON", "garbage", {}, "can not be read", true},
         {"not an object", "[1, 2]", {}, "not a JSON object", true},
+        {"nested deeper than any save", "", {}, "nested too deeply", true},
     };
-    for (const Case& c : cases) {
+    const std::string deep = R"({"Level": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    for (Case c : cases) {
+        if (std::string_view(c.name) == "nested deeper than any save")
+            c.text = deep.c_str();
         SCOPED_TRACE(c.name);
         TempDir dir;
         LogCapture log;

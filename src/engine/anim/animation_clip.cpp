@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 
@@ -42,11 +43,18 @@ AnimatedProperty ReadProperty(FieldReader& f) {
     f.Fail("property", "expected \"position\", \"rotation\" or \"scale\"");
 }
 
-std::vector<AnimationKey> ReadKeys(FieldReader& f, const std::string& file, const std::string& path) {
+// `budget` is how many keys the clip may still hold; the track's keys are taken from it.
+std::vector<AnimationKey> ReadKeys(FieldReader& f, const std::string& file, const std::string& path,
+                                   std::size_t& budget) {
     const json& list = f.Raw("keys");
     std::string at = path + "/keys";
     if (!list.is_array() || list.empty())
         throw ContentError(file + ": " + at + ": expected a non-empty array of [time, x, y, z] keys");
+    if (list.size() > budget) {
+        throw ContentError(file + ": " + at + ": the clip holds more than " +
+                           std::to_string(AnimationClip::kMaxKeys) + " keys, the limit for one clip");
+    }
+    budget -= list.size();
     std::vector<AnimationKey> keys;
     for (size_t i = 0; i < list.size(); ++i) {
         const json& k = list[i];
@@ -56,6 +64,10 @@ std::vector<AnimationKey> ReadKeys(FieldReader& f, const std::string& file, cons
             throw ContentError(file + ": " + here + ": expected [time, x, y, z]");
         }
         AnimationKey key{k[0].get<float>(), Vec3(k[1].get<float>(), k[2].get<float>(), k[3].get<float>())};
+        if (!std::isfinite(key.time) || !std::isfinite(key.value.x) || !std::isfinite(key.value.y) ||
+            !std::isfinite(key.value.z)) {
+            throw ContentError(file + ": " + here + ": a number too large for a key");
+        }
         if (key.time < 0.0f)
             throw ContentError(file + ": " + here + ": a key time cannot be negative");
         if (!keys.empty() && key.time <= keys.back().time)
@@ -80,6 +92,11 @@ AnimationClip AnimationClip::Parse(const std::string& text, std::string_view fil
     const json& tracks = f.Raw("tracks");
     if (!tracks.is_array())
         f.Fail("tracks", "expected an array of tracks");
+    if (tracks.size() > kMaxTracks) {
+        f.Fail("tracks", std::to_string(tracks.size()) + " tracks, more than the limit of " +
+                             std::to_string(kMaxTracks));
+    }
+    std::size_t keyBudget = kMaxKeys;
     float lastKey = 0.0f;
     for (size_t i = 0; i < tracks.size(); ++i) {
         std::string at = "/tracks/" + std::to_string(i);
@@ -87,7 +104,7 @@ AnimationClip AnimationClip::Parse(const std::string& text, std::string_view fil
         AnimationTrack track;
         track.node = tf.String("node", "");
         track.property = ReadProperty(tf);
-        track.keys = ReadKeys(tf, file, at);
+        track.keys = ReadKeys(tf, file, at, keyBudget);
         tf.Finish();
         lastKey = std::max(lastKey, track.keys.back().time);
         clip.tracks.push_back(std::move(track));
@@ -96,6 +113,8 @@ AnimationClip AnimationClip::Parse(const std::string& text, std::string_view fil
     clip.length = f.Float("length", lastKey);
     if (clip.length < 0.0f)
         f.Fail("length", "a clip length cannot be negative");
+    if (!std::isfinite(clip.length))
+        f.Fail("length", "a number too large for a clip length");
     if (lastKey > clip.length)
         f.Fail("length", "a key lies beyond the clip's length");
     f.Finish();

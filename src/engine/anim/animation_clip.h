@@ -2,6 +2,7 @@
 // A keyframed animation of local position, rotation and scale on named nodes below an animator,
 // read from a clip file (format in docs/motion.md).
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,6 +34,11 @@ struct AnimationTrack {
 };
 
 struct AnimationClip {
+    /// A clip file with more tracks, or more keys in all, is refused: a hostile file cannot make a
+    /// load hold an unbounded clip (the game's clips have a few dozen keys).
+    static constexpr std::size_t kMaxTracks = 256;
+    static constexpr std::size_t kMaxKeys = 65536;
+
     std::string name;
     float length = 0.0f;
     bool loop = false;

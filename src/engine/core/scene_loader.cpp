@@ -6,6 +6,7 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/content_root.h"
 #include "engine/core/game_object.h"
+#include "engine/core/json_limits.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -65,8 +66,22 @@ std::string Reason(const std::string& what) {
 }  // namespace
 
 json ParseJsonText(const std::string& text, std::string_view file) {
+    if (JsonNestingDepth(text) > kMaxJsonDepth) {
+        throw ContentError(std::string(file) + ": nested deeper than " + std::to_string(kMaxJsonDepth) +
+                           " levels");
+    }
     try {
-        return json::parse(text);
+        std::size_t values = 0;
+        return json::parse(text, [&](int, json::parse_event_t event, json&) {
+            const bool counted = event == json::parse_event_t::value ||
+                                 event == json::parse_event_t::array_start ||
+                                 event == json::parse_event_t::object_start;
+            if (counted && ++values > kMaxJsonValues) {
+                throw ContentError(std::string(file) + ": more than " + std::to_string(kMaxJsonValues) +
+                                   " values");
+            }
+            return true;
+        });
     } catch (const json::parse_error& e) {
         throw ContentError(std::string(file) + ":" + LineAndColumn(text, e.byte) + ": " + Reason(e.what()));
     } catch (const json::exception& e) {

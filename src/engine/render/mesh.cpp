@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/content_root.h"
+#include "engine/core/scene_loader.h"
 
 namespace engine {
 namespace {
@@ -283,9 +284,10 @@ std::shared_ptr<Mesh> MeshLibrary::Parse(const std::string& text, const std::str
     };
     json doc;
     try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw ContentError(file + ": not valid JSON: " + e.what());
+        doc = ParseJsonText(text, file);
+    } catch (const ContentError& e) {
+        // The parser's message starts with the file's name; this reader says what kind of fault it is.
+        throw ContentError(file + ": not valid JSON: " + std::string(e.what()).substr(file.size() + 1));
     }
     if (!doc.is_object())
         fail("/", "expected a mesh object with \"vertices\" and \"triangles\"");
@@ -301,7 +303,10 @@ std::shared_ptr<Mesh> MeshLibrary::Parse(const std::string& text, const std::str
             const json& v = list[i];
             if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
                 fail(std::string("/") + key + "/" + std::to_string(i), "expected [x, y, z]");
-            out.emplace_back(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+            Vec3 value(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+            if (!std::isfinite(value.x) || !std::isfinite(value.y) || !std::isfinite(value.z))
+                fail(std::string("/") + key + "/" + std::to_string(i), "a number too large for a float");
+            out.push_back(value);
         }
     };
     auto mesh = std::make_shared<Mesh>();

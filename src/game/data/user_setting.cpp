@@ -7,6 +7,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_limits.h"
+
 namespace ZorSpace {
 namespace {
 
@@ -88,6 +90,10 @@ std::string UserSetting::ToJson() const {
 UserSetting UserSetting::FromJson(std::string_view text, std::vector<std::string>& problems) {
     problems.clear();
     UserSetting record;
+    if (engine::JsonNestingDepth(text) > engine::kMaxJsonDepth) {
+        problems.push_back("the text is nested too deeply");
+        return record;
+    }
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);  // a number overflow is discarded too
     if (doc.is_discarded() || !doc.is_object()) {
         problems.push_back(doc.is_discarded() ? "the text is not JSON" : "the JSON is not an object");

@@ -10,12 +10,14 @@
 #include "game/entity/effect.h"
 #include "game/entity/effect_data.h"
 #include "game/entity/gun_entity_data.h"
+#include "game/entity/monster_entity_data.h"
 #include "game/entity/monster_root_entity_data.h"
 #include "game/entity/npc_entity_data.h"
 #include "game/entity/npc_root_entity_data.h"
 #include "game/entity/plane_entity_data.h"
 #include "game/flow/asset_utility.h"
 #include "game/game_entry.h"
+#include "game/monsters/monster_entity.h"
 #include "game/monsters/monster_root_entity.h"
 #include "game/survivors/death_npc_entity.h"
 #include "game/survivors/npc_entity.h"
@@ -63,6 +65,9 @@ void EntityExtension::ShowPlayerGun(framework::EntityManager* e, std::shared_ptr
 }
 void EntityExtension::ShowMonsterRoot(framework::EntityManager* e, std::shared_ptr<MonsterRootEntityData> d) {
     ShowEntity<MonsterRootEntity>(e, "Monster", 90, std::move(d));
+}
+void EntityExtension::ShowMonster(framework::EntityManager* e, std::shared_ptr<MonsterEntityData> d) {
+    ShowEntity<MonsterEntity>(e, "Monster", 90, std::move(d));
 }
 void EntityExtension::ShowNpcRoot(framework::EntityManager* e, std::shared_ptr<NpcRootEntityData> d) {
     ShowEntity<NpcRootEntity>(e, "Npc", 80, std::move(d));

@@ -17,6 +17,7 @@ class EntityData;
 class PlaneEntityData;
 class GunEntityData;
 class MonsterRootEntityData;
+class MonsterEntityData;
 class NpcRootEntityData;
 class NpcEntityData;
 class DeathNpcEntityData;
@@ -37,6 +38,8 @@ public:
     static void ShowPlayerGun(framework::EntityManager* e, std::shared_ptr<GunEntityData> data);
     /// MonsterRootEntity in "Monster", priority 90.
     static void ShowMonsterRoot(framework::EntityManager* e, std::shared_ptr<MonsterRootEntityData> data);
+    /// MonsterEntity (one monster of the horde) in "Monster", priority 90.
+    static void ShowMonster(framework::EntityManager* e, std::shared_ptr<MonsterEntityData> data);
     /// NpcRootEntity in "Npc", priority 80.
     static void ShowNpcRoot(framework::EntityManager* e, std::shared_ptr<NpcRootEntityData> data);
     /// NpcEntity (one survivor) in "Npc", priority 80.

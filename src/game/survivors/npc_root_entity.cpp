@@ -26,19 +26,6 @@
 namespace ZorSpace {
 namespace {
 
-// The monster group sets the pace of both groups and is stopped when the crowd is gone.
-template <typename TMonsters>
-void FollowPace(const TMonsters& monsters, spline::SplineFollower& follower) {
-    if constexpr (requires { monsters.MoveSpeed; })
-        follower.SetSpeed(monsters.MoveSpeed);
-}
-
-template <typename TMonsters>
-void StopMonsters(TMonsters& monsters) {
-    if constexpr (requires { monsters.StopMove(); })
-        monsters.StopMove();
-}
-
 void TraceSurvivors(const char* op, int left) {
     engine::Trace::Write("survivor", {{"op", op}, {"left", left}});
 }
@@ -121,7 +108,7 @@ void NpcRootEntity::OnUpdate(float elapseSeconds, float realElapseSeconds) {
     Game* game = Game::Existing();
     MonsterRootEntity* monsters = game ? game->MonsterRoot.Get() : nullptr;
     if (monsters && m_SplineFollower)
-        FollowPace(*monsters, *m_SplineFollower.Get());
+        m_SplineFollower.Get()->SetSpeed(monsters->MoveSpeed);  // the horde sets the pace
 }
 
 void NpcRootEntity::AddNpc(NpcEntity* npc) {
@@ -144,7 +131,7 @@ void NpcRootEntity::FailLevel() {
         return;
     game->FailGame(std::make_shared<GameResultArgs>(false));
     if (MonsterRootEntity* monsters = game->MonsterRoot.Get())
-        StopMonsters(*monsters);
+        monsters->StopMove();
 }
 
 void NpcRootEntity::DeathNpc(const engine::Vec3& pos) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "engine/anim/animation_clip.h"
 #include "engine/core/content_root.h"
@@ -61,6 +62,9 @@ TEST(AnimationClip, FaultsNameTheFileAndThePlace) {
         {R"({"tracks": {}})", "Bad.json: /tracks"},
         {R"({"tracks": [], "loop": "yes"})", "Bad.json: /loop"},
         {R"({"tracks": [}})", "Bad.json:1:"},
+        {R"({"tracks": [{"node": "A", "property": "scale", "keys": [[0, 1e39, 1, 1]]}]})",
+         "Bad.json: /tracks/0/keys/0"},
+        {R"({"length": 1e39, "tracks": []})", "Bad.json: /length"},
     };
     for (const Case& c : cases) {
         try {
@@ -69,6 +73,44 @@ TEST(AnimationClip, FaultsNameTheFileAndThePlace) {
         } catch (const ContentError& e) {
             EXPECT_NE(std::string(e.what()).find(c.where), std::string::npos)
                 << c.text << "\n  gave: " << e.what();
+        }
+    }
+}
+
+// A clip's size is bounded by limits of its own, not only by the file size.
+TEST(AnimationClip, RefusesMoreTracksOrKeysThanTheLimits) {
+    auto clipOf = [](std::size_t tracks, std::size_t keysPerTrack) {
+        std::string keys;
+        for (std::size_t k = 0; k < keysPerTrack; ++k)
+            keys += (k ? ",[" : "[") + std::to_string(k) + ",0,0,0]";
+        std::string text = R"({"tracks": [)";
+        for (std::size_t t = 0; t < tracks; ++t)
+            text +=
+                std::string(t ? "," : "") + R"({"node": "A", "property": "scale", "keys": [)" + keys + "]}";
+        return text + "]}";
+    };
+    struct Case {
+        std::size_t tracks, keysPerTrack;
+        const char* where;  // nullptr: loads
+    };
+    const Case cases[] = {
+        {AnimationClip::kMaxTracks, 1, nullptr},
+        {AnimationClip::kMaxTracks + 1, 1, "Big.json: /tracks: 257 tracks, more than the limit of 256"},
+        {1, AnimationClip::kMaxKeys, nullptr},
+        {1, AnimationClip::kMaxKeys + 1, "Big.json: /tracks/0/keys: the clip holds more than 65536 keys"},
+        {2, AnimationClip::kMaxKeys / 2 + 1, "Big.json: /tracks/1/keys: the clip holds more than 65536 keys"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = clipOf(c.tracks, c.keysPerTrack);
+        if (!c.where) {
+            EXPECT_EQ(AnimationClip::Parse(text, "Big.json").tracks.size(), c.tracks);
+            continue;
+        }
+        try {
+            AnimationClip::Parse(text, "Big.json");
+            ADD_FAILURE() << "accepted " << c.tracks << " tracks of " << c.keysPerTrack << " keys";
+        } catch (const ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.where), std::string::npos) << e.what();
         }
     }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -9,6 +11,7 @@
 #include "engine/core/content_root.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/json_limits.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_loader.h"
 #include "support/test_files_and_logs.h"
@@ -67,6 +70,39 @@ TEST(ComponentRegistry, KnowsWhichTypesReactToTriggers) {
     EXPECT_TRUE(registry.ReceivesTriggers(NamedSensor{})) << "an override in a base counts";
     EXPECT_TRUE(registry.ReceivesTriggers(HiddenSensor{})) << "a private override counts";
     EXPECT_FALSE(registry.ReceivesTriggers(Linker{})) << "an unregistered type reacts to nothing known";
+}
+
+// A JSON array of `count` zeros.
+std::string ManyZeros(std::size_t count) {
+    std::string list = "[0";
+    for (std::size_t i = 1; i < count; ++i)
+        list += ",0";
+    return list + "]";
+}
+
+TEST(JsonLimits, DeepOrHugeTextIsRefusedBeforeItCanExhaustTheStackOrMemory) {
+    EXPECT_EQ(JsonNestingDepth(R"({"a": [1, {"b": "[[[{{{"}], "c": "\\\"[["})"), 3) << "strings do not nest";
+    EXPECT_EQ(JsonNestingDepth(std::string(1000, '['), 128), 129) << "counting stops past the limit";
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"deep", std::string(200, '[') + std::string(200, ']'), "x.json: nested deeper than 128 levels"},
+        {"many values", ManyZeros(kMaxJsonValues), "x.json: more than 1048576 values"},
+        {"huge number", "[1e999]", "x.json:1:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            ParseJsonText(c.text, "x.json");
+            ADD_FAILURE() << "accepted";
+        } catch (const ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_NO_THROW(ParseJsonText(std::string(128, '[') + std::string(128, ']'), "x.json"));
+    EXPECT_NO_THROW(ParseJsonText(ManyZeros(kMaxJsonValues - 1), "x.json")) << "the array counts as one";
 }
 
 class Content : public ::testing::Test {

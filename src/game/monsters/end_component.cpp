@@ -1,0 +1,43 @@
+#include "game/monsters/end_component.h"
+
+#include "engine/core/game_object.h"
+#include "engine/physics/collider.h"
+#include "framework/log.h"
+#include "game/camera/camerafollow.h"
+#include "game/entity/entity_extension.h"
+#include "game/flow/game.h"
+#include "game/game_entry.h"
+#include "game/survivors/npc_root_entity.h"
+#include "game/weapons/gun_entity.h"
+
+namespace ZorSpace {
+
+void EndComponent::Start() {
+    engine::Transform& t = transform();
+    m_LeftEndSmoke = TransformRef(t.childCount() > 1 ? t.GetChild(1) : nullptr);
+    m_RigghtEndSmoke = TransformRef(t.childCount() > 2 ? t.GetChild(2) : nullptr);
+}
+
+void EndComponent::OnTriggerEnter(engine::Collider& other) {
+    NpcRootEntity* npcs = other.gameObject()->GetComponentInChildren<NpcRootEntity>();
+    if (!npcs)
+        return;
+    framework::Log::Debug("游戏结束");
+    Game* game = Game::Existing();
+    if (!game)
+        return;
+    game->SuccessGame(std::make_shared<GameResultArgs>(true));
+    npcs->NpcLive(0.5f);
+    if (GunEntity* gun = game->GunEntity.Get())
+        EntityExtension::HideEntity(GameEntry::Entity, gun);
+    if (Camerafollow* camera = game->Camerafollow.Get()) {
+        camera->Target = TransformRef(&transform());
+        camera->SetViewPort(ViewPort::EndView);
+    }
+    for (const TransformRef* smoke : {&m_LeftEndSmoke, &m_RigghtEndSmoke}) {
+        if (engine::Transform* t = smoke->Get())
+            t->gameObject().SetActive(false);
+    }
+}
+
+}  // namespace ZorSpace
