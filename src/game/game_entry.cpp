@@ -38,6 +38,9 @@ void GameEntry::Clear() {
     GameAnalytics = nullptr;
     FaceBook = nullptr;
     Native = nullptr;
+    Combo = nullptr;
+    LevelBar = nullptr;
+    HPBar = nullptr;
 }
 
 }  // namespace ZorSpace

@@ -27,6 +27,9 @@ class SceneLoader;
 
 namespace ZorSpace {
 
+class ComboComponent;
+class HPBarComponent;
+class LevelBarComponent;
 class UserComponent;
 class ZorGameAnalytics;
 class FaceBookComponent;
@@ -53,6 +56,11 @@ struct GameEntry {
     static inline ZorGameAnalytics* GameAnalytics = nullptr;
     static inline FaceBookComponent* FaceBook = nullptr;
     static inline NativeComponent* Native = nullptr;
+    /// Floating damage numbers, aim markers and hit-point bars; each sets itself here when its object
+    /// wakes.
+    static inline ComboComponent* Combo = nullptr;
+    static inline LevelBarComponent* LevelBar = nullptr;
+    static inline HPBarComponent* HPBar = nullptr;
 
     /// Points the framework members at the modules of `fw`.
     static void Bind(framework::Framework& fw);

@@ -55,10 +55,45 @@ void Image::Build(UiDrawList& out, const UiPlacement& place, float alpha) const 
             uvLo[axis] = 1.0f - fillAmount_;
         }
     }
+    if (cornerRadius > 0.0f) {
+        BuildRounded(out, place, Rect{lo, hi}, Rect{uvLo, uvHi}, c);
+        return;
+    }
     const Mat4& m = place.matrix;
     Vec2 p[4] = {ToScreen(m, lo), ToScreen(m, {hi.x, lo.y}), ToScreen(m, hi), ToScreen(m, {lo.x, hi.y})};
     Vec2 uv[4] = {uvLo, {uvHi.x, uvLo.y}, uvHi, {uvLo.x, uvHi.y}};
     out.AddQuad(p, uv, c, false);
+}
+
+void Image::BuildRounded(UiDrawList& out, const UiPlacement& place, Rect box, Rect uvBox,
+                         const Vec4& c) const {
+    // A fan from the centre over the outline: four quarter arcs joined by the straight sides.
+    constexpr int kArcSteps = 8;
+    Vec2 size = box.size();
+    float radius = std::min(cornerRadius, 0.5f * std::min(size.x, size.y));
+    Vec2 centres[4] = {{box.max.x - radius, box.max.y - radius},
+                       {box.min.x + radius, box.max.y - radius},
+                       {box.min.x + radius, box.min.y + radius},
+                       {box.max.x - radius, box.min.y + radius}};
+    std::vector<Vec2> outline;
+    outline.reserve(4 * (kArcSteps + 1));
+    for (int corner = 0; corner < 4; ++corner) {
+        for (int i = 0; i <= kArcSteps; ++i) {
+            float a = (static_cast<float>(corner) + static_cast<float>(i) / kArcSteps) * 0.5f * kPi;
+            outline.push_back(centres[corner] + radius * Vec2(std::cos(a), std::sin(a)));
+        }
+    }
+    const Mat4& m = place.matrix;
+    auto uvOf = [&](Vec2 p) { return uvBox.min + (p - box.min) / size * uvBox.size(); };
+    Vec2 mid = box.center();
+    Vec2 sMid = ToScreen(m, mid), uvMid = uvOf(mid);
+    for (size_t i = 0; i < outline.size(); ++i) {
+        Vec2 a = outline[i], b = outline[(i + 1) % outline.size()];
+        // Clockwise on screen, like the quads: centre, then the later point, then the earlier.
+        Vec2 p[3] = {sMid, ToScreen(m, b), ToScreen(m, a)};
+        Vec2 uv[3] = {uvMid, uvOf(b), uvOf(a)};
+        out.AddTriangle(p, uv, c);
+    }
 }
 
 void Image::BuildRadial(UiDrawList& out, const UiPlacement& place, const Vec4& c) const {

@@ -1,6 +1,6 @@
 #pragma once
 // A coloured rectangle, optionally textured with a sprite file, optionally filled only in part
-// (horizontally, vertically or radially) by a fill amount.
+// (horizontally, vertically or radially) by a fill amount, optionally with rounded corners.
 
 #include <string>
 
@@ -20,6 +20,9 @@ public:
     /// Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial: 0 bottom, 1 right, 2 top, 3 left.
     int fillOrigin = 0;
     bool fillClockwise = true;
+    /// Rounds the rectangle's corners by this many canvas units (at most half its shorter side).
+    /// Simple images and horizontal or vertical fills; radial fills stay square.
+    float cornerRadius = 0.0f;
 
     float fillAmount() const { return fillAmount_; }
     /// Clamped to 0..1.
@@ -34,6 +37,8 @@ public:
 
 private:
     void BuildRadial(UiDrawList& out, const UiPlacement& place, const Vec4& color) const;
+    void BuildRounded(UiDrawList& out, const UiPlacement& place, Rect box, Rect uvBox,
+                      const Vec4& color) const;
 
     float fillAmount_ = 1.0f;
     std::string sprite_;

@@ -93,6 +93,9 @@ void RegisterUiComponents() {
             f.Fail("fillOrigin", "must be 0 to 3");
         img.fillClockwise = f.Bool("fillClockwise", img.fillClockwise);
         img.SetFillAmount(f.Float("fillAmount", img.fillAmount()));
+        img.cornerRadius = f.Float("cornerRadius", img.cornerRadius);
+        if (img.cornerRadius < 0.0f)
+            f.Fail("cornerRadius", "must not be negative");
     });
 
     r.Register<Text>("Text", [](Text& t, FieldReader& f) {
@@ -102,6 +105,8 @@ void RegisterUiComponents() {
         t.fontSize = f.Float("fontSize", t.fontSize);
         t.wrap = f.Bool("wrap", t.wrap);
         t.fontName = f.String("font", t.fontName);
+        t.shadowColor = f.Color("shadowColor", t.shadowColor);
+        t.shadowOffset = f.Vector2("shadowOffset", t.shadowOffset);
         using H = Text::HAlign;
         using V = Text::VAlign;
         auto align = Choice(f, "alignment", std::pair{t.hAlign, t.vAlign},

@@ -6,6 +6,47 @@
 #include "engine/ui/ui_geometry.h"
 
 namespace engine {
+namespace {
+
+// Han, kana, Hangul, CJK punctuation and full-width forms: a line may break between any two of them.
+bool IsCjk(char32_t c) {
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF);
+}
+
+// Punctuation that closes a phrase stays on the line of the character before it.
+bool NoBreakBefore(char32_t c) {
+    switch (c) {
+        case U'，':
+        case U'。':
+        case U'、':
+        case U'！':
+        case U'？':
+        case U'；':
+        case U'：':
+        case U'）':
+        case U'」':
+        case U'』':
+        case U'》':
+        case U'〉':
+        case U'】':
+        case U'…':
+        case U'·':
+        case U'～':
+        case U'!':
+        case U'?':
+        case U',':
+        case U'.':
+        case U';':
+        case U':':
+        case U')':
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
 
 Font* Text::font() const {
     return Font::Get(fontName);
@@ -33,12 +74,19 @@ void Text::BreakLines(Font& f, float maxWidth, std::vector<Line>& lines) const {
         if (maxWidth <= 0.0f) {
             lines.push_back({start, end, Measure(f, start, end)});
         } else {
-            // Greedy: words go on the line while they fit; a word wider than the line stands alone.
+            // Greedy: words go on the line while they fit; a word wider than the line stands alone. A
+            // CJK character is a word of its own, with the closing punctuation after it.
             size_t lineBegin = start, lineEnd = start;
             size_t i = start;
             while (i < end) {
                 size_t wordEnd = i;
-                while (wordEnd < end && cps[wordEnd] != U' ')
+                if (IsCjk(cps[i])) {
+                    ++wordEnd;
+                } else {
+                    while (wordEnd < end && cps[wordEnd] != U' ' && !IsCjk(cps[wordEnd]))
+                        ++wordEnd;
+                }
+                while (wordEnd < end && NoBreakBefore(cps[wordEnd]))
                     ++wordEnd;
                 float width = Measure(f, lineBegin, wordEnd);
                 if (width > maxWidth && lineEnd > lineBegin) {
@@ -149,12 +197,20 @@ void Text::Build(UiDrawList& out, const UiPlacement& place, float alpha) const {
         return;
     out.UseFont(cachedFont_);
     const Mat4& m = place.matrix;
-    for (const GlyphQuad& q : quads) {
-        Vec2 p[4] = {ToScreen(m, q.lo), ToScreen(m, {q.hi.x, q.lo.y}), ToScreen(m, q.hi),
-                     ToScreen(m, {q.lo.x, q.hi.y})};
-        Vec2 uv[4] = {q.uvLo, {q.uvHi.x, q.uvLo.y}, q.uvHi, {q.uvLo.x, q.uvHi.y}};
-        out.AddQuad(p, uv, c, true);
-    }
+    auto emit = [&](Vec2 shift, const Vec4& tint) {
+        for (const GlyphQuad& q : quads) {
+            Vec2 lo = q.lo + shift, hi = q.hi + shift;
+            Vec2 p[4] = {ToScreen(m, lo), ToScreen(m, {hi.x, lo.y}), ToScreen(m, hi),
+                         ToScreen(m, {lo.x, hi.y})};
+            Vec2 uv[4] = {q.uvLo, {q.uvHi.x, q.uvLo.y}, q.uvHi, {q.uvLo.x, q.uvHi.y}};
+            out.AddQuad(p, uv, tint, true);
+        }
+    };
+    Vec4 shadow = shadowColor;
+    shadow.a *= alpha * color.a;
+    if (shadow.a > 0.0f)
+        emit(shadowOffset, shadow);
+    emit(Vec2(0.0f), c);
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
-// A text label: UTF-8 text in a font at a size and colour, aligned and word-wrapped in its rectangle.
+// A text label: UTF-8 text in a font at a size and colour, aligned and word-wrapped in its rectangle
+// (at spaces, and between the characters of Chinese, Japanese and Korean text), with an optional
+// drop shadow.
 // Glyphs come from the font's shared atlas; the layout is kept until something it depends on changes.
 
 #include <cstdint>
@@ -27,9 +29,13 @@ public:
     float fontSize = 36.0f;
     HAlign hAlign = HAlign::Center;
     VAlign vAlign = VAlign::Middle;
-    /// Breaks lines at spaces to fit the rectangle's width; "\n" always breaks.
+    /// Breaks lines to fit the rectangle's width: at spaces, and before or after any CJK character
+    /// (never before closing punctuation such as "，" or "。"); "\n" always breaks.
     bool wrap = true;
     std::string fontName = "LiberationSans";
+    /// A copy of the text drawn under it, moved by `shadowOffset` canvas units; none while transparent.
+    Vec4 shadowColor{0.0f};
+    Vec2 shadowOffset{3.0f, -3.0f};
 
     /// The font in use (null only when no font can be read).
     Font* font() const;

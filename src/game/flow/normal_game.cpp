@@ -15,6 +15,7 @@
 #include "game/flow/game.h"
 #include "game/game_entry.h"
 #include "game/monsters/monster_root_entity.h"
+#include "game/ui/level_bar_component.h"
 #include "game/ui/ui_extension.h"
 #include "game/weapons/gun_entity.h"
 #include "game/weapons/plane_entity.h"
@@ -113,6 +114,8 @@ void NormalGame::Success(std::shared_ptr<GameResultArgs> args) {
     if (m_GameOver)
         return;
     m_GameOver = true;
+    if (GameEntry::LevelBar)
+        GameEntry::LevelBar->ClearAll();
     OpenGameSuccessForm(std::move(args));
 }
 
@@ -120,6 +123,8 @@ void NormalGame::Fail(std::shared_ptr<GameResultArgs> args) {
     if (m_GameOver)
         return;
     m_GameOver = true;
+    if (GameEntry::LevelBar)
+        GameEntry::LevelBar->ClearAll();
     OpenGameFailForm(std::move(args));
 }
 

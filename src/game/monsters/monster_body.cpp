@@ -17,6 +17,7 @@
 #include "game/entity/sound_extension.h"
 #include "game/game_entry.h"
 #include "game/monsters/monster_entity.h"
+#include "game/ui/combo_component.h"
 #include "libs/fracture/breakable.h"
 
 namespace ZorSpace {
@@ -149,6 +150,8 @@ void MonsterBody::ShowFloatingDamage(int damage, const engine::Vec3& position) {
                                      {"part", gameObject()->name()},
                                      {"damage", damage},
                                      {"at", {position.x, position.y, position.z}}});
+    if (GameEntry::Combo)
+        GameEntry::Combo->ShowCombo(m_Monster.Get(), damage, position);
 }
 
 void MonsterBody::OnUpdate(float elapseSeconds, float /*realElapseSeconds*/) {

@@ -1,5 +1,12 @@
 #include "game/ui/ui_extension.h"
 
+#include <algorithm>
+#include <functional>
+
+#include "engine/core/time.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/slider.h"
 #include "framework/data_table_manager.h"
 #include "framework/form_group.h"
 #include "framework/form_manager.h"
@@ -11,6 +18,20 @@
 
 namespace ZorSpace {
 namespace {
+
+// The shape all three fades share: the start value is read on the first step; every step adds the
+// frame's game time until the duration has passed, and the goal is set exactly at the end.
+engine::Routine Approach(std::function<float()> get, std::function<void(float)> set, float goal,
+                         float duration) {
+    float elapsed = 0.0f;
+    const float start = get();
+    while (elapsed < duration) {
+        elapsed += engine::Time::deltaTime;
+        set(start + (goal - start) * std::clamp(elapsed / duration, 0.0f, 1.0f));
+        co_await engine::WaitForEndOfFrame{};
+    }
+    set(goal);
+}
 
 const DRUIForm* FormRow(int uiFormId) {
     if (!GameEntry::DataTable)
@@ -65,6 +86,24 @@ framework::FormLogic* UIExtension::GetUIForm(framework::FormManager* uiComponent
 void UIExtension::CloseUIForm(framework::FormManager* uiComponent, framework::FormLogic* uiForm) {
     if (uiComponent && uiForm)
         uiComponent->CloseUIForm(*uiForm);
+}
+
+engine::Routine UIExtension::FadeToAlpha(engine::CanvasGroup& canvasGroup, float alpha, float duration) {
+    engine::CanvasGroup* group = &canvasGroup;
+    return Approach([group] { return group->alpha; }, [group](float v) { group->alpha = v; }, alpha,
+                    duration);
+}
+
+engine::Routine UIExtension::FadeFillAmount(engine::Image& image, float amount, float duration) {
+    engine::Image* target = &image;
+    return Approach([target] { return target->fillAmount(); },
+                    [target](float v) { target->SetFillAmount(v); }, amount, duration);
+}
+
+engine::Routine UIExtension::SmoothValue(engine::Slider& slider, float value, float duration) {
+    engine::Slider* target = &slider;
+    return Approach([target] { return target->value(); }, [target](float v) { target->SetValue(v); }, value,
+                    duration);
 }
 
 }  // namespace ZorSpace

@@ -80,6 +80,25 @@ TEST_F(ImageTest, FillAmountCutsTheImage) {
     EXPECT_FLOAT_EQ(img->fillAmount(), 1.0f);
 }
 
+// Rounded corners cut the four corner squares down to quarter circles; the radius is held to half
+// the shorter side, which makes a 100 x 100 image a disc.
+TEST_F(ImageTest, CornerRadiusRoundsTheCorners) {
+    Image* img = ImageNode("Button", nullptr, {200, 100});
+    img->cornerRadius = 20.0f;
+    const float pi = 3.14159265f;
+    float expected = 200.0f * 100.0f - (4.0f - pi) * 20.0f * 20.0f;
+    EXPECT_NEAR(Area(Draw(world)), expected, expected * 0.002f);
+    img->cornerRadius = 500.0f;
+    float pill = 100.0f * 100.0f + pi * 50.0f * 50.0f;
+    EXPECT_NEAR(Area(Draw(world)), pill, pill * 0.003f);
+    // A horizontal fill rounds what is left of the bar.
+    img->cornerRadius = 20.0f;
+    img->type = Image::Type::Filled;
+    img->SetFillAmount(0.5f);
+    float half = 100.0f * 100.0f - (4.0f - pi) * 20.0f * 20.0f;
+    EXPECT_NEAR(Area(Draw(world)), half, half * 0.003f);
+}
+
 TEST_F(ImageTest, ImagesShareABatchUntilTheSpriteChanges) {
     ImageNode("A", nullptr, {10, 10});
     ImageNode("B", nullptr, {10, 10});

@@ -63,6 +63,65 @@ TEST_F(TextTest, WrapsAtSpacesToFitTheWidthAndHonoursNewlines) {
     EXPECT_EQ(lineCount(*t), 2u);
 }
 
+// Text without spaces (Chinese) breaks between characters; closing punctuation stays with the
+// character before it, and a number inside such text is not split.
+TEST_F(TextTest, ChineseWrapsBetweenCharactersKeepingPunctuationAndNumbersWhole) {
+    const Rect box = Rect::FromPivot({130, 600}, {0.5f, 0.5f});
+    auto lines = [&](const std::string& s) {
+        Text* t = Label(s, 40, {130, 600});
+        std::vector<std::vector<const Text::GlyphQuad*>> out;
+        float baseline = 1e9f;
+        for (const auto& q : t->Layout(box)) {
+            if (std::abs(q.lo.y - baseline) > 30.0f && q.lo.y < baseline - 30.0f) {
+                out.emplace_back();
+                baseline = q.lo.y;
+            }
+            out.back().push_back(&q);
+        }
+        return out;
+    };
+    auto wrapped = lines("拖动瞄准按住开火");
+    EXPECT_GE(wrapped.size(), 3u);
+    for (const auto& line : wrapped) {
+        for (const auto* q : line)
+            EXPECT_LE(q->hi.x - q->lo.x, 130.0f);
+        EXPECT_LE(line.back()->hi.x - line.front()->lo.x, 131.0f);
+    }
+    // Three characters fill a line; a comma after the third takes the third down with it.
+    auto plain = lines("拖动瞄准按");
+    ASSERT_EQ(plain[0].size(), 3u);
+    auto punct = lines("拖动瞄，准按");
+    ASSERT_GE(punct.size(), 2u);
+    EXPECT_EQ(punct[0].size(), 2u);
+    EXPECT_EQ(punct[1].size(), 3u);  // 瞄，准
+    // Latin digits between Chinese characters stay together.
+    std::vector<size_t> sizes;
+    for (const auto& line : lines("第12345关"))
+        sizes.push_back(line.size());
+    EXPECT_EQ(sizes, (std::vector<size_t>{1, 5, 1}));
+}
+
+TEST_F(TextTest, AShadowDrawsTheGlyphsOnceMoreBeneathAndFadesWithTheLabel) {
+    Text* t = Label("Hi", 50);
+    auto draw = [&] {
+        std::vector<UiElement> elements;
+        UiTree::Collect(world, elements);
+        UiDrawList list;
+        UiTree::Build(elements, list);
+        return list;
+    };
+    size_t plain = draw().vertices().size();
+    t->shadowColor = Vec4(0, 0, 0, 0.5f);
+    t->shadowOffset = Vec2(4, -4);
+    UiDrawList shadowed = draw();
+    ASSERT_EQ(shadowed.vertices().size(), 2 * plain);
+    EXPECT_FLOAT_EQ(shadowed.vertices()[0].color.a, 0.5f);
+    EXPECT_FLOAT_EQ(shadowed.vertices()[0].position.x - shadowed.vertices()[plain].position.x, 4.0f);
+    EXPECT_FLOAT_EQ(shadowed.vertices()[0].position.y - shadowed.vertices()[plain].position.y, -4.0f);
+    t->color.a = 0.5f;
+    EXPECT_FLOAT_EQ(draw().vertices()[0].color.a, 0.25f);
+}
+
 TEST_F(TextTest, AlignmentMovesTheLineInItsRectangle) {
     Text* t = Label("Hi", 40, {600, 200});
     Rect r = Rect::FromPivot({600, 200}, {0.5f, 0.5f});

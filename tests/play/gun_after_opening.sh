@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # From the start button: the opening's view ports in order, the gun shown 5.5 s (plus one physics step)
 # later, and the mouse held down fires shots that the trace records with what they hit.
-# Pending until the home form's start button starts the level (run by hand: bash this BINARY SOURCE_DIR).
 # Usage: gun_after_opening.sh BINARY SOURCE_DIR
 set -u
 bin="$1"
