@@ -6,6 +6,8 @@
 #include "framework/entity_manager.h"
 #include "framework/log.h"
 #include "game/data/dr_entity.h"
+#include "game/entity/box_drag_entity_data.h"
+#include "game/entity/bullet_entity_data.h"
 #include "game/entity/death_npc_entity_data.h"
 #include "game/entity/effect.h"
 #include "game/entity/effect_data.h"
@@ -15,6 +17,7 @@
 #include "game/entity/npc_entity_data.h"
 #include "game/entity/npc_root_entity_data.h"
 #include "game/entity/plane_entity_data.h"
+#include "game/entity/rade_entity_data.h"
 #include "game/flow/asset_utility.h"
 #include "game/game_entry.h"
 #include "game/monsters/monster_entity.h"
@@ -22,8 +25,11 @@
 #include "game/survivors/death_npc_entity.h"
 #include "game/survivors/npc_entity.h"
 #include "game/survivors/npc_root_entity.h"
+#include "game/weapons/box_drag_entity.h"
+#include "game/weapons/bullet_entity.h"
 #include "game/weapons/gun_entity.h"
 #include "game/weapons/plane_entity.h"
+#include "game/weapons/rade_entity.h"
 
 namespace ZorSpace {
 
@@ -71,6 +77,18 @@ void EntityExtension::ShowMonster(framework::EntityManager* e, std::shared_ptr<M
 }
 void EntityExtension::ShowNpcRoot(framework::EntityManager* e, std::shared_ptr<NpcRootEntityData> d) {
     ShowEntity<NpcRootEntity>(e, "Npc", 80, std::move(d));
+}
+void EntityExtension::ShowBullet(framework::EntityManager* e, std::shared_ptr<BulletEntityData> d) {
+    ShowEntity<BulletEntity>(e, "Bullet", 90, std::move(d));
+}
+void EntityExtension::ShowAnimBullet(framework::EntityManager* e, std::shared_ptr<BulletEntityData> d) {
+    ShowEntity<BulletAnimEntity>(e, "Bullet", 90, std::move(d));
+}
+void EntityExtension::ShowRade(framework::EntityManager* e, std::shared_ptr<RadeEntityData> d) {
+    ShowEntity<RadeEntity>(e, "Rade", 90, std::move(d));
+}
+void EntityExtension::ShowBoxRade(framework::EntityManager* e, std::shared_ptr<BoxDragEntityData> d) {
+    ShowEntity<BoxDragEntity>(e, "Rade", 90, std::move(d));
 }
 void EntityExtension::ShowNpc(framework::EntityManager* e, std::shared_ptr<NpcEntityData> d) {
     ShowEntity<NpcEntity>(e, "Npc", 80, std::move(d));

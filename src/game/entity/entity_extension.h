@@ -22,6 +22,9 @@ class NpcRootEntityData;
 class NpcEntityData;
 class DeathNpcEntityData;
 class EffectData;
+class BulletEntityData;
+class RadeEntityData;
+class BoxDragEntityData;
 
 class EntityExtension {
 public:
@@ -42,6 +45,14 @@ public:
     static void ShowMonster(framework::EntityManager* e, std::shared_ptr<MonsterEntityData> data);
     /// NpcRootEntity in "Npc", priority 80.
     static void ShowNpcRoot(framework::EntityManager* e, std::shared_ptr<NpcRootEntityData> data);
+    /// BulletEntity in "Bullet", priority 90.
+    static void ShowBullet(framework::EntityManager* e, std::shared_ptr<BulletEntityData> data);
+    /// BulletAnimEntity (the desk's short bullet) in "Bullet", priority 90.
+    static void ShowAnimBullet(framework::EntityManager* e, std::shared_ptr<BulletEntityData> data);
+    /// RadeEntity in "Rade", priority 90.
+    static void ShowRade(framework::EntityManager* e, std::shared_ptr<RadeEntityData> data);
+    /// BoxDragEntity (a weapon box on the desk) in "Rade", priority 90.
+    static void ShowBoxRade(framework::EntityManager* e, std::shared_ptr<BoxDragEntityData> data);
     /// NpcEntity (one survivor) in "Npc", priority 80.
     static void ShowNpc(framework::EntityManager* e, std::shared_ptr<NpcEntityData> data);
     /// DeathNpcEntity (a survivor's corpse) in "Npc", priority 80.

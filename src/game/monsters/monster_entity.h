@@ -13,6 +13,7 @@
 #include "game/entity/fsm_machine.h"
 #include "game/entity/transform_ref.h"
 #include "game/monsters/monster_state.h"
+#include "game/weapons/i_damage.h"
 
 namespace ZorSpace {
 
@@ -20,7 +21,7 @@ class MonsterBody;
 class MonsterEntityData;
 class MonsterRootEntity;
 
-class MonsterEntity : public Entity {
+class MonsterEntity : public Entity, public IDamage {
 public:
     /// Switches to `_state` (animation first, then exit and enter); the current state does nothing.
     void ChangeState(MonsterState _state);
@@ -50,8 +51,8 @@ public:
 
     void ProduceFbx();
     void AttrackFbx();
-    int GetDamageValue() const;
-    void DamageFadeBack(bool _destroy);
+    int GetDamageValue() const override;
+    void DamageFadeBack(bool _destroy) override;
 
     MonsterState CurrentState() const { return m_CurMonsterState; }
     MonsterEntityData* MonsterData() const { return m_Data.get(); }
