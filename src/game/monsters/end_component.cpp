@@ -29,7 +29,7 @@ void EndComponent::OnTriggerEnter(engine::Collider& other) {
     game->SuccessGame(std::make_shared<GameResultArgs>(true));
     npcs->NpcLive(0.5f);
     if (GunEntity* gun = game->GunEntity.Get())
-        EntityExtension::HideEntity(GameEntry::Entity, gun);
+        gun->HideSelf();
     if (Camerafollow* camera = game->Camerafollow.Get()) {
         camera->Target = TransformRef(&transform());
         camera->SetViewPort(ViewPort::EndView);

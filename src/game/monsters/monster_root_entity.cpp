@@ -216,7 +216,7 @@ engine::Routine MonsterRootEntity::DelayShowGameOver() {
     if (Game* game = Game::Existing()) {
         game->SuccessGame(std::make_shared<GameResultArgs>(true));
         if (GunEntity* gun = game->GunEntity.Get())
-            EntityExtension::HideEntity(GameEntry::Entity, gun);
+            gun->HideSelf();
     }
     co_await engine::WaitForSeconds(0.5f);
     if (GameEntry::Event)

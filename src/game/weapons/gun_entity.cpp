@@ -28,6 +28,7 @@
 #include "game/game_entry.h"
 #include "game/monsters/monster_root_entity.h"
 #include "game/platform/native_component.h"
+#include "game/ui/level_bar_component.h"
 #include "game/weapons/i_collider_bullet.h"
 #include "game/weapons/plane_entity.h"
 #include "game/weapons/rade_entity.h"
@@ -288,10 +289,12 @@ void GunEntity::ClearRadeEntity() {
 
 void GunEntity::HideSelf() {
     ClearRadeEntity();
-    if (GameEntry::Entity) {
+    if (GameEntry::Entity)
         GameEntry::Entity->DetachChildEntities(Id());
+    if (GameEntry::LevelBar)
+        GameEntry::LevelBar->ClearAll();
+    if (GameEntry::Entity)
         EntityExtension::HideEntity(GameEntry::Entity, this);
-    }
 }
 
 // --- MyPlayerEntity ---
