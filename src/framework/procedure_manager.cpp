@@ -36,7 +36,8 @@ ProcedureBase* ProcedureManager::Get(std::string_view name) const {
 
 ProcedureBase& ProcedureManager::Find(const std::type_info& type) const {
     for (auto& p : procedures_) {
-        if (typeid(*p) == type)
+        const ProcedureBase& procedure = *p;
+        if (typeid(procedure) == type)
             return *p;
     }
     throw Error::Format("Procedure of type '{0}' is not registered.", type.name());

@@ -48,7 +48,8 @@ public:
     template <typename T>
     T* Get() const {
         for (auto& p : procedures_) {
-            if (typeid(*p) == typeid(T))
+            const ProcedureBase& procedure = *p;
+            if (typeid(procedure) == typeid(T))
                 return static_cast<T*>(p.get());
         }
         return nullptr;

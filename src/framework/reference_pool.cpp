@@ -29,7 +29,8 @@ void ReferencePool::Release(std::unique_ptr<Reference> reference) {
         return;
     reference->Clear();
     PoolState& s = State();
-    auto& list = s.free[std::type_index(typeid(*reference))];
+    const auto& held = *reference;
+    auto& list = s.free[std::type_index(typeid(held))];
     if (list.size() < s.maxFree)
         list.push_back(std::move(reference));
 }

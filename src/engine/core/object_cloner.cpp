@@ -75,8 +75,9 @@ void ObjectCloner::CopyComponents(GameObject& from, GameObject& to) {
         } else {
             type = ComponentRegistry::Instance().NameOf(*c);
             if (type.empty()) {
+                const Component& component = *c;
                 Log::Error("Copy of '{}': the component {} is left out: its type is not registered",
-                           from.name(), c->TypeName().empty() ? typeid(*c).name() : c->TypeName());
+                           from.name(), c->TypeName().empty() ? typeid(component).name() : c->TypeName());
                 continue;
             }
             registry = &ComponentRegistry::Instance();
