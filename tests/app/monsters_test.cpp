@@ -235,7 +235,7 @@ TEST_F(Monsters, AStunEndsInPursuitNearThePlaceAndInADashAndAttackFarFromIt) {
     // After its opening attack and cool-down, pursuing near its place.
     ASSERT_TRUE(RunUntil([&] { return boss->CurrentState() == MonsterState::AttrackCool; }, 200));
     ASSERT_TRUE(RunUntil(
-        [&] { return boss->CurrentState() == MonsterState::Run && boss->DistanceWithTarget() < 5.0f; }, 900));
+        [&] { return boss->CurrentState() == MonsterState::Run && boss->DistanceWithTarget() < 2.0f; }, 900));
     const auto* d = boss->MonsterData();
     boss->m_VertigoTime = d->PursuitTime2;
     boss->ChangeState(MonsterState::Vertigo);
@@ -475,8 +475,9 @@ public:
     int contacts = 0;
 };
 
-// The front monster's attack reaches the crowd: volumes where the survivors stand at the front and the
-// back of the crowd (the group rides one unit ahead of the anchor) meet the monster's parts.
+// The boss's opening swing, from its birth point well behind the horde, reaches nobody; its swings from
+// its own place reach the crowd: volumes where the survivors stand at the front and the back of the
+// crowd (the group rides one unit ahead of the anchor) meet the monster's parts.
 TEST_F(Monsters, TheFrontMonstersSwingReachesTheCrowd) {
     MonsterEntity* boss = StartToBoss();
     ASSERT_NE(boss, nullptr);
@@ -498,7 +499,8 @@ TEST_F(Monsters, TheFrontMonstersSwingReachesTheCrowd) {
     Frames(5);
     EXPECT_EQ(counters[0]->contacts + counters[1]->contacts, 0) << "nothing reaches before the swing";
     ASSERT_TRUE(RunUntil([&] { return boss->CurrentState() != MonsterState::Attrack; }, 90));
-    EXPECT_GT(counters[1]->contacts, 0) << "the back of the crowd";
+    EXPECT_EQ(counters[0]->contacts + counters[1]->contacts, 0) << "the opening swing falls short";
+    ASSERT_TRUE(RunUntil([&] { return counters[1]->contacts > 0; }, 900)) << "the back of the crowd";
     // Later swings, from the monster's own place, reach the front of the crowd as well.
     ASSERT_TRUE(RunUntil([&] { return counters[0]->contacts > 0; }, 900));
 }
