@@ -33,6 +33,15 @@ public:
         return ref;
     }
 
+    /// The pool of that name and item type, made as CreateSingleSpawnObjectPool makes it when there is
+    /// none yet (so a component made again finds the pool its earlier instance left).
+    template <typename T>
+    ObjectPool<T>& GetOrCreateSingleSpawnObjectPool(std::string name, int capacity = kDefaultCapacity) {
+        if (ObjectPool<T>* pool = GetObjectPool<T>(name))
+            return *pool;
+        return CreateSingleSpawnObjectPool<T>(std::move(name), capacity);
+    }
+
     /// The pool of that name and item type, or nullptr.
     template <typename T>
     ObjectPool<T>* GetObjectPool(std::string_view name) const {

@@ -22,11 +22,8 @@ void ComboComponent::Start() {
     m_CachedCanvas = engine::Ref<engine::Canvas>(root->GetComponent<engine::Canvas>());
     if (!GameEntry::ObjectPool)
         return;
-    m_ComboItemObjectPool = GameEntry::ObjectPool->GetObjectPool<ComboItemObject>(PoolName);
-    if (!m_ComboItemObjectPool) {
-        m_ComboItemObjectPool = &GameEntry::ObjectPool->CreateSingleSpawnObjectPool<ComboItemObject>(
-            PoolName, m_InstancePoolCapacity);
-    }
+    m_ComboItemObjectPool = &GameEntry::ObjectPool->GetOrCreateSingleSpawnObjectPool<ComboItemObject>(
+        PoolName, m_InstancePoolCapacity);
 }
 
 void ComboComponent::OnDestroy() {

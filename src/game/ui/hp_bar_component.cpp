@@ -23,11 +23,8 @@ void HPBarComponent::Start() {
     m_CachedCanvas = engine::Ref<engine::Canvas>(root->GetComponent<engine::Canvas>());
     if (!GameEntry::ObjectPool)
         return;
-    m_HPBarItemObjectPool = GameEntry::ObjectPool->GetObjectPool<HPBarItemObject>(PoolName);
-    if (!m_HPBarItemObjectPool) {
-        m_HPBarItemObjectPool = &GameEntry::ObjectPool->CreateSingleSpawnObjectPool<HPBarItemObject>(
-            PoolName, m_InstancePoolCapacity);
-    }
+    m_HPBarItemObjectPool = &GameEntry::ObjectPool->GetOrCreateSingleSpawnObjectPool<HPBarItemObject>(
+        PoolName, m_InstancePoolCapacity);
 }
 
 void HPBarComponent::OnDestroy() {

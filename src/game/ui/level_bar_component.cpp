@@ -23,11 +23,8 @@ void LevelBarComponent::Start() {
     m_CachedCanvas = engine::Ref<engine::Canvas>(root->GetComponent<engine::Canvas>());
     if (!GameEntry::ObjectPool)
         return;
-    m_LevelBarItemObjectPool = GameEntry::ObjectPool->GetObjectPool<LevelBarItemObject>(PoolName);
-    if (!m_LevelBarItemObjectPool) {
-        m_LevelBarItemObjectPool = &GameEntry::ObjectPool->CreateSingleSpawnObjectPool<LevelBarItemObject>(
-            PoolName, m_InstancePoolCapacity);
-    }
+    m_LevelBarItemObjectPool = &GameEntry::ObjectPool->GetOrCreateSingleSpawnObjectPool<LevelBarItemObject>(
+        PoolName, m_InstancePoolCapacity);
     m_ActiveLevelBarItems.clear();
 }
 
