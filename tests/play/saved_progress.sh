@@ -27,8 +27,8 @@ saved() {
   python3 -c 'import json, sys; d = json.load(open(sys.argv[1])); print(json.loads(d["Setting.User"])[sys.argv[2]])' \
     "$save/Settings.json" "$1" 2>/dev/null || echo none
 }
-# play NAME ACTIONS...: one run on the save folder; each action is "win" or "lose" (start the level,
-# end it with the key, press the result form's button) or "look" (let the level load, then quit).
+# play NAME ACTIONS...: one run on the save folder; each action, "win" or "lose", starts the level,
+# ends it with the key and presses the result form's button.
 play() {
   local name="$1" at=1 actions="" a
   shift
@@ -37,7 +37,6 @@ play() {
     case "$a" in
       win) actions+="{\"t\": $at, \"tap\": \"StartButton\"}, {\"t\": $((at + 1)), \"key\": \"N\"}, {\"t\": $((at + 2)), \"tap\": \"SuccessBtn\"}, " ;;
       lose) actions+="{\"t\": $at, \"tap\": \"StartButton\"}, {\"t\": $((at + 1)), \"key\": \"R\"}, {\"t\": $((at + 2)), \"tap\": \"FailBtn\"}, " ;;
-      look) ;;
     esac
     at=$((at + 4))
   done
