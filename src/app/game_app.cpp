@@ -72,6 +72,10 @@ int Run(Options& o, TraceTap* tap, LevelTally* tally) {
     }
 
     if (!o.headless && !DisplayAvailable()) {
+        if (o.requireWindow) {
+            std::cerr << "rotorwatch: no window: neither DISPLAY nor WAYLAND_DISPLAY is set\n";
+            return kNoWindowExitCode;
+        }
         if (o.screenshot.empty()) {
             engine::Log::Info("no display: running headless");
             o.headless = true;
@@ -86,7 +90,7 @@ int Run(Options& o, TraceTap* tap, LevelTally* tally) {
     std::string error;
     if (!runtime.Start(o, error)) {
         std::cerr << "rotorwatch: " << error << "\n";
-        return 2;
+        return o.requireWindow && runtime.windowFailed() ? kNoWindowExitCode : 2;
     }
 
     std::unique_ptr<AutoplayBot> bot;

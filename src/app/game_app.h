@@ -6,7 +6,11 @@
 
 namespace app {
 
-/// Runs the game; returns the process exit code (0 success, 2 bad input or content, 1 other failure).
+/// The exit code of a --require-window run that could not open its window.
+constexpr int kNoWindowExitCode = 3;
+
+/// Runs the game; returns the process exit code (0 success, 2 bad input or content, 1 other failure,
+/// kNoWindowExitCode for a --require-window run without a window).
 int RunGame(Options options);
 
 }  // namespace app

@@ -123,7 +123,21 @@ bool GameRuntime::Start(const Options& o, std::string& error) {
             wo.height = o.windowHeight;
         }
         std::string why;
-        if (!window_->Open(wo, why)) {
+        bool opened = window_->Open(wo, why);
+        // SDL falls back to its offscreen driver when the display cannot be reached: a window there
+        // is one nobody sees, which is not what a window run asked for.
+        if (opened && o.requireWindow && !hiddenWindow_ &&
+            (window_->driver() == "offscreen" || window_->driver() == "dummy")) {
+            why = "the display could not be reached (SDL chose its '" + window_->driver() + "' driver)";
+            opened = false;
+        }
+        if (!opened) {
+            if (o.requireWindow) {
+                windowFailed_ = true;
+                error = "no window: " + why;
+                window_.reset();
+                return false;
+            }
             engine::Log::Warning("no window ({}): running headless", why);
             window_.reset();
             headless_ = true;
@@ -134,6 +148,7 @@ bool GameRuntime::Start(const Options& o, std::string& error) {
     engine_ = std::make_unique<engine::Engine>();
     InstallModules(o);
     if (!headless_ && !renderer_) {
+        windowFailed_ = true;
         error = "the window opened but OpenGL 3.3 did not start";
         return false;
     }

@@ -55,6 +55,8 @@ public:
     engine::RenderSystem* renderer() { return renderer_.get(); }
     engine::Window* window() { return window_.get(); }
     bool headless() const { return headless_; }
+    /// Set when Start failed because the window or its OpenGL context could not be made.
+    bool windowFailed() const { return windowFailed_; }
     /// Frames advance by the fixed --dt (headless, or drawing into a window nobody sees).
     bool fixedFrameTime() const { return headless_ || hiddenWindow_; }
 
@@ -64,6 +66,7 @@ private:
 
     bool headless_ = true;
     bool hiddenWindow_ = false;
+    bool windowFailed_ = false;
     int levels_ = 0;
     std::unique_ptr<engine::ContentRoot> content_;
     std::unique_ptr<engine::Window> window_;

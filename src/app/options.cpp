@@ -89,6 +89,8 @@ ParseResult ParseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--bot-skill", o.botSkill, "Skill of the autoplay bot from 0 (clumsy) to 1 (default 0.8)")
         ->check(kFiniteNumber)
         ->check(CLI::Range(0.0, 1.0));
+    cli.add_flag("--require-window", o.requireWindow,
+                 "Exit with code 3 instead of running headless when no window can be opened");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

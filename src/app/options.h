@@ -28,6 +28,9 @@ struct Options {
     /// The autoplay bot plays (docs/bot.md), at this skill from 0 (clumsy) to 1 (sharp).
     bool autoplay = false;
     double botSkill = 0.8;
+    /// A window run that cannot have its window (no display, or no OpenGL) ends with
+    /// kNoWindowExitCode instead of going on headless: for launchers that choose the fallback.
+    bool requireWindow = false;
 };
 
 struct ParseResult {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Key P during play kills every monster: the level is won in slow motion (game speed 0.3), seen
-# through the trace of a headless run.
+# Key P during play kills every monster: the level is won in slow motion (game speed 0.3) and the
+# success form opens, showing "Panel1" a moment later, seen through the trace of a headless run.
 # Usage: key_p_wins_in_slow_motion.sh BINARY SOURCE_DIR
 set -u
 bin="$1"
@@ -40,5 +40,12 @@ deaths=$(grep -c '"kind":"monster".*"op":"death"' "$t")
 rt_death=$(grep '"kind":"monster".*"op":"death"' "$t" | tail -1 | sed 's/.*"rt":\([0-9.]*\).*/\1/')
 rt_won=$(sed -n "${won}p" "$t" | sed 's/.*"rt":\([0-9.]*\).*/\1/')
 awk -v a="$rt_death" -v b="$rt_won" 'BEGIN { exit !(b - a > 1.5 && b - a < 1.8) }' || fail "won $rt_death -> $rt_won"
+# The success form, after the win, shows Panel1 0.5 s of game time later; nobody boards.
+opened=$(line '"kind":"form".*SuccessForm.json.*"op":"opened"')
+panel1=$(line '"kind":"event","m_OpenType":1,"name":"GamenEndEvent"')
+for v in opened panel1; do [ -n "${!v}" ] || fail "no $v line of the success form"; done
+[ "$won" -le "$opened" ] && [ "$opened" -lt "$panel1" ] || fail "expected the win, the success form, Panel1 in that order: lines $won, $opened, $panel1"
+grep -q '"kind":"form".*FailForm.json' "$t" && fail "a fail form opened after the win"
+grep -q '"kind":"event","name":"NpcSurvivalEvent"' "$t" && fail "a survivor boarded after a win by the last monster's death"
 grep -q '"level":"error"' "$t" && fail "errors logged: $(grep '"level":"error"' "$t" | head -3)"
 echo "ok"
