@@ -1,0 +1,68 @@
+#pragma once
+// The names the game looks up in content: scene and prefab nodes, animator states, config keys and
+// the entity types the code shows by number. The game code and the content validator share them.
+
+#include <array>
+#include <string_view>
+
+namespace ZorSpace::ContentNames {
+
+// Nodes of a level scene (found among the active objects of the loaded scenes).
+inline constexpr std::string_view kBuilding = "Building";
+inline constexpr std::string_view kNpcSurviveNode = "NpcSurviveNode";
+inline constexpr std::string_view kEnv = "Env";
+inline constexpr std::string_view kBossBirthplace = "Boss_birthplace";
+inline constexpr std::string_view kNpcPath = "NpcPath";
+inline constexpr std::string_view kPanelPath = "PanelPath";
+/// A monster trigger's name is the level's monster number, 0 to this count - 1 (the level row's ids).
+inline constexpr int kMonsterNumbers = 6;
+/// The end trigger's smoke effects are its children 1 and 2.
+inline constexpr int kEndChildren = 3;
+
+// Nodes of the helicopter prefab.
+inline constexpr std::string_view kTopPropeller = "Helicopter_2";
+inline constexpr std::string_view kTailPropeller = "Helicopter_3";
+inline constexpr std::string_view kGunner = "Gunner";
+inline constexpr std::string_view kDesk = "Desk";
+inline constexpr std::array<std::string_view, 4> kDeskParts = {"Gun1", "Gun2", "Grids", "DeskPoint"};
+inline constexpr std::string_view kDeskPoint = "DeskPoint";
+
+// Nodes of a gun prefab.
+inline constexpr std::array<std::string_view, 7> kGunParts = {
+    "ArmPoint", "gun2_6", "gun2_4", "Point Light", "GunAnim", "FX_GunFire1", "RadePoint"};
+inline constexpr std::string_view kGunAnim = "GunAnim";
+inline constexpr std::string_view kGunFirePrefix = "FirePoint";
+inline constexpr int kGunFirePoints = 6;
+inline constexpr std::string_view kGunSpinState = "Ani_Gatling";
+
+// Nodes and states of the monsters.
+inline constexpr std::string_view kMonsterPlaces = "PointRoot";
+inline constexpr std::string_view kMonsterSlamPoint = "AttrackPos";
+inline constexpr std::array<std::string_view, 5> kMonsterStates = {
+    "Ani_Monster_Idle", "Ani_Monster_walk", "Ani_Monster_Attack", "Ani_Monster_Dizzy", "Ani_Monster_Collide"};
+
+// States of the survivors.
+inline constexpr std::array<std::string_view, 7> kSurvivorStates = {
+    "Ani_People_Dance",    "Ani_PeopleRun",      "Ani_PeopleRun1", "Ani_People_Jump",
+    "Ani_People_fallflat", "Ani_People_runback", "Ani_PeopleIdle1"};
+inline constexpr std::string_view kCorpseState = "Ani_People_fallflat";
+
+// Configuration keys.
+inline constexpr std::string_view kMaxLevelCount = "MaxLevelCount";
+inline constexpr std::string_view kGunnerId = "Game.GunnerID";
+inline constexpr std::string_view kNpcStart = "Game.NPCStart";
+inline constexpr std::string_view kShowBullet = "Game.ShowBullet";
+inline constexpr std::string_view kSpeedFirePoint = "Gun.SpeedFirePoint";
+
+// Dictionary keys the code fills in (form labels name their own keys).
+inline constexpr std::string_view kHomeLevelKey = "Home.Level";
+inline constexpr std::string_view kHomeGunSpeedKey = "Home.GunSpeed";
+
+// Entity types the code shows by number.
+inline constexpr int kMonsterGroupEntity = 20000;
+inline constexpr int kSurvivorGroupEntity = 30000;
+inline constexpr int kSurvivorEntity = 30001;
+inline constexpr int kCorpseEntity = 30002;
+inline constexpr int kPlaneEntity = 60001;
+
+}  // namespace ZorSpace::ContentNames
