@@ -1,12 +1,15 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/validation/content_checks.h"
 #include "app/validation/scratch_copy.h"
 #include "app/validation/validation_context.h"
+#include "engine/core/content_root.h"
 #include "engine/core/game_object.h"
+#include "engine/core/scene_loader.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "game/data/content_names.h"
@@ -85,6 +88,13 @@ void CheckLevelScenes(ValidationContext& context) {
         const std::string& scene = row->AssetName();
         if (!context.report.WasChecked(scene) || context.report.LoadFailed(scene))
             continue;  // missing or not loading: reported with the row or the file
+        try {
+            const nlohmann::json& doc = context.loader.Document(scene);
+            if (!doc.is_object() || !doc.contains("roots"))
+                continue;  // reported by the file walk as no scene
+        } catch (const engine::ContentError&) {
+            continue;  // reported with the file
+        }
         ScratchCopy copy(context, scene);
         if (!copy.loaded())
             continue;

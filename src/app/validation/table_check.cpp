@@ -17,6 +17,16 @@
 namespace app::validation {
 namespace {
 
+// The row parser's own words, without the framework's wrapping.
+std::string RowFault(const std::string& message) {
+    const std::string prefix = "Can not parse data table string with exception '";
+    if (message.rfind(prefix, 0) == 0 && message.size() > prefix.size() + 2)
+        return message.substr(prefix.size(), message.size() - prefix.size() - 2);
+    if (message.rfind("Can not parse data row string", 0) == 0)
+        return "the row does not read as a row of this table (a column is missing or does not parse)";
+    return message;
+}
+
 // The framework logs a failed load as "... is not loaded: FILE line N." after the row's own fault;
 // the fault line names the file once and the line as its place.
 void ReportFailedLoad(ValidationContext& context, const std::string& file,
@@ -32,7 +42,7 @@ void ReportFailedLoad(ValidationContext& context, const std::string& file,
                 details += (details.empty() ? "" : " ") + rest.substr(end + 2);
             continue;
         }
-        details += (details.empty() ? "" : " ") + message;
+        details += (details.empty() ? "" : " ") + RowFault(message);
     }
     context.report.Fault(file, place, details.empty() ? "the table does not load" : details);
 }
