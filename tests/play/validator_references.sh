@@ -68,6 +68,8 @@ cases=(
   "weapon box that is no entity|row_set LevelRade 1 3 71099|^$T/LevelRade.txt: row 1 \(line [0-9]+\): RadeId1 is 71099: there is no such row in the Entity table$"
   "missing sound file|rm $c/$G/Sounds/GunFire.wav|^$T/Sound.txt: row 1002 \(line [0-9]+\): the sound '$G/Sounds/GunFire.wav' does not exist$"
   "missing music file|rm $c/$G/Music/Helicopter.wav|^$T/Music.txt: row 1003 \(line [0-9]+\): the music '$G/Music/Helicopter.wav' does not exist$"
+  "button click without a UI sound row|row_drop UISound 2001|^$G/UI/HomeForm.json: HomeForm/StartButton: clickSound is 2001: there is no such row in the UISound table$"
+  "sound the code plays without a row|row_drop Sound 1002|^$T/Sound.txt: there is no row 1002: the game plays it$"
   "form in no UI group|row_set UIForm 101 4 Nowhere|^$T/UIForm.txt: row 101 \(line [0-9]+\): UIGroupName 'Nowhere' is not a UI group of Groups.json$"
   "broken table row|row_set Gun 40001 5 fast|^$T/Gun.txt: line [0-9]+: Column 5 value 'fast' is not an integer.$"
   "table row with a column missing|row_set LevelConfig 2 11 ''|^$T/LevelConfig.txt: line [0-9]+: .*$"

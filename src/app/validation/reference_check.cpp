@@ -1,5 +1,7 @@
 #include <fmt/format.h>
 
+#include <initializer_list>
+
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -20,6 +22,7 @@
 #include "game/data/dr_sound.h"
 #include "game/data/dr_ui_form.h"
 #include "game/data/dr_ui_sound.h"
+#include "game/ui/common_button.h"
 #include "game/ui/ui_form_id.h"
 
 namespace app::validation {
@@ -140,6 +143,7 @@ void CheckForms(ValidationContext& context) {
     if (!forms)
         return;
     const std::set<std::string> groups = UiGroups(context);
+    const auto* uiSounds = context.tables.GetDataTable<DRUISound>();
     for (const DRUIForm* row : forms->GetAllDataRows()) {
         if (!groups.empty() && !groups.count(row->UIGroupName()))
             RowFault(context, "UIForm", row->Id(),
@@ -148,9 +152,18 @@ void CheckForms(ValidationContext& context) {
             continue;
         context.report.Checked(row->AssetName());
         ScratchCopy copy(context, row->AssetName());
-        if (copy.root() && !copy.root()->GetComponent<framework::FormLogic>())
+        if (!copy.root())
+            continue;
+        if (!copy.root()->GetComponent<framework::FormLogic>())
             context.report.Fault(row->AssetName(), copy.root()->name(),
                                  "the form's root has no form logic component (the form cannot open)");
+        for (const CommonButton* button : copy.root()->GetComponentsInChildren<CommonButton>(true)) {
+            if (button->ClickSound > 0 && uiSounds && !uiSounds->HasDataRow(button->ClickSound))
+                context.report.Fault(
+                    row->AssetName(), NodePath(button->transform()),
+                    fmt::format("clickSound is {}: there is no such row in the UISound table",
+                                button->ClickSound));
+        }
     }
     for (UIFormId id : {UIFormId::HomeForm, UIFormId::GameForm, UIFormId::SuccessForm, UIFormId::FailForm}) {
         if (!forms->HasDataRow(static_cast<int>(id)))
@@ -161,10 +174,16 @@ void CheckForms(ValidationContext& context) {
 }
 
 template <typename Row>
-void CheckAudio(ValidationContext& context, std::string_view table, const char* kind) {
+void CheckAudio(ValidationContext& context, std::string_view table, const char* kind,
+                std::initializer_list<int> played) {
     const auto* rows = context.tables.GetDataTable<Row>();
     if (!rows)
         return;
+    for (int id : played) {
+        if (!rows->HasDataRow(id))
+            context.report.Fault(TableFile(table), "",
+                                 fmt::format("there is no row {}: the game plays it", id));
+    }
     for (const Row* row : rows->GetAllDataRows()) {
         if (!FileExists(context, table, row->Id(), row->AssetName(), kind))
             continue;
@@ -205,9 +224,9 @@ void CheckReferences(ValidationContext& context) {
     CheckScenes(context);
     CheckMonsters(context);
     CheckForms(context);
-    CheckAudio<DRSound>(context, "Sound", "sound");
-    CheckAudio<DRUISound>(context, "UISound", "UI sound");
-    CheckAudio<DRMusic>(context, "Music", "music");
+    CheckAudio<DRSound>(context, "Sound", "sound", {names::kBodyHitSound, names::kGunFireSound});
+    CheckAudio<DRUISound>(context, "UISound", "UI sound", {});
+    CheckAudio<DRMusic>(context, "Music", "music", {names::kHelicopterMusic});
     CheckLevelRows(context);
 }
 

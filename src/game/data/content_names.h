@@ -65,4 +65,9 @@ inline constexpr int kSurvivorEntity = 30001;
 inline constexpr int kCorpseEntity = 30002;
 inline constexpr int kPlaneEntity = 60001;
 
+// Sound and Music rows the code plays by number.
+inline constexpr int kBodyHitSound = 1001;
+inline constexpr int kGunFireSound = 1002;
+inline constexpr int kHelicopterMusic = 1003;
+
 }  // namespace ZorSpace::ContentNames
