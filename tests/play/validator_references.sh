@@ -65,6 +65,7 @@ cases=(
   "scene row pointing nowhere|row_set Scene 2 3 $G/Scenes/Nowhere.json|^$T/Scene.txt: row 2 \(line [0-9]+\): the scene '$G/Scenes/Nowhere.json' does not exist$"
   "monster id without a monster row|row_set LevelConfig 1 7 99|^$T/LevelConfig.txt: row 1 \(line [0-9]+\): MonsterID2 is 99: there is no such row in the Monster table$"
   "monster row without an entity row|row_set Monster 2 3 10099|^$T/Monster.txt: row 2 \(line [0-9]+\): EntityUID is 10099: there is no such row in the Entity table$"
+  "gun that is no entity|row_drop Entity 40001|^$T/Gun.txt: row 40001 \(line [0-9]+\): the gun's entity type is 40001: there is no such row in the Entity table$"
   "weapon box that is no entity|row_set LevelRade 1 3 71099|^$T/LevelRade.txt: row 1 \(line [0-9]+\): RadeId1 is 71099: there is no such row in the Entity table$"
   "missing sound file|rm $c/$G/Sounds/GunFire.wav|^$T/Sound.txt: row 1002 \(line [0-9]+\): the sound '$G/Sounds/GunFire.wav' does not exist$"
   "missing music file|rm $c/$G/Music/Helicopter.wav|^$T/Music.txt: row 1003 \(line [0-9]+\): the music '$G/Music/Helicopter.wav' does not exist$"

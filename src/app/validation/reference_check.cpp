@@ -14,6 +14,7 @@
 #include "framework/form_logic.h"
 #include "game/data/content_names.h"
 #include "game/data/dr_entity.h"
+#include "game/data/dr_gun.h"
 #include "game/data/dr_level_config.h"
 #include "game/data/dr_level_rade.h"
 #include "game/data/dr_monster.h"
@@ -109,6 +110,10 @@ void CheckMonsters(ValidationContext& context) {
                             fmt::format("MonsterID{}", i + 1), monsters);
             }
         }
+    }
+    if (const auto* guns = context.tables.GetDataTable<DRGun>()) {
+        for (const DRGun* row : guns->GetAllDataRows())
+            CheckRowRef(context, "Gun", row->Id(), "Entity", row->Id(), "the gun's entity type", entities);
     }
     if (monsters) {
         for (const DRMonster* row : monsters->GetAllDataRows())
