@@ -24,28 +24,51 @@ inline constexpr std::string_view kTopPropeller = "Helicopter_2";
 inline constexpr std::string_view kTailPropeller = "Helicopter_3";
 inline constexpr std::string_view kGunner = "Gunner";
 inline constexpr std::string_view kDesk = "Desk";
-inline constexpr std::array<std::string_view, 4> kDeskParts = {"Gun1", "Gun2", "Grids", "DeskPoint"};
+inline constexpr std::string_view kDeskGun1 = "Gun1";
+inline constexpr std::string_view kDeskGun2 = "Gun2";
+inline constexpr std::string_view kDeskGrids = "Grids";
 inline constexpr std::string_view kDeskPoint = "DeskPoint";
+inline constexpr std::array<std::string_view, 4> kDeskParts = {kDeskGun1, kDeskGun2, kDeskGrids, kDeskPoint};
 
 // Nodes of a gun prefab.
-inline constexpr std::array<std::string_view, 7> kGunParts = {
-    "ArmPoint", "gun2_6", "gun2_4", "Point Light", "GunAnim", "FX_GunFire1", "RadePoint"};
+inline constexpr std::string_view kGunArmPoint = "ArmPoint";
+inline constexpr std::string_view kGunStutterer = "gun2_6";
+inline constexpr std::string_view kGunClip = "gun2_4";
+inline constexpr std::string_view kGunPointLight = "Point Light";
 inline constexpr std::string_view kGunAnim = "GunAnim";
+inline constexpr std::string_view kGunFireFlash = "FX_GunFire1";
+inline constexpr std::string_view kGunRadePoint = "RadePoint";
+inline constexpr std::array<std::string_view, 7> kGunParts = {
+    kGunArmPoint, kGunStutterer, kGunClip, kGunPointLight, kGunAnim, kGunFireFlash, kGunRadePoint};
 inline constexpr std::string_view kGunFirePrefix = "FirePoint";
+/// The gun fires from up to this many muzzles, "FirePoint1" on.
 inline constexpr int kGunFirePoints = 6;
 inline constexpr std::string_view kGunSpinState = "Ani_Gatling";
 
-// Nodes and states of the monsters.
+// Nodes and states of the monsters (the states are character arrays, for the monster's own
+// const char* state table).
 inline constexpr std::string_view kMonsterPlaces = "PointRoot";
 inline constexpr std::string_view kMonsterSlamPoint = "AttrackPos";
-inline constexpr std::array<std::string_view, 5> kMonsterStates = {
-    "Ani_Monster_Idle", "Ani_Monster_walk", "Ani_Monster_Attack", "Ani_Monster_Dizzy", "Ani_Monster_Collide"};
+inline constexpr char kMonsterIdle[] = "Ani_Monster_Idle";
+inline constexpr char kMonsterWalk[] = "Ani_Monster_walk";
+inline constexpr char kMonsterAttack[] = "Ani_Monster_Attack";
+inline constexpr char kMonsterDizzy[] = "Ani_Monster_Dizzy";
+inline constexpr char kMonsterCollide[] = "Ani_Monster_Collide";
+inline constexpr std::array<std::string_view, 5> kMonsterStates = {kMonsterIdle, kMonsterWalk, kMonsterAttack,
+                                                                   kMonsterDizzy, kMonsterCollide};
 
-// States of the survivors.
+// States of the survivors (the corpse has only the fall), character arrays as the monsters' are.
+inline constexpr char kSurvivorDance[] = "Ani_People_Dance";
+inline constexpr char kSurvivorRun[] = "Ani_PeopleRun";
+inline constexpr char kSurvivorRunOther[] = "Ani_PeopleRun1";
+inline constexpr char kSurvivorJump[] = "Ani_People_Jump";
+inline constexpr char kSurvivorFall[] = "Ani_People_fallflat";
+inline constexpr char kSurvivorRunBack[] = "Ani_People_runback";
+inline constexpr char kSurvivorIdle[] = "Ani_PeopleIdle1";
 inline constexpr std::array<std::string_view, 7> kSurvivorStates = {
-    "Ani_People_Dance",    "Ani_PeopleRun",      "Ani_PeopleRun1", "Ani_People_Jump",
-    "Ani_People_fallflat", "Ani_People_runback", "Ani_PeopleIdle1"};
-inline constexpr std::string_view kCorpseState = "Ani_People_fallflat";
+    kSurvivorDance, kSurvivorRun,     kSurvivorRunOther, kSurvivorJump,
+    kSurvivorFall,  kSurvivorRunBack, kSurvivorIdle};
+inline constexpr std::string_view kCorpseState = kSurvivorFall;
 
 // Configuration keys.
 inline constexpr std::string_view kMaxLevelCount = "MaxLevelCount";

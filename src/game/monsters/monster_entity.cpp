@@ -10,6 +10,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "framework/event_pool.h"
 #include "framework/log.h"
+#include "game/data/content_names.h"
 #include "game/entity/effect_data.h"
 #include "game/entity/entity_extension.h"
 #include "game/entity/monster_entity_data.h"
@@ -39,17 +40,17 @@ struct StateAnimation {
 StateAnimation AnimationOf(MonsterState state) {
     switch (state) {
         case MonsterState::Idle:
-            return {"Ani_Monster_Idle", 0.1f, 1.0f};
+            return {ContentNames::kMonsterIdle, 0.1f, 1.0f};
         case MonsterState::Run:
-            return {"Ani_Monster_walk", 0.5f, 1.0f};
+            return {ContentNames::kMonsterWalk, 0.5f, 1.0f};
         case MonsterState::Attrack:
-            return {"Ani_Monster_Attack", 0.1f, 1.0f};
+            return {ContentNames::kMonsterAttack, 0.1f, 1.0f};
         case MonsterState::AttrackCool:
-            return {"Ani_Monster_walk", 0.5f, 0.5f};
+            return {ContentNames::kMonsterWalk, 0.5f, 0.5f};
         case MonsterState::Vertigo:
-            return {"Ani_Monster_Dizzy", 0.1f, 1.0f};
+            return {ContentNames::kMonsterDizzy, 0.1f, 1.0f};
         case MonsterState::Sprint:
-            return {"Ani_Monster_Collide", 0.1f, 1.0f};
+            return {ContentNames::kMonsterCollide, 0.1f, 1.0f};
         case MonsterState::None:
             break;
     }
@@ -89,7 +90,7 @@ void MonsterEntity::InitMonster() {
     Death = false;
     m_PlugDeath = false;
     _FirstSharke = true;
-    m_AttrackTransform = TransformRef(transform().FindDeep("AttrackPos"));
+    m_AttrackTransform = TransformRef(transform().FindDeep(ContentNames::kMonsterSlamPoint));
     if (MonsterRootEntity* root = Root())
         root->AddMonster(this);
     Hp = m_Data->Hp;

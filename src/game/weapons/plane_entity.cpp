@@ -12,6 +12,7 @@
 #include "framework/log.h"
 #include "game/camera/camerafollow.h"
 #include "game/camera/custom_view_port.h"
+#include "game/data/content_names.h"
 #include "game/data/dr_gun.h"
 #include "game/data/dr_level_rade.h"
 #include "game/data/level_scene_reader.h"
@@ -36,7 +37,7 @@
 namespace ZorSpace {
 
 namespace {
-constexpr int kPlaneMusicId = 1003;
+constexpr int kPlaneMusicId = ContentNames::kHelicopterMusic;
 constexpr int kDeskGunRow = 40002;
 constexpr int kDeskBulletId = 50001;
 constexpr float kDeskBulletSpeed = 2.0f;
@@ -53,11 +54,11 @@ void PlaneEntity::OnInit(const framework::UserDataPtr& userData) {
     Entity::OnInit(userData);
     engine::Transform& self = transform();
     if (!m_TopPropeller)
-        m_TopPropeller = self.FindDeep("Helicopter_2");
+        m_TopPropeller = self.FindDeep(ContentNames::kTopPropeller);
     if (!M_EndPropeller)
-        M_EndPropeller = self.FindDeep("Helicopter_3");
+        M_EndPropeller = self.FindDeep(ContentNames::kTailPropeller);
     m_CachedBody = self.childCount() > 0 ? self.GetChild(0) : nullptr;
-    m_CachedGunner = self.FindDeep("Gunner");
+    m_CachedGunner = self.FindDeep(ContentNames::kGunner);
 }
 
 void PlaneEntity::OnShow(const framework::UserDataPtr& userData) {
@@ -245,14 +246,14 @@ bool PlaneEntity::LevelHasBoxes(int level) {
 
 void PlaneEntity::InitPanel() {
     m_Desk.BulletSpeed.clear();
-    RootPlanel = transform().FindDeep("Desk");
+    RootPlanel = transform().FindDeep(ContentNames::kDesk);
     if (!RootPlanel) {
         framework::Log::Info("The helicopter has no \"Desk\": the level is played without the weapon desk.");
         return;
     }
-    Gun1 = RootPlanel->FindDeep("Gun1");
-    Gun2 = RootPlanel->FindDeep("Gun2");
-    m_Desk.Grids = RootPlanel->FindDeep("Grids");
+    Gun1 = RootPlanel->FindDeep(ContentNames::kDeskGun1);
+    Gun2 = RootPlanel->FindDeep(ContentNames::kDeskGun2);
+    m_Desk.Grids = RootPlanel->FindDeep(ContentNames::kDeskGrids);
     InitGrids();
     InitBoxDrag();
     _bulletAnim = true;
@@ -274,7 +275,7 @@ void PlaneEntity::InitGrids() {
 }
 
 void PlaneEntity::InitBoxDrag() {
-    engine::Transform* slots = RootPlanel ? RootPlanel->FindDeep("DeskPoint") : nullptr;
+    engine::Transform* slots = RootPlanel ? RootPlanel->FindDeep(ContentNames::kDeskPoint) : nullptr;
     Game* game = Game::Existing();
     const DRLevelRade* row = game ? RadeRow(game->CurLevelNumber) : nullptr;
     if (!slots || !row)
