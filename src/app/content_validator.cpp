@@ -36,6 +36,7 @@ int ValidateContent(const engine::ContentRoot& content, std::ostream& summary, s
     validation::LoadTables(context);
     validation::CheckConfig(context);
     validation::CheckReferences(context);
+    validation::CheckStartScene(context);
     validation::CheckLevelScenes(context);
     validation::CheckPrefabs(context);
     validation::CheckDictionaries(context);

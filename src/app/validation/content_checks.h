@@ -15,6 +15,8 @@ void CheckConfig(ValidationContext& context);
 void LoadTables(ValidationContext& context);
 /// Every row's references (files, other rows), the ids the code uses, and a row per level.
 void CheckReferences(ValidationContext& context);
+/// The start scene has the nodes the game and its camera look up.
+void CheckStartScene(ValidationContext& context);
 /// Every level scene has the nodes the game looks up, and its monster triggers are monster numbers.
 void CheckLevelScenes(ValidationContext& context);
 /// The prefabs the game shows have the nodes and animator states it looks up.

@@ -7,6 +7,13 @@
 
 namespace ZorSpace::ContentNames {
 
+// Nodes of the start scene.
+inline constexpr std::string_view kGameEntry = "GameEntry";
+inline constexpr std::string_view kCameraRender = "CameraRender";
+inline constexpr std::string_view kFadeCanvas = "FadeCanvas";
+inline constexpr std::string_view kDeskView = "DeskView";
+inline constexpr std::string_view kMainCameraTag = "MainCamera";
+
 // Nodes of a level scene (found among the active objects of the loaded scenes).
 inline constexpr std::string_view kBuilding = "Building";
 inline constexpr std::string_view kNpcSurviveNode = "NpcSurviveNode";
