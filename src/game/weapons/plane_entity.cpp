@@ -42,7 +42,7 @@ constexpr int kDeskGunRow = 40002;
 constexpr int kDeskBulletId = 50001;
 constexpr float kDeskBulletSpeed = 2.0f;
 /// The start scene's node whose view port parameters frame the desk while the home form is up.
-constexpr const char* kDeskViewNode = "DeskView";
+constexpr std::string_view kDeskViewNode = ContentNames::kDeskView;
 
 const DRLevelRade* RadeRow(int level) {
     const auto* table = GameEntry::DataTable ? GameEntry::DataTable->GetDataTable<DRLevelRade>() : nullptr;
