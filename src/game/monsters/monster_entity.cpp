@@ -10,7 +10,6 @@
 #include "engine/render/mesh_renderer.h"
 #include "framework/event_pool.h"
 #include "framework/log.h"
-#include "game/data/content_names.h"
 #include "game/entity/effect_data.h"
 #include "game/entity/entity_extension.h"
 #include "game/entity/monster_entity_data.h"
@@ -40,17 +39,17 @@ struct StateAnimation {
 StateAnimation AnimationOf(MonsterState state) {
     switch (state) {
         case MonsterState::Idle:
-            return {ContentNames::kMonsterIdle, 0.1f, 1.0f};
+            return {"Ani_Monster_Idle", 0.1f, 1.0f};
         case MonsterState::Run:
-            return {ContentNames::kMonsterWalk, 0.5f, 1.0f};
+            return {"Ani_Monster_walk", 0.5f, 1.0f};
         case MonsterState::Attrack:
-            return {ContentNames::kMonsterAttack, 0.1f, 1.0f};
+            return {"Ani_Monster_Attack", 0.1f, 1.0f};
         case MonsterState::AttrackCool:
-            return {ContentNames::kMonsterWalk, 0.5f, 0.5f};
+            return {"Ani_Monster_walk", 0.5f, 0.5f};
         case MonsterState::Vertigo:
-            return {ContentNames::kMonsterDizzy, 0.1f, 1.0f};
+            return {"Ani_Monster_Dizzy", 0.1f, 1.0f};
         case MonsterState::Sprint:
-            return {ContentNames::kMonsterCollide, 0.1f, 1.0f};
+            return {"Ani_Monster_Collide", 0.1f, 1.0f};
         case MonsterState::None:
             break;
     }
@@ -90,7 +89,7 @@ void MonsterEntity::InitMonster() {
     Death = false;
     m_PlugDeath = false;
     _FirstSharke = true;
-    m_AttrackTransform = TransformRef(transform().FindDeep(ContentNames::kMonsterSlamPoint));
+    m_AttrackTransform = TransformRef(transform().FindDeep("AttrackPos"));
     if (MonsterRootEntity* root = Root())
         root->AddMonster(this);
     Hp = m_Data->Hp;

@@ -9,7 +9,6 @@
 #include "framework/game_speed.h"
 #include "framework/log.h"
 #include "game/camera/camerafollow.h"
-#include "game/data/content_names.h"
 #include "game/data/dr_level_config.h"
 #include "game/data/level_scene_reader.h"
 #include "game/entity/entity_data_factory.h"
@@ -30,7 +29,7 @@ namespace ZorSpace {
 void MonsterRootEntity::OnShow(const framework::UserDataPtr& userData) {
     Entity::OnShow(userData);
     MoveSpeed = 0.0f;
-    m_PointRoot = TransformRef(transform().FindDeep(ContentNames::kMonsterPlaces));
+    m_PointRoot = TransformRef(transform().FindDeep("PointRoot"));
     m_CachedMonster.clear();
     m_WarnedFewPlaces = false;
     m_Data = std::dynamic_pointer_cast<MonsterRootEntityData>(m_EntityData);

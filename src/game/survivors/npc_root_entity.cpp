@@ -11,7 +11,6 @@
 #include "framework/event_pool.h"
 #include "framework/log.h"
 #include "game/camera/camerafollow.h"
-#include "game/data/content_names.h"
 #include "game/data/level_scene_reader.h"
 #include "game/entity/entity_extension.h"
 #include "game/entity/npc_entity_data.h"
@@ -79,7 +78,7 @@ void NpcRootEntity::SetUpFollower() {
 
 void NpcRootEntity::ShowStartNpcs() {
     m_Npcs.clear();
-    const int count = GameEntry::Config ? GameEntry::Config->GetInt(ContentNames::kNpcStart, 0) : 0;
+    const int count = GameEntry::Config ? GameEntry::Config->GetInt("Game.NPCStart", 0) : 0;
     if (count <= 0)
         return;
     engine::Transform& self = transform();
@@ -93,7 +92,7 @@ void NpcRootEntity::ShowStartNpcs() {
         engine::Vec3 offset(0.0f);
         if (self.childCount() > 0)
             offset = self.GetChild(std::min(index, self.childCount() - 1))->localPosition();
-        auto data = std::make_shared<NpcEntityData>(ContentNames::kSurvivorEntity);
+        auto data = std::make_shared<NpcEntityData>(30001);
         data->SetPosition(self.position() + offset);
         data->SetRotation(engine::math::Euler(0.0f, 180.0f, 0.0f));
         data->Root = engine::Ref<NpcRootEntity>(this);
@@ -164,7 +163,7 @@ void NpcRootEntity::DeathAllNPC() {
 }
 
 void NpcRootEntity::SurviveNpc(const engine::Vec3& pos) {
-    auto data = std::make_shared<NpcEntityData>(ContentNames::kSurvivorEntity);
+    auto data = std::make_shared<NpcEntityData>(30001);
     data->SetPosition(pos);
     data->SetRotation(transform().rotation());
     data->Root = engine::Ref<NpcRootEntity>(this);

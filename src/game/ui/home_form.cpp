@@ -4,7 +4,6 @@
 #include "engine/ui/text.h"
 #include "framework/config_manager.h"
 #include "framework/log.h"
-#include "game/data/content_names.h"
 #include "game/data/user_component.h"
 #include "game/flow/game.h"
 #include "game/flow/gun_game_speed_event.h"
@@ -34,14 +33,13 @@ void HomeForm::OnOpen(const framework::UserDataPtr& userData) {
     FormLogic::OnOpen(userData);
     m_GunSpeed = engine::Ref<engine::Text>(UINodes::Get<engine::Text>(*this, "GunSpeed"));
     if (engine::Text* speed = m_GunSpeed.Get())
-        UIExtension::SetLocalText(*speed, ContentNames::kHomeGunSpeedKey, 2);
+        UIExtension::SetLocalText(*speed, "Home.GunSpeed", 2);
     if (!m_LevelLabel) {
         m_LevelBgImage = engine::Ref<engine::Image>(UINodes::Get<engine::Image>(*this, "LevelBgImage"));
         m_LevelLabel = engine::Ref<engine::Text>(UINodes::Get<engine::Text>(*this, "LevelText"));
     }
     if (engine::Text* level = m_LevelLabel.Get())
-        UIExtension::SetLocalText(*level, ContentNames::kHomeLevelKey,
-                                  GameEntry::User ? GameEntry::User->GetUILevel() : 1);
+        UIExtension::SetLocalText(*level, "Home.Level", GameEntry::User ? GameEntry::User->GetUILevel() : 1);
     m_Events.Subscribe(this, &HomeForm::OnGunGameSpeedEvent);
     RefreshGunSpeedPanel(1);
 }
@@ -69,12 +67,12 @@ void HomeForm::OnGunGameSpeedEvent(framework::EventSender, const GunGameSpeedEve
     framework::Log::Info("攻速更新了 ----------");
     framework::Log::Info("{}", e.Speed);
     if (engine::Text* speed = m_GunSpeed.Get()) {
-        UIExtension::SetLocalText(*speed, ContentNames::kHomeGunSpeedKey, e.Speed);
+        UIExtension::SetLocalText(*speed, "Home.GunSpeed", e.Speed);
         // The last pop is finished first, so pops never start from a swollen label.
         m_SpeedPop.Kill(true);
         m_SpeedPop = tween::PunchScale(speed->transform(), engine::Vec3(0.3f), 0.25f, 1, 1.0f);
     }
-    int per = GameEntry::Config ? GameEntry::Config->GetInt(ContentNames::kSpeedFirePoint, 1) : 1;
+    int per = GameEntry::Config ? GameEntry::Config->GetInt("Gun.SpeedFirePoint", 1) : 1;
     RefreshGunSpeedPanel(PipCount(e.Speed, per));
 }
 

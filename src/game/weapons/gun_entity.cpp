@@ -15,7 +15,6 @@
 #include "framework/config_manager.h"
 #include "framework/entity_manager.h"
 #include "framework/event_pool.h"
-#include "game/data/content_names.h"
 #include "game/entity/bullet_entity_data.h"
 #include "game/entity/effect_data.h"
 #include "game/entity/entity_data_factory.h"
@@ -39,7 +38,7 @@ namespace ZorSpace {
 
 namespace {
 
-constexpr int kGunSoundId = ContentNames::kGunFireSound;
+constexpr int kGunSoundId = 1002;
 constexpr int kHitEffectId = 80002;
 constexpr int kBulletTypeId = 50001;
 constexpr float kRayLength = 50.0f;
@@ -62,7 +61,7 @@ void SetActive(engine::Transform* t, bool on) {
 int GunEntity::FirePointCountFor(int fireCount, int speedFirePoint) {
     if (speedFirePoint <= 0)
         return 1;
-    return std::clamp(fireCount / speedFirePoint + 1, 1, ContentNames::kGunFirePoints);
+    return std::clamp(fireCount / speedFirePoint + 1, 1, 6);
 }
 
 float GunEntity::SignedAngle(float degrees) {
@@ -76,13 +75,13 @@ float GunEntity::SignedAngle(float degrees) {
 void GunEntity::OnInit(const framework::UserDataPtr& userData) {
     Entity::OnInit(userData);
     engine::Transform& self = transform();
-    m_ArmPoint = self.FindDeep(ContentNames::kGunArmPoint);
-    m_Stutterer = self.FindDeep(ContentNames::kGunStutterer);
-    m_GunClip = self.FindDeep(ContentNames::kGunClip);
-    m_PointLight = self.FindDeep(ContentNames::kGunPointLight);
-    if (engine::Transform* anim = self.FindDeep(ContentNames::kGunAnim))
+    m_ArmPoint = self.FindDeep("ArmPoint");
+    m_Stutterer = self.FindDeep("gun2_6");
+    m_GunClip = self.FindDeep("gun2_4");
+    m_PointLight = self.FindDeep("Point Light");
+    if (engine::Transform* anim = self.FindDeep("GunAnim"))
         m_GunAnim = engine::Ref<engine::Animator>(anim->gameObject().GetComponent<engine::Animator>());
-    FX_GunFire = self.FindDeep(ContentNames::kGunFireFlash);
+    FX_GunFire = self.FindDeep("FX_GunFire1");
     mask1 = engine::Layers::GetMask({"Default"});
     mask2 = engine::Layers::GetMask({"Monster"});
 }
@@ -90,8 +89,7 @@ void GunEntity::OnInit(const framework::UserDataPtr& userData) {
 void GunEntity::InitFirePoints() {
     m_FirePoints.clear();
     for (int n = 1;; ++n) {
-        engine::Transform* p =
-            transform().FindDeep(std::string(ContentNames::kGunFirePrefix) + std::to_string(n));
+        engine::Transform* p = transform().FindDeep("FirePoint" + std::to_string(n));
         if (!p)
             break;
         m_FirePoints.push_back(p);
@@ -103,13 +101,13 @@ void GunEntity::OnShow(const framework::UserDataPtr& userData) {
     m_Fire = false;
     m_Data = std::dynamic_pointer_cast<GunEntityData>(m_EntityData);
     m_ShotCount = 0;
-    ShowBullet = GameEntry::Config && GameEntry::Config->GetBool(ContentNames::kShowBullet, false);
+    ShowBullet = GameEntry::Config && GameEntry::Config->GetBool("Game.ShowBullet", false);
     InitFirePoints();
     SetDir(0.0f, 0.0f);
     InitRade();
     SetActive(FX_GunFire, false);
     SetActive(m_PointLight, false);
-    const int perMuzzle = GameEntry::Config ? GameEntry::Config->GetInt(ContentNames::kSpeedFirePoint, 5) : 5;
+    const int perMuzzle = GameEntry::Config ? GameEntry::Config->GetInt("Gun.SpeedFirePoint", 5) : 5;
     FirePointCount = FirePointCountFor(m_Data ? m_Data->FireCount : 0, perMuzzle);
     Game* game = Game::Existing();
     if (PlaneEntity* plane = game ? game->PlaneEntity.Get() : nullptr) {
@@ -126,7 +124,7 @@ void GunEntity::OnShow(const framework::UserDataPtr& userData) {
     }
     transform().SetLocalEulerAngles(engine::Vec3(0.0f));
     if (engine::Animator* anim = m_GunAnim.Get()) {
-        anim->Play(ContentNames::kGunSpinState);
+        anim->Play("Ani_Gatling");
         anim->SetSpeed(0.0f);
     }
 }
@@ -267,7 +265,7 @@ void GunEntity::PointFire(engine::Transform* firePoint) {
 void GunEntity::InitRade() {
     if (!m_Data || m_Data->RadeArr.empty())
         return;
-    engine::Transform* anchor = transform().FindDeep(ContentNames::kGunRadePoint);
+    engine::Transform* anchor = transform().FindDeep("RadePoint");
     if (!anchor)
         anchor = &transform();
     for (size_t i = 0; i < m_Data->RadeArr.size(); ++i) {

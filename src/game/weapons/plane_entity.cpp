@@ -12,7 +12,6 @@
 #include "framework/log.h"
 #include "game/camera/camerafollow.h"
 #include "game/camera/custom_view_port.h"
-#include "game/data/content_names.h"
 #include "game/data/dr_gun.h"
 #include "game/data/dr_level_rade.h"
 #include "game/data/level_scene_reader.h"
@@ -37,12 +36,12 @@
 namespace ZorSpace {
 
 namespace {
-constexpr int kPlaneMusicId = ContentNames::kHelicopterMusic;
+constexpr int kPlaneMusicId = 1003;
 constexpr int kDeskGunRow = 40002;
 constexpr int kDeskBulletId = 50001;
 constexpr float kDeskBulletSpeed = 2.0f;
 /// The start scene's node whose view port parameters frame the desk while the home form is up.
-constexpr std::string_view kDeskViewNode = ContentNames::kDeskView;
+constexpr const char* kDeskViewNode = "DeskView";
 
 const DRLevelRade* RadeRow(int level) {
     const auto* table = GameEntry::DataTable ? GameEntry::DataTable->GetDataTable<DRLevelRade>() : nullptr;
@@ -54,11 +53,11 @@ void PlaneEntity::OnInit(const framework::UserDataPtr& userData) {
     Entity::OnInit(userData);
     engine::Transform& self = transform();
     if (!m_TopPropeller)
-        m_TopPropeller = self.FindDeep(ContentNames::kTopPropeller);
+        m_TopPropeller = self.FindDeep("Helicopter_2");
     if (!M_EndPropeller)
-        M_EndPropeller = self.FindDeep(ContentNames::kTailPropeller);
+        M_EndPropeller = self.FindDeep("Helicopter_3");
     m_CachedBody = self.childCount() > 0 ? self.GetChild(0) : nullptr;
-    m_CachedGunner = self.FindDeep(ContentNames::kGunner);
+    m_CachedGunner = self.FindDeep("Gunner");
 }
 
 void PlaneEntity::OnShow(const framework::UserDataPtr& userData) {
@@ -246,14 +245,14 @@ bool PlaneEntity::LevelHasBoxes(int level) {
 
 void PlaneEntity::InitPanel() {
     m_Desk.BulletSpeed.clear();
-    RootPlanel = transform().FindDeep(ContentNames::kDesk);
+    RootPlanel = transform().FindDeep("Desk");
     if (!RootPlanel) {
         framework::Log::Info("The helicopter has no \"Desk\": the level is played without the weapon desk.");
         return;
     }
-    Gun1 = RootPlanel->FindDeep(ContentNames::kDeskGun1);
-    Gun2 = RootPlanel->FindDeep(ContentNames::kDeskGun2);
-    m_Desk.Grids = RootPlanel->FindDeep(ContentNames::kDeskGrids);
+    Gun1 = RootPlanel->FindDeep("Gun1");
+    Gun2 = RootPlanel->FindDeep("Gun2");
+    m_Desk.Grids = RootPlanel->FindDeep("Grids");
     InitGrids();
     InitBoxDrag();
     _bulletAnim = true;
@@ -275,7 +274,7 @@ void PlaneEntity::InitGrids() {
 }
 
 void PlaneEntity::InitBoxDrag() {
-    engine::Transform* slots = RootPlanel ? RootPlanel->FindDeep(ContentNames::kDeskPoint) : nullptr;
+    engine::Transform* slots = RootPlanel ? RootPlanel->FindDeep("DeskPoint") : nullptr;
     Game* game = Game::Existing();
     const DRLevelRade* row = game ? RadeRow(game->CurLevelNumber) : nullptr;
     if (!slots || !row)
