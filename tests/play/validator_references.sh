@@ -78,6 +78,7 @@ cases=(
   "missing level row|row_drop LevelRade 1|^$T/LevelRade.txt: there is no row for level 1 \(MaxLevelCount is [0-9]+\)$"
   "bad MaxLevelCount|config_set MaxLevelCount 0|^$G/Configs/DefaultConfig.txt: line [0-9]+: 'MaxLevelCount' is '0': expected a whole number of at least 1 .*$"
   "gun id without a Gun row|config_set Game.GunnerID 40009|^$G/Configs/DefaultConfig.txt: line [0-9]+: 'Game.GunnerID' is 40009: there is no such row in the Gun table$"
+  "config key left out|sed -i /^Gun.SpeedFirePoint/d $c/$G/Configs/DefaultConfig.txt|^$G/Configs/DefaultConfig.txt: 'Gun.SpeedFirePoint' is missing: the game reads .*$"
   "ShowBullet not a bool|config_set Game.ShowBullet maybe|^$G/Configs/DefaultConfig.txt: line [0-9]+: 'Game.ShowBullet' is 'maybe': expected true or false .*$"
   "more starting survivors than markers|config_set Game.NPCStart 99|^$G/Prefabs/Survivors/NpcRoot.json: NpcRoot: [0-9]+ markers, but 'Game.NPCStart' starts 99 survivors .*$"
   "scene written as {}|echo {} >$c/$G/Scenes/Level2.json|^$G/Scenes/Level2.json: not a scene: .*$"

@@ -18,22 +18,21 @@ namespace names = ZorSpace::ContentNames;
 
 enum class Kind { Whole, Bool };
 
-// A key the game reads: its kind, whether the game needs it (a key read with a fallback may be
-// left out) and, for a whole number, the least value that makes sense.
+// A key the game reads: its kind and, for a whole number, the least value that makes sense. Every
+// key must be given: the game warns when one it reads with a fallback is missing.
 struct KeyRule {
     std::string_view key;
     Kind kind;
-    bool required;
     int least;
     const char* what;
 };
 
 constexpr KeyRule kKeys[] = {
-    {names::kMaxLevelCount, Kind::Whole, true, 1, "the number of levels"},
-    {names::kGunnerId, Kind::Whole, true, 1, "the gun's entity type and Gun row"},
-    {names::kNpcStart, Kind::Whole, false, 0, "the survivors at the start of a level"},
-    {names::kShowBullet, Kind::Bool, false, 0, "whether the gun fires visible bullets"},
-    {names::kSpeedFirePoint, Kind::Whole, false, 1, "the fire count of one extra muzzle"},
+    {names::kMaxLevelCount, Kind::Whole, 1, "the number of levels"},
+    {names::kGunnerId, Kind::Whole, 1, "the gun's entity type and Gun row"},
+    {names::kNpcStart, Kind::Whole, 0, "the survivors at the start of a level"},
+    {names::kShowBullet, Kind::Bool, 0, "whether the gun fires visible bullets"},
+    {names::kSpeedFirePoint, Kind::Whole, 1, "the fire count of one extra muzzle"},
 };
 
 }  // namespace
@@ -54,9 +53,7 @@ void CheckConfig(ValidationContext& context) {
     for (const KeyRule& rule : kKeys) {
         const std::string key(rule.key);
         if (!context.config.HasConfig(key)) {
-            if (rule.required)
-                context.report.Fault(file, "",
-                                     fmt::format("'{}' is missing: the game reads {}", key, rule.what));
+            context.report.Fault(file, "", fmt::format("'{}' is missing: the game reads {}", key, rule.what));
             continue;
         }
         const std::string place = KeyLine(context.content, file, key);

@@ -1,6 +1,7 @@
 #pragma once
 // The names the game looks up in content: scene and prefab nodes, animator states, config keys and
-// the entity types the code shows by number. The game code and the content validator share them.
+// the entity types and sounds the code uses by number. The content validator checks the content
+// against this list; game code looks content up by these names.
 
 #include <array>
 #include <string_view>
