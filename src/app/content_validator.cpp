@@ -1,110 +1,20 @@
 #include "app/content_validator.h"
 
-#include <nlohmann/json.hpp>
 #include <ostream>
-#include <string>
-#include <vector>
 
 #include "app/game_runtime.h"
+#include "app/validation/content_checks.h"
+#include "app/validation/fault_report.h"
+#include "app/validation/validation_context.h"
+#include "engine/anim/animator_system.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/content_root.h"
 #include "engine/core/engine.h"
-#include "engine/core/game_object.h"
-#include "engine/core/layers.h"
-#include "engine/core/scene.h"
 #include "engine/core/scene_loader.h"
-#include "engine/core/world.h"
-#include "engine/physics/collider.h"
 #include "engine/physics/layer_settings.h"
-#include "engine/physics/rigidbody.h"
+#include "libs/tween/tween_manager.h"
 
 namespace app {
-namespace {
-
-constexpr const char* kScenes = "Assets/GameMain/Scenes/";
-constexpr const char* kMonsters = "Assets/GameMain/Prefabs/Monsters/";
-
-bool Under(const std::string& path, const char* folder) {
-    return path.rfind(folder, 0) == 0;
-}
-
-// The rules the physics of the game needs from one loaded file. Layers are not inherited, so each
-// object is checked on its own.
-class RuleCheck {
-public:
-    RuleCheck(const std::string& file, std::ostream& out)
-        : file_(file), out_(out), scene_(Under(file, kScenes)), monster_(Under(file, kMonsters)) {}
-
-    void Walk(const engine::GameObject& go, const std::string& parentPath) {
-        std::string path = parentPath.empty() ? go.name() : parentPath + "/" + go.name();
-        bool collider = false, trigger = false, body = false;
-        std::string receiver;
-        for (const auto& c : go.components()) {
-            if (const auto* col = dynamic_cast<const engine::Collider*>(c.get())) {
-                collider = true;
-                trigger = trigger || col->isTrigger();
-            }
-            body = body || dynamic_cast<const engine::Rigidbody*>(c.get()) != nullptr;
-            if (receiver.empty() && engine::ComponentRegistry::Instance().ReceivesTriggers(*c))
-                receiver = engine::ComponentRegistry::Instance().NameOf(*c);
-        }
-        const std::string& layer = engine::Layers::LayerToName(go.layer());
-        // The gun's ray sees "Default" and "Monster" and hits triggers: a level trigger on "Default"
-        // would catch the shots meant for the monsters behind it.
-        if (scene_ && trigger && go.layer() == engine::Layers::NameToLayer("Default"))
-            Fault(path, "trigger collider on layer 'Default' stops the gun's ray (use layer 'Trigger')");
-        if (monster_ && collider && layer != "Monster")
-            Fault(path,
-                  "collider on layer '" + layer + "' in a monster: the gun's ray needs layer 'Monster'");
-        // Trigger contacts reach only a collider's own object and the object of its rigid body.
-        if (!receiver.empty() && !collider && !body)
-            Fault(path,
-                  "'" + receiver +
-                      "' reacts to triggers, but this object has no collider or rigid body to get them");
-        for (const engine::Transform* child : go.transform().children())
-            Walk(child->gameObject(), path);
-    }
-
-    int faults() const { return faults_; }
-
-private:
-    void Fault(const std::string& path, const std::string& message) {
-        out_ << file_ << ": " << path << ": " << message << "\n";
-        ++faults_;
-    }
-
-    const std::string& file_;
-    std::ostream& out_;
-    bool scene_;
-    bool monster_;
-    int faults_ = 0;
-};
-
-// Loads the file again, this time keeping its objects long enough to check the rules.
-int CheckRules(engine::SceneLoader& loader, engine::World& world, const std::string& file,
-               std::ostream& out) {
-    const nlohmann::json& doc = loader.Document(file);
-    bool sceneFile = doc.is_object() && doc.contains("roots");
-    engine::Scene& scratch = world.CreateScene("(rules)");
-    struct Unload {
-        engine::World& world;
-        engine::Scene& scene;
-        ~Unload() {
-            world.UnloadScene(scene);
-            world.FlushDestroyed();
-        }
-    } unload{world, scratch};
-    if (sceneFile)
-        loader.LoadInto(file, scratch);
-    else
-        loader.Instantiate(file, world, nullptr, &scratch);
-    RuleCheck check(file, out);
-    for (const engine::GameObject* root : scratch.roots())
-        check.Walk(*root, "");
-    return check.faults();
-}
-
-}  // namespace
 
 int ValidateContent(const engine::ContentRoot& content, std::ostream& summary, std::ostream& faults) {
     RegisterAllComponents();
@@ -115,33 +25,24 @@ int ValidateContent(const engine::ContentRoot& content, std::ostream& summary, s
         return 2;
     }
     engine::Engine engine;
+    // The systems that components register with when their objects load, as in the game; without
+    // them each kind warns that it does nothing.
+    engine::InstallAnimators(engine);
+    tween::Install(engine);
     engine::SceneLoader loader(content, engine::ComponentRegistry::Instance());
-    int faulty = 0, files = 0;
-    for (const char* folder : {"Assets/GameMain/Scenes", "Assets/GameMain/Prefabs", "Assets/GameMain/UI"}) {
-        // Sorted, by the names the content uses, without following links to folders: a link loop
-        // or a link out of the root is reported when its file is read.
-        std::vector<std::string> paths;
-        try {
-            paths = content.List(folder, ".json");
-        } catch (const engine::ContentError& e) {
-            faults << e.what() << "\n";
-            ++faulty;
-            continue;
-        }
-        for (const std::string& rel : paths) {
-            ++files;
-            try {
-                loader.Validate(rel, engine.world());
-                if (CheckRules(loader, engine.world(), rel, faults) > 0)
-                    ++faulty;
-            } catch (const engine::ContentError& e) {
-                faults << e.what() << "\n";
-                ++faulty;
-            }
-        }
-    }
-    summary << "content: " << files << " files checked, " << faulty << " with faults\n";
-    return faulty == 0 ? 0 : 2;
+    validation::FaultReport report(faults);
+    validation::ValidationContext context(content, engine.world(), loader, report);
+    validation::CheckFiles(context);
+    validation::LoadTables(context);
+    validation::CheckConfig(context);
+    validation::CheckReferences(context);
+    validation::CheckStartScene(context);
+    validation::CheckLevelScenes(context);
+    validation::CheckPrefabs(context);
+    validation::CheckDictionaries(context);
+    summary << "content: " << report.files() << " files checked, " << report.faultyFiles()
+            << " with faults\n";
+    return report.faultyFiles() == 0 ? 0 : 2;
 }
 
 }  // namespace app

@@ -1,6 +1,6 @@
 #pragma once
-// The --validate-content check: every scene, prefab and UI file must load, and the layer and trigger
-// rules the game's physics relies on must hold.
+// The --validate-content check: the content loads as the game loads it, every reference between
+// tables, files and nodes holds, and the configuration and dictionaries have what the game reads.
 
 #include <iosfwd>
 

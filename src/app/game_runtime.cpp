@@ -35,6 +35,7 @@
 #include "framework/log.h"
 #include "framework/procedure_manager.h"
 #include "framework/sound_backend.h"
+#include "game/data/content_names.h"
 #include "game/data/level_scene_reader.h"
 #include "game/data/user_component.h"
 #include "game/flow/game.h"
@@ -174,7 +175,7 @@ bool GameRuntime::Start(const Options& o, std::string& error) {
     }
     using ZorSpace::GameEntry;
     GameEntry::GameAnalytics = ZorSpace::ZorGameAnalytics::instance;
-    if (engine::GameObject* entry = engine_->world().Find("GameEntry")) {
+    if (engine::GameObject* entry = engine_->world().Find(ZorSpace::ContentNames::kGameEntry)) {
         GameEntry::FaceBook = entry->GetComponent<ZorSpace::FaceBookComponent>();
         GameEntry::Native = entry->GetComponent<ZorSpace::NativeComponent>();
     }

@@ -82,7 +82,8 @@ ParseResult ParseOptions(int argc, char** argv, Options& o) {
                    "unknown; 0 for none)")
         ->check(WholeNumber<int>())
         ->check(CLI::Range(0, 1000));
-    cli.add_flag("--validate-content", o.validateContent, "Load every content file, report faults and exit");
+    cli.add_flag("--validate-content", o.validateContent,
+                 "Check the content as the game loads it, report faults and exit (2 when there are any)");
     cli.add_flag(
         "--autoplay", o.autoplay,
         "The bot plays, through the finger and taps (with --levels N: N levels, a summary line each)");

@@ -1,5 +1,6 @@
 #include "app/content_validator.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -16,16 +17,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Special files and bad numbers among the scenes: each is reported by the name the content uses, no
-// read hangs or runs away, and the files after them are still checked.
+// Special files and bad numbers among the scenes of a copy of the shipped content: each is reported
+// by the name the content uses, no read hangs or runs away, and the files after them are still checked.
 TEST(ContentValidator, ReportsEachSpecialOrBadFileAndGoesOnToTheNext) {
     testing_support::TempDir dir;
     const fs::path root = dir.path() / "content";
     const fs::path scenes = root / "Assets/GameMain/Scenes";
-    fs::create_directories(scenes);
-    fs::create_directories(root / "Assets/GameMain/Configs");
-    fs::copy_file(fs::path(RW_SOURCE_DIR) / "content/Assets/GameMain/Configs/Layers.json",
-                  root / "Assets/GameMain/Configs/Layers.json");
+    fs::copy(fs::path(RW_SOURCE_DIR) / "content", root, fs::copy_options::recursive);
     const fs::path outside = dir.Write("outside.json", R"({"roots": [{"name": "Outside"}]})");
 
     struct Case {
@@ -88,7 +86,8 @@ TEST(ContentValidator, ReportsEachSpecialOrBadFileAndGoesOnToTheNext) {
     }
     EXPECT_EQ(all.find("Z_Good.json"), std::string::npos) << all;
     EXPECT_EQ(all.find("outside.json"), std::string::npos) << "faults name the file as the content does";
-    EXPECT_EQ(summary.str(), "content: 11 files checked, 10 with faults\n");
+    // The shipped files are clean: only the ten bad ones have faults.
+    EXPECT_THAT(summary.str(), testing::MatchesRegex("content: [0-9]+ files checked, 10 with faults\n"));
 }
 
 }  // namespace

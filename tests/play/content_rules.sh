@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# --validate-content's layer and trigger rules, each broken once in a small copy of content.
+# --validate-content's layer and trigger rules, each broken once in a copy of the shipped content.
 # Usage: content_rules.sh BINARY SOURCE_DIR
 set -u
 bin="$1"
@@ -9,13 +9,12 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 game="$work/content/Assets/GameMain"
-mkdir -p "$game/Scenes" "$game/Prefabs/Monsters" "$game/Prefabs/Effects" "$game/Configs"
-cp "$src/content/Assets/GameMain/Configs/Layers.json" "$game/Configs/"
+cp -r "$src/content" "$work/content"
 
 # Clean: a level trigger on "Trigger", a solid collider on "Default", a monster whose collider part is
 # on "Monster", a collider on "Default" in a prefab that is no monster, and a speed trigger that
 # sits on its own trigger collider.
-cat >"$game/Scenes/Level9.json" <<'JSON'
+cat >"$game/Scenes/Rules.json" <<'JSON'
 {"roots": [{"name": "Road", "children": [
   {"name": "Spot", "layer": "Trigger", "components": [{"type": "SphereCollider", "isTrigger": true}]},
   {"name": "Wall", "components": [{"type": "BoxCollider"}]},
@@ -37,7 +36,7 @@ out=$("$bin" --validate-content --content "$work/content" 2>&1); rc=$?
 # Broken: the level trigger back on "Default", a monster part without its own layer (the root's
 # layer does not carry over to it), and the speed trigger's logic moved onto a child that no trigger
 # contact reaches.
-cat >"$game/Scenes/Level9.json" <<'JSON'
+cat >"$game/Scenes/Rules.json" <<'JSON'
 {"roots": [{"name": "Road", "children": [
   {"name": "Spot", "components": [{"type": "SphereCollider", "isTrigger": true}]},
   {"name": "Wall", "components": [{"type": "BoxCollider"}]},
@@ -47,14 +46,14 @@ cat >"$game/Scenes/Level9.json" <<'JSON'
 JSON
 sed -i 's/{"name": "Body", "layer": "Monster", /{"name": "Body", /' "$game/Prefabs/Monsters/MonsterX.json"
 out=$("$bin" --validate-content --content "$work/content" 2>/dev/null); rc=$?
-[ "$out" = "content: 3 files checked, 2 with faults" ] || fail "summary: $out"
+echo "$out" | grep -qxE "content: [0-9]+ files checked, 2 with faults" || fail "summary: $out"
 err=$("$bin" --validate-content --content "$work/content" 2>&1 >/dev/null)
 [ "$rc" -eq 2 ] || fail "broken content: exit $rc, expected 2"
-echo "$err" | grep -qx "Assets/GameMain/Scenes/Level9.json: Road/Spot: trigger collider on layer 'Default' .*" ||
+echo "$err" | grep -qx "Assets/GameMain/Scenes/Rules.json: Road/Spot: trigger collider on layer 'Default' .*" ||
   fail "no fault for the Default trigger: $err"
 echo "$err" | grep -qx "Assets/GameMain/Prefabs/Monsters/MonsterX.json: MonsterX/Body: collider on layer 'Default' .*" ||
   fail "no fault for the monster part: $err"
-echo "$err" | grep -qx "Assets/GameMain/Scenes/Level9.json: Road/Slow/Sign: 'GameSpeedComponent' reacts to triggers, .*" ||
+echo "$err" | grep -qx "Assets/GameMain/Scenes/Rules.json: Road/Slow/Sign: 'GameSpeedComponent' reacts to triggers, .*" ||
   fail "no fault for the speed trigger without a collider: $err"
 [ "$(echo "$err" | wc -l)" -eq 3 ] || fail "expected exactly three faults: $err"
 echo "ok"

@@ -2,6 +2,7 @@
 
 #include "game/camera/fllow_camera.h"
 #include "game/data/comp_utility.h"
+#include "game/data/content_names.h"
 #include "game/survivors/npc_survivie_component.h"
 #include "game/survivors/npc_survivie_control.h"
 #include "game/weapons/building_component.h"
@@ -22,17 +23,17 @@ void LevelSceneReader::Init() {
 }
 
 void LevelSceneReader::ReadRoad() {
-    CompUtility::AddComponentToSelfChilds<BuildingComponent>("Building");
-    CompUtility::AddComponentToSelfChilds<NpcSurvivieComponent>("NpcSurviveNode");
+    CompUtility::AddComponentToSelfChilds<BuildingComponent>(ContentNames::kBuilding);
+    CompUtility::AddComponentToSelfChilds<NpcSurvivieComponent>(ContentNames::kNpcSurviveNode);
     NpcSurvivieControl = engine::Ref<ZorSpace::NpcSurvivieControl>(
-        CompUtility::AddComponentToSelf<ZorSpace::NpcSurvivieControl>("NpcSurviveNode"));
-    CompUtility::AddComponentToSelf<FllowCamera>("Env");
-    if (engine::GameObject* boss = FindNode("Boss_birthplace"))
+        CompUtility::AddComponentToSelf<ZorSpace::NpcSurvivieControl>(ContentNames::kNpcSurviveNode));
+    CompUtility::AddComponentToSelf<FllowCamera>(ContentNames::kEnv);
+    if (engine::GameObject* boss = FindNode(ContentNames::kBossBirthplace))
         BossLife = TransformRef(&boss->transform());
-    if (engine::GameObject* road = FindNode("NpcPath")) {
+    if (engine::GameObject* road = FindNode(ContentNames::kNpcPath)) {
         NpcPath = engine::Ref<spline::Spline>(road->GetComponentInChildren<spline::Spline>());
     }
-    if (engine::GameObject* route = FindNode("PanelPath")) {
+    if (engine::GameObject* route = FindNode(ContentNames::kPanelPath)) {
         PanelPath = engine::Ref<spline::Spline>(route->GetComponentInChildren<spline::Spline>());
     }
 }

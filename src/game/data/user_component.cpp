@@ -13,6 +13,7 @@
 #include "framework/log.h"
 #include "framework/settings_store.h"
 #include "game/data/constant.h"
+#include "game/data/content_names.h"
 #include "game/flow/game_events.h"
 
 namespace ZorSpace {
@@ -33,7 +34,7 @@ UserComponent::UserComponent(framework::SettingsStore& settings, const framework
     : m_Settings(settings), m_Config(config), m_Events(events) {}
 
 int UserComponent::ReadMaxLevel(const framework::ConfigManager& config) {
-    const char* key = "MaxLevelCount";
+    const std::string_view key = ContentNames::kMaxLevelCount;
     if (!config.HasConfig(key))
         throw framework::Error::Format("Config '{0}' is missing from {1}: the number of levels is needed.",
                                        key, config.FileOf(key));

@@ -14,6 +14,7 @@
 #include "framework/game_speed.h"
 #include "framework/log.h"
 #include "game/camera/camerafollow.h"
+#include "game/data/content_names.h"
 #include "game/data/dr_level_config.h"
 #include "game/data/dr_scene.h"
 #include "game/data/level_scene_reader.h"
@@ -47,7 +48,7 @@ Game* Game::Instance() {
 
 void Game::Awake() {
     instance = engine::Ref<Game>(this);
-    if (engine::GameObject* render = world().Find("CameraRender"))
+    if (engine::GameObject* render = world().Find(ContentNames::kCameraRender))
         m_RenderComponent = TransformRef(&render->transform());
 }
 
@@ -62,7 +63,7 @@ void Game::Start() {
 }
 
 void Game::InitGameComponet() {
-    if (engine::GameObject* cam = world().FindWithTag("MainCamera")) {
+    if (engine::GameObject* cam = world().FindWithTag(ContentNames::kMainCameraTag)) {
         Camerafollow =
             engine::Ref<ZorSpace::Camerafollow>(cam->GetComponentInParent<ZorSpace::Camerafollow>());
     }
@@ -70,7 +71,7 @@ void Game::InitGameComponet() {
 }
 
 void Game::InitFadeCanvas() {
-    engine::GameObject* canvas = world().Find("FadeCanvas");
+    engine::GameObject* canvas = world().Find(ContentNames::kFadeCanvas);
     if (!canvas || canvas->transform().childCount() == 0) {
         framework::Log::Warning("No \"FadeCanvas\" with a black image on its first child: no fade flash.");
         return;

@@ -4,6 +4,7 @@
 #include "framework/entity_events.h"
 #include "framework/form_manager.h"
 #include "framework/log.h"
+#include "game/data/content_names.h"
 #include "game/data/level_scene_reader.h"
 #include "game/data/user_component.h"
 #include "game/entity/entity_data_factory.h"
@@ -53,15 +54,17 @@ void NormalGame::OnLevelSceneReady() {
 }
 
 void NormalGame::ShowMonster() {
-    EntityExtension::ShowMonsterRoot(GameEntry::Entity, std::make_shared<MonsterRootEntityData>(20000));
+    EntityExtension::ShowMonsterRoot(
+        GameEntry::Entity, std::make_shared<MonsterRootEntityData>(ContentNames::kMonsterGroupEntity));
 }
 
 void NormalGame::ShowNpcs() {
-    EntityExtension::ShowNpcRoot(GameEntry::Entity, std::make_shared<NpcRootEntityData>(30000));
+    EntityExtension::ShowNpcRoot(GameEntry::Entity,
+                                 std::make_shared<NpcRootEntityData>(ContentNames::kSurvivorGroupEntity));
 }
 
 void NormalGame::ShowPlane() {
-    auto data = std::make_shared<PlaneEntityData>(60001);
+    auto data = std::make_shared<PlaneEntityData>(ContentNames::kPlaneEntity);
     data->SetPosition({0.0f, 10.0f, 0.0f});
     data->SetRotation(engine::math::Euler(0.0f, 90.0f, 0.0f));
     EntityExtension::ShowPlane(GameEntry::Entity, std::move(data));
@@ -71,7 +74,7 @@ void NormalGame::ShowPlayerGun() {
     if (!GameEntry::Config)
         return;
     Game* game = Game::Instance();
-    auto data = EntityDataFactory::GunEntityData(GameEntry::Config->GetInt("Game.GunnerID"),
+    auto data = EntityDataFactory::GunEntityData(GameEntry::Config->GetInt(ContentNames::kGunnerId),
                                                  game->GunAddFireCount, game->RadeArr, engine::Vec3(0.0f));
     EntityExtension::ShowPlayerGun(GameEntry::Entity, std::move(data));
 }

@@ -10,6 +10,7 @@
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/data/content_names.h"
 #include "game/entity/effect_data.h"
 #include "game/entity/entity_data.h"
 #include "game/entity/entity_extension.h"
@@ -27,7 +28,7 @@ namespace {
 constexpr int kHitEffect = 80014;
 constexpr int kHeartHitEffect = 80015;
 constexpr int kDestroyedEffect = 80017;
-constexpr int kHitSound = 1001;
+constexpr int kHitSound = ContentNames::kBodyHitSound;
 
 template <typename T>
 T* GetOrAdd(engine::GameObject& go) {

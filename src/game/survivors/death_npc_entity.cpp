@@ -2,6 +2,7 @@
 
 #include "engine/core/transform.h"
 #include "framework/entity_manager.h"
+#include "game/data/content_names.h"
 #include "game/entity/entity_extension.h"
 #include "game/game_entry.h"
 
@@ -12,7 +13,7 @@ void DeathNpcEntity::OnShow(const framework::UserDataPtr& userData) {
     m_Data = std::dynamic_pointer_cast<DeathNpcEntityData>(userData);
     KeepTime = 1.0f;
     if (engine::Animator* animator = CachedAnimator())
-        animator->CrossFade("Ani_People_fallflat", 0.1f);
+        animator->CrossFade(ContentNames::kSurvivorFall, 0.1f);
 }
 
 void DeathNpcEntity::OnUpdate(float elapseSeconds, float realElapseSeconds) {

@@ -9,6 +9,7 @@
 #include "framework/entity_manager.h"
 #include "framework/event_pool.h"
 #include "framework/log.h"
+#include "game/data/content_names.h"
 #include "game/data/math_utility.h"
 #include "game/entity/death_npc_entity_data.h"
 #include "game/entity/effect_data.h"
@@ -97,13 +98,15 @@ void NpcEntity::ChangeState(NpcState state) {
 void NpcEntity::PlayAnim(NpcState state) {
     switch (state) {
         case NpcState::Jump:
-            CrossFadeAni("Ani_People_Jump", 0.1f);
+            CrossFadeAni(ContentNames::kSurvivorJump, 0.1f);
             break;
         case NpcState::Run:
-            CrossFadeAni(MathUtility::Random(0.0f, 1.0f) > 0.5f ? "Ani_PeopleRun" : "Ani_PeopleRun1", 0.2f);
+            CrossFadeAni(MathUtility::Random(0.0f, 1.0f) > 0.5f ? ContentNames::kSurvivorRun
+                                                                : ContentNames::kSurvivorRunOther,
+                         0.2f);
             break;
         case NpcState::Idle:
-            CrossFadeAni("Ani_People_Dance", 0.1f);
+            CrossFadeAni(ContentNames::kSurvivorDance, 0.1f);
             break;
         default:
             break;
@@ -135,7 +138,7 @@ void NpcEntity::HideSelfNow() {
     if (GameEntry::Entity && GameEntry::Entity->HasEntity(Id()))
         EntityExtension::HideEntity(GameEntry::Entity, this);
     ShowDeathFbx();
-    auto corpse = std::make_shared<DeathNpcEntityData>(30002);
+    auto corpse = std::make_shared<DeathNpcEntityData>(ContentNames::kCorpseEntity);
     corpse->SetPosition(position);
     corpse->SetRotation(rotation);
     EntityExtension::ShowDeathNpc(GameEntry::Entity, std::move(corpse));

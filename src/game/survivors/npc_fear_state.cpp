@@ -1,6 +1,7 @@
 #include "game/survivors/npc_fear_state.h"
 
 #include "engine/core/transform.h"
+#include "game/data/content_names.h"
 #include "game/data/math_utility.h"
 #include "game/survivors/npc_entity.h"
 #include "game/survivors/npc_root_entity.h"
@@ -11,7 +12,7 @@ void NpcFearState::OnEnter() {
     KeepTime = MathUtility::Random(1.0f, 2.0f);
     const float r = MathUtility::Random(0.0f, 1.0f);
     _fallDown = r > 0.5f;
-    Owner()->CrossFadeAni(_fallDown ? "Ani_People_fallflat" : "Ani_People_runback", 0.1f);
+    Owner()->CrossFadeAni(_fallDown ? ContentNames::kSurvivorFall : ContentNames::kSurvivorRunBack, 0.1f);
 }
 
 void NpcFearState::OnStay(float deltaTime) {
@@ -27,7 +28,7 @@ void NpcFearState::OnStay(float deltaTime) {
             t.SetRotation(engine::math::Lerp(t.rotation(), root->transform().rotation(), 0.01f));
         }
     } else if (KeepTime <= 0.2f) {
-        owner->CrossFadeAni("Ani_PeopleRun", 0.1f);
+        owner->CrossFadeAni(ContentNames::kSurvivorRun, 0.1f);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/trace.h"
 #include "engine/physics/collider.h"
+#include "game/data/content_names.h"
 #include "game/survivors/npc_root_entity.h"
 
 namespace ZorSpace {
@@ -14,7 +15,7 @@ void NpcSurvivieComponent::Init() {
     m_CachedAnimator =
         engine::Ref<engine::Animator>(gameObject()->GetComponentInChildren<engine::Animator>(true));
     if (engine::Animator* animator = m_CachedAnimator.Get())
-        animator->CrossFade("Ani_PeopleIdle1", 0.1f);
+        animator->CrossFade(ContentNames::kSurvivorIdle, 0.1f);
 }
 
 void NpcSurvivieComponent::OnTriggerEnter(engine::Collider& other) {
