@@ -841,6 +841,9 @@ int GlBackend::Draw(const FrameData& f) {
 
 void GlBackend::Present() {
     window_.MakeCurrent();
+    // An EGL pbuffer's swap (SDL's offscreen driver) flushes nothing: without this llvmpipe would
+    // queue frame after frame and its memory would grow; elsewhere the swap's own flush finds it done.
+    glFlush();
     window_.Swap();
     s_->backHoldsLast = false;
 }
