@@ -27,6 +27,10 @@ namespace {
 constexpr double kDefaultHeadlessSeconds = 60.0;
 constexpr double kBotSecondsPerLevel = 300.0;
 constexpr int kUnknownRefreshRate = 60;
+// A window shows its first picture once the start scene's home form is open, rather than the
+// loading frames before it; if it never opens, pictures show after this long anyway.
+constexpr const char* kFirstScreenForm = "HomeForm";
+constexpr double kFirstScreenWaitSeconds = 3.0;
 
 bool DisplayAvailable() {
     const char* x = std::getenv("DISPLAY");
@@ -123,8 +127,18 @@ int Run(Options& o, TraceTap* tap, LevelTally* tally) {
             engine::Log::Info("frames capped at {} a second ({})", pacer->fps(),
                               pacer->pacing() ? "paced by sleeping" : "by vsync");
     }
+    engine::RenderSystem* renderer = runtime.renderer();
+    bool holding = renderer && !runtime.headless();
+    if (holding)
+        renderer->HoldPresents(true);
     auto last = std::chrono::steady_clock::now();
     while (true) {
+        if (holding && (runtime.engine().world().Find(kFirstScreenForm) ||
+                        engine::Time::unscaledTime >= kFirstScreenWaitSeconds)) {
+            renderer->HoldPresents(false);
+            holding = false;
+            engine::Log::Debug("first picture shown after {} frames", engine::Time::frameCount);
+        }
         if (frames > 0 && engine::Time::frameCount >= frames)
             break;
         if (seconds > 0.0 && engine::Time::unscaledTime + 1e-9 >= seconds)

@@ -133,6 +133,7 @@ void FrameBuilder::Build(World& world, int width, int height, double now, FrameD
     if (camera) {
         FrameBuilder::Frustum frustum(frame.viewProjection);
         std::unordered_map<std::uint64_t, size_t> batchOf;
+        opaque_.clear();
         transparent_.clear();
         for (const MeshRenderer* r : MeshRenderer::Live()) {
             const std::shared_ptr<const Mesh>& mesh = r->mesh();
@@ -145,19 +146,30 @@ void FrameBuilder::Build(World& world, int width, int height, double now, FrameD
                 ++frame.culled;
                 continue;
             }
+            float distance = glm::length(centre - frame.cameraPosition);
             if (r->color.a < 1.0f) {
                 if (r->color.a > 0.0f)
-                    transparent_.push_back({glm::length(centre - frame.cameraPosition), r, model});
+                    transparent_.push_back({distance, r, model});
                 continue;
             }
-            auto [it, added] = batchOf.try_emplace(BatchKey(*mesh, r->texture().get()), frame.opaque.size());
+            opaque_.push_back({distance, r, model});
+        }
+        // Opaque meshes near to far: a software rasteriser tests depth before shading, so whatever
+        // lies behind something already drawn costs it almost nothing. Batches come in the order of
+        // their nearest instance.
+        std::stable_sort(opaque_.begin(), opaque_.end(),
+                         [](const Seen& a, const Seen& b) { return a.distance < b.distance; });
+        for (const Seen& o : opaque_) {
+            const MeshRenderer& r = *o.renderer;
+            auto [it, added] =
+                batchOf.try_emplace(BatchKey(*r.mesh(), r.texture().get()), frame.opaque.size());
             if (added)
-                frame.opaque.push_back(MeshBatch{mesh, r->texture(), {}, 0});
-            AppendInstance(frame.opaque[it->second], model, *r);
+                frame.opaque.push_back(MeshBatch{r.mesh(), r.texture(), {}, 0});
+            AppendInstance(frame.opaque[it->second], o.model, r);
         }
         std::stable_sort(transparent_.begin(), transparent_.end(),
-                         [](const Transparent& a, const Transparent& b) { return a.distance > b.distance; });
-        for (const Transparent& t : transparent_) {
+                         [](const Seen& a, const Seen& b) { return a.distance > b.distance; });
+        for (const Seen& t : transparent_) {
             const auto& mesh = t.renderer->mesh();
             const auto& texture = t.renderer->texture();
             if (frame.transparent.empty() || frame.transparent.back().mesh != mesh ||

@@ -26,7 +26,8 @@ public:
     struct Frustum;
 
 private:
-    struct Transparent {
+    /// A renderer seen this frame, with its distance from the camera for sorting.
+    struct Seen {
         float distance;
         const MeshRenderer* renderer;
         Mat4 model;
@@ -38,7 +39,8 @@ private:
     std::vector<UiElement> elements_;
     std::vector<std::pair<float, std::uint32_t>> depthOrder_;
     std::vector<QuadInstance> sorted_;
-    std::vector<Transparent> transparent_;
+    std::vector<Seen> opaque_;  // near to far, so the depth test spares hidden pixels their shading
+    std::vector<Seen> transparent_;
 };
 
 }  // namespace engine

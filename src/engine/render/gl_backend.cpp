@@ -377,9 +377,10 @@ struct GlBackend::State {
     };
     std::unordered_map<const Font*, FontTexture> fonts;
 
-    GLuint fbo = 0, color = 0, depth = 0;
     int width = 0, height = 0;
-    bool drawn = false;
+    // The frame last drawn, and whether the back buffer still holds it (until it is presented).
+    const FrameData* last = nullptr;
+    bool backHoldsLast = false;
     int frames = 0;
 
     ~State() {
@@ -398,32 +399,10 @@ struct GlBackend::State {
         GLuint arrays[] = {quadVao, trailVao, uiVao};
         glDeleteVertexArrays(3, arrays);
         glDeleteTextures(1, &white);
-        glDeleteTextures(1, &color);
-        glDeleteRenderbuffers(1, &depth);
-        glDeleteFramebuffers(1, &fbo);
         for (const MeshProgram& m : meshPrograms)
             glDeleteProgram(m.program);
         for (GLuint p : {quadProgram, trailProgram, uiProgram})
             glDeleteProgram(p);
-    }
-
-    void EnsureTarget(int w, int h) {
-        if (fbo && w == width && h == height)
-            return;
-        if (!fbo)
-            glGenFramebuffers(1, &fbo);
-        glDeleteTextures(1, &color);
-        glDeleteRenderbuffers(1, &depth);
-        color = MakeTexture(w, h, GL_RGBA8, GL_RGBA, nullptr);
-        glGenRenderbuffers(1, &depth);
-        glBindRenderbuffer(GL_RENDERBUFFER, depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-        width = w;
-        height = h;
-        drawn = false;
     }
 
     GpuMesh& MeshOf(const std::shared_ptr<const Mesh>& mesh) {
@@ -820,13 +799,6 @@ std::unique_ptr<GlBackend> GlBackend::Create(Window& window, std::string& error)
     const unsigned char white[4] = {255, 255, 255, 255};
     s.white = MakeTexture(1, 1, GL_RGBA8, GL_RGBA, white);
 
-    int w = 0, h = 0;
-    window.DrawableSize(w, h);
-    s.EnsureTarget(std::max(w, 1), std::max(h, 1));
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        error = "the offscreen framebuffer is incomplete";
-        return nullptr;
-    }
     if (GLenum e = glGetError(); e != GL_NO_ERROR) {
         error = "OpenGL error " + std::to_string(e) + " while starting";
         return nullptr;
@@ -845,8 +817,9 @@ void GlBackend::DrawableSize(int& width, int& height) const {
 int GlBackend::Draw(const FrameData& f) {
     State& s = *s_;
     window_.MakeCurrent();
-    s.EnsureTarget(std::max(f.width, 1), std::max(f.height, 1));
-    glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
+    s.width = std::max(f.width, 1);
+    s.height = std::max(f.height, 1);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, s.width, s.height);
     glDepthMask(GL_TRUE);
     glClearColor(f.clearColor.r, f.clearColor.g, f.clearColor.b, 1.0f);
@@ -854,7 +827,8 @@ int GlBackend::Draw(const FrameData& f) {
     int calls = f.hasCamera ? s.DrawScene(f) : 0;
     calls += s.DrawUi(f);
     glBindVertexArray(0);
-    s.drawn = true;
+    s.last = &f;
+    s.backHoldsLast = true;
     if (++s.frames % 600 == 0)
         s.Sweep();
     if (GLenum e = glGetError(); e != GL_NO_ERROR) {
@@ -866,33 +840,29 @@ int GlBackend::Draw(const FrameData& f) {
 }
 
 void GlBackend::Present() {
-    State& s = *s_;
     window_.MakeCurrent();
-    int w = 0, h = 0;
-    DrawableSize(w, h);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glViewport(0, 0, w, h);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glBlitFramebuffer(0, 0, s.width, s.height, 0, 0, std::min(w, s.width), std::min(h, s.height),
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // An EGL pbuffer's swap (SDL's offscreen driver) flushes nothing: without this llvmpipe would
+    // queue frame after frame and its memory would grow; elsewhere the swap's own flush finds it done.
+    glFlush();
     window_.Swap();
+    s_->backHoldsLast = false;
 }
 
 bool GlBackend::ReadPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) {
     State& s = *s_;
-    if (!s.drawn)
+    if (!s.last)
         return false;
     window_.MakeCurrent();
+    // Once presented, the back buffer's content is undefined: the same frame is drawn into it again
+    // (never presented), which costs one frame only when a screenshot is asked for.
+    if (!s.backHoldsLast)
+        Draw(*s.last);
     width = s.width;
     height = s.height;
     std::vector<std::uint8_t> raw(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.fbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     // GL's rows start at the bottom; pictures start at the top.
     rgba.resize(raw.size());
     size_t row = static_cast<size_t>(width) * 4;

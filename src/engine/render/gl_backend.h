@@ -1,6 +1,7 @@
 #pragma once
-// The OpenGL 3.3 core backend. It draws into an offscreen framebuffer (so a screenshot can be read
-// at any time after a frame) and copies that to the window when presenting. Meshes are drawn
+// The OpenGL 3.3 core backend. It draws straight into the window's back buffer (a copy through an
+// offscreen framebuffer costs a software rasteriser a full-screen pass a frame); a screenshot after
+// the frame was presented draws that frame again and reads it before it is shown. Meshes are drawn
 // instanced, one draw call per mesh and texture; shadows and particles one call per blend mode; the
 // UI in as few batches as its textures allow. It reads no files: pictures arrive decoded in the frame.
 

@@ -63,7 +63,8 @@ void RenderSystem::RenderFrame(World& world) {
     DrawFrame(world);
     if (Input::GetKeyDown(Key::F12))
         ScreenshotIntoFolder();
-    backend_->Present();
+    if (!holdPresents_)
+        backend_->Present();
 }
 
 void RenderSystem::DrawFrame(World& world) {

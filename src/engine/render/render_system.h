@@ -41,6 +41,10 @@ public:
     void DrawFrame(World& world);
     /// The second half: shows the drawn frame (waits for the GPU with a window).
     void Present() { backend_->Present(); }
+    /// While held, RenderFrame draws (so screenshots work) but shows nothing: the window keeps its
+    /// last picture, or none, until the screen worth showing is ready.
+    void HoldPresents(bool hold) { holdPresents_ = hold; }
+    bool presentsHeld() const { return holdPresents_; }
     /// A function for engine.AddHook(Stage::Render, ...) that renders `world` each frame.
     std::function<void()> Hook(World& world);
 
@@ -73,6 +77,7 @@ private:
     RenderStats stats_;
     std::optional<FrameOverlay> overlay_;
     std::string screenshotFolder_;
+    bool holdPresents_ = false;
 };
 
 }  // namespace engine

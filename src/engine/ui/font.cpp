@@ -1,12 +1,14 @@
 #include "engine/ui/font.h"
 
+#include <fcntl.h>
 #include <stb_truetype.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 
@@ -30,19 +32,37 @@ FontTable& Fonts() {
     return t;
 }
 
-bool ReadFile(const std::string& path, std::vector<std::uint8_t>& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !out.empty();
-}
-
 }  // namespace
 
+/// The font file, mapped rather than read: only the pages that glyph lookups touch take memory (the
+/// Chinese fallback is a 5 MB file of which a Latin screen reads a few tables).
 struct Font::Impl {
-    std::vector<std::uint8_t> data;
+    const std::uint8_t* data = nullptr;
+    size_t size = 0;
     stbtt_fontinfo info{};
+
+    Impl() = default;
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+    ~Impl() {
+        if (data)
+            munmap(const_cast<std::uint8_t*>(data), size);
+    }
+    bool Map(const std::string& path) {
+        int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        struct stat st {};
+        if (fstat(fd, &st) == 0 && st.st_size > 0) {
+            void* p = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (p != MAP_FAILED) {
+                data = static_cast<const std::uint8_t*>(p);
+                size = static_cast<size_t>(st.st_size);
+            }
+        }
+        close(fd);
+        return data != nullptr;
+    }
 };
 
 Font* Font::Get(std::string_view name) {
@@ -77,21 +97,19 @@ bool Font::Register(const std::string& name, const std::string& path) {
     FontTable& t = Fonts();
     if (t.fonts.count(name))
         return true;
-    std::vector<std::uint8_t> data;
-    if (!ReadFile(path, data))
+    auto impl = std::make_unique<Impl>();
+    if (!impl->Map(path))
         return false;
-    std::unique_ptr<Font> font(new Font(name, std::move(data)));
+    std::unique_ptr<Font> font(new Font(name, std::move(impl)));
     if (!font->impl_)
         return false;
     t.fonts.emplace(name, std::move(font));
     return true;
 }
 
-Font::Font(std::string name, std::vector<std::uint8_t> data) : name_(std::move(name)) {
-    auto impl = std::make_unique<Impl>();
-    impl->data = std::move(data);
-    int offset = stbtt_GetFontOffsetForIndex(impl->data.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&impl->info, impl->data.data(), offset))
+Font::Font(std::string name, std::unique_ptr<Impl> impl) : name_(std::move(name)) {
+    int offset = stbtt_GetFontOffsetForIndex(impl->data, 0);
+    if (offset < 0 || !stbtt_InitFont(&impl->info, impl->data, offset))
         return;
     impl_ = std::move(impl);
     scale_ = stbtt_ScaleForMappingEmToPixels(&impl_->info, kBaseSize);
@@ -100,7 +118,11 @@ Font::Font(std::string name, std::vector<std::uint8_t> data) : name_(std::move(n
     ascent_ = static_cast<float>(a) * scale_;
     descent_ = static_cast<float>(d) * scale_;
     lineGap_ = static_cast<float>(g) * scale_;
-    atlas_.assign(static_cast<size_t>(kAtlasWidth) * static_cast<size_t>(atlasHeight_), 0);
+}
+
+void Font::EnsureAtlas() const {
+    if (atlas_.empty())
+        atlas_.assign(static_cast<size_t>(kAtlasWidth) * static_cast<size_t>(atlasHeight_), 0);
 }
 
 Font::~Font() = default;
@@ -113,6 +135,7 @@ void Font::AddFallback(Font* fallback) {
 }
 
 bool Font::Pack(int w, int h, int& x, int& y) {
+    EnsureAtlas();
     if (w > kAtlasWidth)
         return false;
     if (cursorX_ + w > kAtlasWidth) {

@@ -66,7 +66,10 @@ public:
 
     int atlasWidth() const { return kAtlasWidth; }
     int atlasHeight() const { return atlasHeight_; }
-    const std::vector<std::uint8_t>& atlas() const { return atlas_; }
+    const std::vector<std::uint8_t>& atlas() const {
+        EnsureAtlas();
+        return atlas_;
+    }
     /// Goes up whenever the atlas pixels change.
     std::uint32_t revision() const { return revision_; }
     /// Goes up whenever glyphs move or go (cleared, atlas grown): laid-out text must be redone.
@@ -79,7 +82,9 @@ public:
 
 private:
     struct Impl;
-    Font(std::string name, std::vector<std::uint8_t> data);
+    Font(std::string name, std::unique_ptr<Impl> impl);
+    /// The atlas's pixels are allocated when first needed: a fallback font draws into its main font's.
+    void EnsureAtlas() const;
     bool Pack(int w, int h, int& x, int& y);
     void ClearOwnGlyphs();
 
@@ -89,7 +94,7 @@ private:
     float scale_ = 1.0f;
     float ascent_ = 0.0f, descent_ = 0.0f, lineGap_ = 0.0f;
     std::unordered_map<char32_t, Glyph> glyphs_;
-    std::vector<std::uint8_t> atlas_;
+    mutable std::vector<std::uint8_t> atlas_;
     int atlasHeight_ = kAtlasWidth;
     int cursorX_ = 0, cursorY_ = 0, shelfHeight_ = 0;
     std::uint32_t revision_ = 1;

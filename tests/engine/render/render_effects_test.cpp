@@ -185,9 +185,13 @@ TEST_F(Effects, TexturedAndPlainMeshesBatchApartAndHeadlessDecodesNoSprites) {
     engine.Frame(1.0f / 60.0f);
     const FrameData& f = render->lastFrame();
     ASSERT_EQ(f.opaque.size(), 2u);
-    EXPECT_EQ(f.opaque[0].texture, nullptr);
-    EXPECT_EQ(f.opaque[1].texture, texture);
-    EXPECT_EQ(f.opaque[1].count, 2);
+    // Batches come nearest first; these three cubes are about equally far.
+    const MeshBatch& plain = f.opaque[0].texture ? f.opaque[1] : f.opaque[0];
+    const MeshBatch& textured = f.opaque[0].texture ? f.opaque[0] : f.opaque[1];
+    EXPECT_EQ(plain.texture, nullptr);
+    EXPECT_EQ(plain.count, 1);
+    EXPECT_EQ(textured.texture, texture);
+    EXPECT_EQ(textured.count, 2);
     EXPECT_TRUE(f.sprites.empty());
 }
 
