@@ -26,6 +26,9 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point from, Clock::time_point to);
 
+/// CPU seconds this process has used so far (user and system).
+double CpuSeconds();
+
 /// Peak resident memory of this process so far (VmHWM), in MB; 0 when it cannot be read.
 double PeakResidentMb();
 
