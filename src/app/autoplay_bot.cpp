@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <nlohmann/json.hpp>
+#include <string_view>
 #include <vector>
 
 #include "app/monster_spotter.h"
 #include "engine/core/game_object.h"
+#include "engine/core/scene.h"
 #include "engine/core/trace.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
@@ -43,6 +46,33 @@ BotSettings Clamped(BotSettings s) {
 
 std::optional<engine::Vec2> Visible(engine::World& world, const char* node) {
     return engine::UiTree::FindNodeScreenPoint(world, node);
+}
+
+// The test FindNodeScreenPoint makes (an active node of that name under a canvas, active ancestors
+// only), for several names in one walk of the world: most frames show none of the buttons.
+bool AnyNamedNode(const engine::Transform& t, std::initializer_list<std::string_view> names) {
+    if (!t.gameObject().activeSelf())
+        return false;
+    if (std::find(names.begin(), names.end(), t.gameObject().name()) != names.end()) {
+        engine::UiPlacement p;
+        if (engine::UiTree::Place(t, p))
+            return true;
+    }
+    for (const engine::Transform* c : t.children()) {
+        if (AnyNamedNode(*c, names))
+            return true;
+    }
+    return false;
+}
+
+bool AnyVisible(engine::World& world, std::initializer_list<std::string_view> names) {
+    for (const auto& scene : world.scenes()) {
+        for (const engine::Transform* root : scene->RootTransforms()) {
+            if (AnyNamedNode(*root, names))
+                return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -97,7 +127,9 @@ bool AutoplayBot::HandleButtons(double now) {
     Button b = Button::None;
     const char* name = nullptr;
     std::optional<engine::Vec2> at;
-    if ((at = Visible(world_, kSuccessButton))) {
+    if (!AnyVisible(world_, {kSuccessButton, kFailButton, kStartButton})) {
+        b = Button::None;
+    } else if ((at = Visible(world_, kSuccessButton))) {
         b = Button::Success;
         name = kSuccessButton;
     } else if ((at = Visible(world_, kFailButton))) {

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
@@ -21,20 +23,34 @@ constexpr std::array<std::string_view, 6> kHeartParts = {"Monster_5",  "Monster_
                                                          "Monster_17", "Monster_18_1", "Monster_19"};
 constexpr std::array<std::string_view, 4> kLooseParts = {"Monster_2", "Monster_3", "Monster_4", "Monster_11"};
 
-const engine::GameObject* MonsterOf(const engine::GameObject& part) {
+// The nearest object from `part` up with an enabled Animator. The parts of one monster share their
+// ancestors, so the answer for each ancestor is kept for the rest of one look (`known`).
+const engine::GameObject* MonsterOf(
+    const engine::GameObject& part,
+    std::unordered_map<const engine::Transform*, const engine::GameObject*>& known) {
+    std::vector<const engine::Transform*> path;
+    const engine::GameObject* found = nullptr;
     for (const engine::Transform* t = &part.transform(); t; t = t->parent()) {
+        if (auto it = known.find(t); it != known.end()) {
+            found = it->second;
+            break;
+        }
+        path.push_back(t);
         if (engine::Animator* animator = t->gameObject().GetComponent<engine::Animator>();
-            animator && animator->enabled())
-            return &t->gameObject();
+            animator && animator->enabled()) {
+            found = &t->gameObject();
+            break;
+        }
     }
-    return nullptr;
+    for (const engine::Transform* t : path)
+        known.emplace(t, found);
+    return found;
 }
 
 bool HasLiveCollider(const engine::GameObject& go) {
-    std::vector<engine::Collider*> colliders;
-    go.GetComponents(colliders);
-    for (const engine::Collider* c : colliders) {
-        if (c->enabled() && !c->isTrigger())
+    for (const auto& component : go.components()) {
+        const auto* c = dynamic_cast<const engine::Collider*>(component.get());
+        if (c && c->enabled() && !c->isTrigger())
             return true;
     }
     return false;
@@ -62,16 +78,18 @@ std::vector<SeenPart> MonsterSpotter::See(const engine::World& world, const engi
     const engine::Vec3 eye = camera.transform().position();
     const float width = static_cast<float>(engine::Screen::width());
     const float height = static_cast<float>(engine::Screen::height());
+    std::unordered_map<const engine::Transform*, const engine::GameObject*> monsters;
+    // The cheap tests first: most renderers are not on the monster layer.
     for (const engine::MeshRenderer* renderer : engine::MeshRenderer::Live()) {
         if (!renderer || !renderer->isActiveAndEnabled())
             continue;
         const engine::GameObject& go = *renderer->gameObject();
-        if (&go.world() != &world || go.layer() != monsterLayer || go.IsDestroying() || !HasLiveCollider(go))
+        if (go.layer() != monsterLayer || &go.world() != &world || go.IsDestroying() || !HasLiveCollider(go))
             continue;
         const engine::Rigidbody* body = go.GetComponent<engine::Rigidbody>();
         if (body && !body->isKinematic())
             continue;
-        const engine::GameObject* monster = MonsterOf(go);
+        const engine::GameObject* monster = MonsterOf(go, monsters);
         std::shared_ptr<const engine::Mesh> mesh = engine::ObjectMesh(go);
         if (!monster || !mesh)
             continue;

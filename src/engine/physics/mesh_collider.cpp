@@ -3,6 +3,10 @@
 #include <LinearMath/btConvexHullComputer.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/game_object.h"
 #include "engine/physics/bullet_shape.h"
@@ -19,7 +23,72 @@ MeshCollider::MeshSource& Source() {
 // mesh's size while the contact code gets the margin it is most robust with.
 constexpr btScalar kHullMargin = 0.04f;
 
-bool BuildHull(detail::BulletShape& out, const std::vector<btScalar>& coords) {
+// Hulls already computed, by the exact points they came from. A monster shown again from the pool,
+// or a copy of one of its parts, gives the same points at the same scale, and computing the hull
+// (with its shrink) is the dearest part of adding a collider. A hull is kept the second time its
+// points are seen, so points seen once (a piece scaled anew every frame as it fades) do not push the
+// others out.
+class HullCache {
+public:
+    struct Hull {
+        std::vector<btScalar> coords;
+        std::vector<btVector3> vertices;
+        btScalar margin = 0.0f;
+    };
+
+    const Hull* Find(std::uint64_t key, const std::vector<btScalar>& coords) const {
+        auto it = hulls_.find(key);
+        if (it == hulls_.end())
+            return nullptr;
+        for (const Hull& h : it->second) {
+            // Bit for bit, so that -0 and 0 (or NaNs) count as different points, as they may to the hull.
+            if (h.coords.size() == coords.size() &&
+                std::memcmp(h.coords.data(), coords.data(), coords.size() * sizeof(btScalar)) == 0)
+                return &h;
+        }
+        return nullptr;
+    }
+
+    /// True when points with this key were seen before (and the hull is worth keeping).
+    bool SeenBefore(std::uint64_t key) {
+        if (seen_.size() >= kMaxSeen)
+            seen_.clear();
+        return !seen_.insert(key).second;
+    }
+
+    void Add(std::uint64_t key, Hull hull) {
+        if (count_ >= kMaxHulls) {
+            hulls_.clear();
+            count_ = 0;
+        }
+        hulls_[key].push_back(std::move(hull));
+        ++count_;
+    }
+
+private:
+    static constexpr std::size_t kMaxHulls = 512;
+    static constexpr std::size_t kMaxSeen = 8192;
+    std::unordered_map<std::uint64_t, std::vector<Hull>> hulls_;
+    std::unordered_set<std::uint64_t> seen_;
+    std::size_t count_ = 0;
+};
+
+HullCache& Hulls() {
+    static HullCache cache;
+    return cache;
+}
+
+std::uint64_t KeyOf(const std::vector<btScalar>& coords) {
+    std::uint64_t h = 1469598103934665603ull;  // FNV-1a over the bits of the points
+    for (btScalar c : coords) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &c, sizeof(bits));
+        h = (h ^ bits) * 1099511628211ull;
+    }
+    return h;
+}
+
+bool ComputeHull(const std::vector<btScalar>& coords, std::vector<btVector3>& vertices, btScalar& margin) {
     btConvexHullComputer hull;
     const int count = static_cast<int>(coords.size() / 3);
     btScalar shrink = hull.compute(coords.data(), 3 * sizeof(btScalar), count, kHullMargin, 0.25f);
@@ -30,11 +99,30 @@ bool BuildHull(detail::BulletShape& out, const std::vector<btScalar>& coords) {
     }
     if (hull.vertices.size() == 0)
         return false;
-    auto shape = std::make_unique<btConvexHullShape>(&hull.vertices[0].getX(), hull.vertices.size(),
-                                                     static_cast<int>(sizeof(btVector3)));
-    shape->setMargin(std::max(shrink, detail::kMinExtent));
+    vertices.assign(&hull.vertices[0], &hull.vertices[0] + hull.vertices.size());
+    margin = std::max(shrink, detail::kMinExtent);
+    return true;
+}
 
+bool BuildHull(detail::BulletShape& out, const std::vector<btScalar>& coords) {
+    HullCache& cache = Hulls();
+    const std::uint64_t key = KeyOf(coords);
+    const HullCache::Hull* found = cache.Find(key, coords);
+    HullCache::Hull made;
+    if (!found) {
+        if (!ComputeHull(coords, made.vertices, made.margin))
+            return false;
+        found = &made;
+    }
+    auto shape = std::make_unique<btConvexHullShape>(&found->vertices[0].getX(),
+                                                     static_cast<int>(found->vertices.size()),
+                                                     static_cast<int>(sizeof(btVector3)));
+    shape->setMargin(found->margin);
     out.shape = std::move(shape);
+    if (found == &made && cache.SeenBefore(key)) {
+        made.coords = coords;
+        cache.Add(key, std::move(made));
+    }
     return true;
 }
 

@@ -221,6 +221,30 @@ TEST_F(Raycast, MeshCollidersTakeTheObjectsMeshFromTheSource) {
     MeshCollider::SetMeshSource({});
 }
 
+TEST_F(Raycast, ConvexMeshesBuiltAgainKeepTheSizeOfTheirPointsAndScale) {
+    // Hulls are kept by their points and reused: the same points give the same hull, and a new scale
+    // (new points) a new one, whatever was built before.
+    GameObject* cube = Object("Cube", {0, 0, 5});
+    auto* mesh = cube->AddComponent<MeshCollider>();
+    mesh->SetConvex(true);
+    mesh->SetMesh(Cube(1.0f));
+    const struct {
+        float scale;
+        float surface;
+    } steps[] = {{1.0f, 4.0f}, {1.0f, 4.0f}, {2.0f, 3.0f}, {1.0f, 4.0f},
+                 {2.0f, 3.0f}, {0.5f, 4.5f}, {1.0f, 4.0f}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.scale);
+        cube->transform().SetLocalScale(Vec3(step.scale));
+        mesh->SetEnabled(false);  // out of the world and back: built anew
+        mesh->SetEnabled(true);
+        Step();
+        RaycastHit hit;
+        ASSERT_TRUE(Cast({0, 0, 0}, {0, 0, 1}, hit));
+        EXPECT_NEAR(hit.distance, step.surface, 1e-2f);  // the hull is rounded by its margin
+    }
+}
+
 TEST_F(Raycast, NonConvexMeshesUseTheirTriangles) {
     // An L of two quads seen edge-on from below: the hull would fill the corner, the triangles do not.
     MeshData l;
