@@ -11,6 +11,7 @@
 #include "framework/event_pool.h"
 #include "framework/log.h"
 #include "game/camera/camerafollow.h"
+#include "game/data/config_value.h"
 #include "game/data/level_scene_reader.h"
 #include "game/entity/entity_extension.h"
 #include "game/entity/npc_entity_data.h"
@@ -78,11 +79,16 @@ void NpcRootEntity::SetUpFollower() {
 
 void NpcRootEntity::ShowStartNpcs() {
     m_Npcs.clear();
-    const int count = GameEntry::Config ? GameEntry::Config->GetInt("Game.NPCStart", 0) : 0;
+    const int count = ConfigValue::Int("Game.NPCStart", 0);
     if (count <= 0)
         return;
     engine::Transform& self = transform();
-    if (count > self.childCount()) {
+    if (self.childCount() == 0) {
+        framework::Log::Warning(
+            "The survivor group has no markers for {} starting survivors: they all stand at the group's own "
+            "place.",
+            count);
+    } else if (count > self.childCount()) {
         framework::Log::Warning(
             "The survivor group has {} markers for {} starting survivors: the rest stand "
             "at its last marker.",
