@@ -53,6 +53,15 @@ def edit_json(change):
 
 if kind == "node":
     edit_json(lambda doc: (lambda p, n: p.remove(n))(*find(doc, target)))
+elif kind == "children":
+
+    def change(doc):
+        _, node = find(doc, target)
+        if not node.get("children"):
+            fail(f"'{target}' has no children")
+        node["children"] = []
+
+    edit_json(change)
 elif kind in ("component", "clip", "tag"):
     node_path, _, what = target.partition(":")
 
@@ -97,9 +106,11 @@ else:
     fail(f"unknown kind {kind}")
 PY
 
+printf '[{"t": 1.0, "tap": "StartButton"}]\n' >"$work/idle.json"
+
 # One case: prints "ok NAME" or "FAIL NAME: why" (with the end of its log).
 run_case() {
-  local name="$1" kind="$2" file="$3" target="$4" message="$5" outcome="$6"
+  local name="$1" kind="$2" file="$3" target="$4" message="$5" outcome="$6" driver="$8"
   local dir="$work/cases/$name"
   mkdir -p "$dir"
   cp -r "$src/content" "$dir/content"
@@ -108,7 +119,15 @@ run_case() {
     return
   fi
   local t="$dir/trace.jsonl"
-  timeout -k 10 240 "$bin" --headless --autoplay --levels 1 --bot-skill 1 --seconds "$seconds" \
+  # bot: the autoplay bot plays the level through; idle: the start button is pressed and nobody shoots,
+  # so the horde kills the crowd and the level is lost.
+  local play
+  case "$driver" in
+    bot) play=(--autoplay --levels 1 --bot-skill 1) ;;
+    idle) play=(--script "$work/idle.json") ;;
+    *) echo "FAIL $name: unknown driver '$driver'"; return ;;
+  esac
+  timeout -k 10 240 "$bin" --headless "${play[@]}" --seconds "$seconds" \
     --content "$dir/content" --save-dir "$dir/save" --trace "$t" >"$dir/out.txt" 2>"$dir/err.txt"
   local rc=$?
   local why=""
@@ -149,13 +168,13 @@ if [ $# -gt 0 ]; then
   mv "$work/picked.tsv" "$work/cases.tsv"
 fi
 [ -s "$work/cases.tsv" ] || { echo "FAIL: no cases"; exit 1; }
-awk -F'\t' 'NF != 7 { print "FAIL: line with " NF " fields, not 7: " $0; bad = 1 } END { exit bad }' \
+awk -F'\t' 'NF != 8 { print "FAIL: line with " NF " fields, not 8: " $0; bad = 1 } END { exit bad }' \
   "$work/cases.tsv" || exit 1
 dups=$(cut -f1 "$work/cases.tsv" | sort | uniq -d)
 [ -z "$dups" ] || { echo "FAIL: case names used twice: $dups"; exit 1; }
 
 tr '\t' '\0' <"$work/cases.tsv" | tr '\n' '\0' |
-  xargs -0 -n 7 -P "$jobs" bash -c 'run_case "$1" "$2" "$3" "$4" "$5" "$6"' _ >"$work/results.txt"
+  xargs -0 -n 8 -P "$jobs" bash -c 'run_case "$@"' _ >"$work/results.txt"
 sort "$work/results.txt"
 total=$(wc -l <"$work/cases.tsv")
 passed=$(grep -c '^ok ' "$work/results.txt")
