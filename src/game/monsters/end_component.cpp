@@ -9,6 +9,7 @@
 #include "game/game_entry.h"
 #include "game/survivors/npc_root_entity.h"
 #include "game/weapons/gun_entity.h"
+#include "game/weapons/plane_entity.h"
 
 namespace ZorSpace {
 
@@ -37,6 +38,8 @@ void EndComponent::OnTriggerEnter(engine::Collider& other) {
     npcs->NpcLive(0.5f);
     if (GunEntity* gun = game->GunEntity.Get())
         gun->HideSelf();
+    if (PlaneEntity* plane = game->PlaneEntity.Get())
+        plane->QuitFlying(&transform());
     if (Camerafollow* camera = game->Camerafollow.Get()) {
         camera->Target = TransformRef(&transform());
         camera->SetViewPort(ViewPort::EndView);
