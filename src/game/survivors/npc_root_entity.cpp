@@ -1,6 +1,7 @@
 #include "game/survivors/npc_root_entity.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <nlohmann/json.hpp>
 
@@ -39,6 +40,7 @@ void NpcRootEntity::OnShow(const framework::UserDataPtr& userData) {
     SetUpFollower();
     m_Survival = false;
     m_Cheered = false;
+    m_WarnedRoadEnd = false;
     Game* game = Game::Instance();
     if (game)
         game->NpcRoot = engine::Ref<NpcRootEntity>(this);
@@ -115,6 +117,19 @@ void NpcRootEntity::OnUpdate(float elapseSeconds, float realElapseSeconds) {
     MonsterRootEntity* monsters = game ? game->MonsterRoot.Get() : nullptr;
     if (monsters && m_SplineFollower)
         m_SplineFollower.Get()->SetSpeed(monsters->MoveSpeed);  // the horde sets the pace
+    WarnAtRoadEndWithoutTrigger();
+}
+
+void NpcRootEntity::WarnAtRoadEndWithoutTrigger() {
+    const spline::SplineFollower* follower = m_SplineFollower.Get();
+    if (m_WarnedRoadEnd || m_Survival || !follower || !follower->spline())
+        return;
+    if (follower->spline()->Length() - std::abs(follower->position()) > 0.01f)
+        return;
+    m_WarnedRoadEnd = true;
+    framework::Log::Warning(
+        "The survivor group reached the end of the road without meeting an end trigger (EndComponent): the "
+        "level goes on until the horde or the crowd is gone.");
 }
 
 void NpcRootEntity::AddNpc(NpcEntity* npc) {
