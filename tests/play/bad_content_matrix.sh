@@ -120,11 +120,23 @@ run_case() {
   fi
   local t="$dir/trace.jsonl"
   # bot: the autoplay bot plays the level through; idle: the start button is pressed and nobody shoots,
-  # so the horde kills the crowd and the level is lost.
+  # so the horde kills the crowd and the level is lost; safe: idle with the horde kept off the crowd
+  # (layer Npc ignores layer Monster), so the crowd rides to the end and boards the helicopter.
   local play
   case "$driver" in
     bot) play=(--autoplay --levels 1 --bot-skill 1) ;;
     idle) play=(--script "$work/idle.json") ;;
+    safe)
+      play=(--script "$work/idle.json")
+      python3 - "$dir/content/Assets/GameMain/Configs/Layers.json" <<'SAFE'
+import json, sys
+d = json.load(open(sys.argv[1]))
+for layer in d["layers"]:
+    if layer["name"] == "Npc":
+        layer["ignore"].append("Monster")
+json.dump(d, open(sys.argv[1], "w"))
+SAFE
+      ;;
     *) echo "FAIL $name: unknown driver '$driver'"; return ;;
   esac
   timeout -k 10 240 "$bin" --headless "${play[@]}" --seconds "$seconds" \
