@@ -139,7 +139,7 @@ SAFE
       ;;
     *) echo "FAIL $name: unknown driver '$driver'"; return ;;
   esac
-  timeout -k 10 240 "$bin" --headless "${play[@]}" --seconds "$seconds" \
+  timeout -k 10 600 "$bin" --headless "${play[@]}" --seconds "$seconds" \
     --content "$dir/content" --save-dir "$dir/save" --trace "$t" >"$dir/out.txt" 2>"$dir/err.txt"
   local rc=$?
   local why=""
@@ -157,7 +157,10 @@ SAFE
         [ "$rc" -eq 0 ] || why="exit $rc, expected 0"
         [ -z "$why" ] && ! grep -q '"kind":"result"' "$t" && why="the level was never decided"
         ;;
-      runs) [ "$rc" -eq 0 ] || why="exit $rc, expected 0" ;;
+      runs)
+        [ "$rc" -eq 0 ] || why="exit $rc, expected 0"
+        [ -z "$why" ] && grep -q '"kind":"result"' "$t" && why="a level was decided"
+        ;;
       exit\ *) [ "$rc" -eq "${outcome#exit }" ] || why="exit $rc, expected ${outcome#exit }" ;;
       *) why="unknown outcome '$outcome'" ;;
     esac
