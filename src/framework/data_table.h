@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "framework/data_row.h"
@@ -19,9 +20,13 @@ public:
     const std::string& Name() const { return name_; }
     virtual int Count() const = 0;
     virtual bool HasDataRow(int id) const = 0;
+    /// True only the first time a missing row id is reported here: its reader warns once, not on
+    /// every shot or sound that asks for the row again.
+    bool FirstMiss(int id) const { return missed_.insert(id).second; }
 
 private:
     std::string name_;
+    mutable std::unordered_set<int> missed_;
 };
 
 template <typename T>

@@ -53,7 +53,8 @@ void EntityExtension::ShowEntity(framework::EntityManager* entityComponent, std:
     const auto* table = GameEntry::DataTable ? GameEntry::DataTable->GetDataTable<DREntity>() : nullptr;
     const DREntity* row = table ? table->GetDataRow(data->TypeId()) : nullptr;
     if (!row) {
-        framework::Log::Warning("Can not load entity id '{}' from data table.", data->TypeId());
+        if (!table || table->FirstMiss(data->TypeId()))
+            framework::Log::Warning("Can not load entity id '{}' from data table.", data->TypeId());
         return;
     }
     if (!entityComponent)

@@ -18,13 +18,21 @@ const Row* FindRow(int id) {
     return table ? table->GetDataRow(id) : nullptr;
 }
 
+/// A missing row is reported once: the gun asks for its sound twice a second.
+template <typename Row>
+bool FirstMiss(int id) {
+    const auto* table = GameEntry::DataTable ? GameEntry::DataTable->GetDataTable<Row>() : nullptr;
+    return !table || table->FirstMiss(id);
+}
+
 }  // namespace
 
 int SoundExtension::PlaySound(int soundId, std::optional<engine::Vec3> worldPosition,
                               framework::UserDataPtr userData) {
     const DRSound* row = FindRow<DRSound>(soundId);
     if (!row) {
-        framework::Log::Warning("Can not load sound '{}' from data table.", soundId);
+        if (FirstMiss<DRSound>(soundId))
+            framework::Log::Warning("Can not load sound '{}' from data table.", soundId);
         return 0;
     }
     if (!GameEntry::Sound)
@@ -42,7 +50,8 @@ int SoundExtension::PlaySound(int soundId, std::optional<engine::Vec3> worldPosi
 int SoundExtension::PlayUISound(int uiSoundId, framework::UserDataPtr userData) {
     const DRUISound* row = FindRow<DRUISound>(uiSoundId);
     if (!row) {
-        framework::Log::Warning("Can not load UI sound '{}' from data table.", uiSoundId);
+        if (FirstMiss<DRUISound>(uiSoundId))
+            framework::Log::Warning("Can not load UI sound '{}' from data table.", uiSoundId);
         return 0;
     }
     if (!GameEntry::Sound)
@@ -56,7 +65,8 @@ int SoundExtension::PlayUISound(int uiSoundId, framework::UserDataPtr userData) 
 int SoundExtension::PlayMusic(int musicId) {
     const DRMusic* row = FindRow<DRMusic>(musicId);
     if (!row) {
-        framework::Log::Warning("Can not load music '{}' from data table.", musicId);
+        if (FirstMiss<DRMusic>(musicId))
+            framework::Log::Warning("Can not load music '{}' from data table.", musicId);
         return 0;
     }
     if (!GameEntry::Sound)

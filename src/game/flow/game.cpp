@@ -42,6 +42,8 @@ Game* Game::Instance() {
     engine::World* world = engine::World::Current();
     if (!world)
         return nullptr;
+    // The start scene carries the driver; one made here has not read that scene's camera and fade.
+    framework::Log::Warning("No \"Game\" object with the game driver: one is made on demand.");
     engine::GameObject* go = world->CreateObject("Game");
     return go->AddComponent<Game>();
 }
@@ -50,6 +52,9 @@ void Game::Awake() {
     instance = engine::Ref<Game>(this);
     if (engine::GameObject* render = world().Find(ContentNames::kCameraRender))
         m_RenderComponent = TransformRef(&render->transform());
+    else
+        framework::Log::Warning(
+            "No \"CameraRender\" object: during play the camera keeps its opening target.");
 }
 
 void Game::OnDestroy() {
@@ -66,6 +71,11 @@ void Game::InitGameComponet() {
     if (engine::GameObject* cam = world().FindWithTag(ContentNames::kMainCameraTag)) {
         Camerafollow =
             engine::Ref<ZorSpace::Camerafollow>(cam->GetComponentInParent<ZorSpace::Camerafollow>());
+    }
+    if (!Camerafollow) {
+        framework::Log::Warning(
+            "No camera rig (a Camerafollow on the object tagged \"MainCamera\" or above it): the camera does "
+            "not move.");
     }
     LevelSceneReader = std::make_unique<ZorSpace::LevelSceneReader>();
 }

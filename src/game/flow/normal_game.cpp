@@ -73,6 +73,10 @@ void NormalGame::ShowPlane() {
 void NormalGame::ShowPlayerGun() {
     if (!GameEntry::Config)
         return;
+    if (!GameEntry::Config->HasConfig("Game.GunnerID")) {
+        Log::Error("The configuration has no 'Game.GunnerID': the level is played without a gun.");
+        return;
+    }
     Game* game = Game::Instance();
     auto data = EntityDataFactory::GunEntityData(GameEntry::Config->GetInt(ContentNames::kGunnerId),
                                                  game->GunAddFireCount, game->RadeArr, engine::Vec3(0.0f));

@@ -19,7 +19,15 @@ namespace ZorSpace {
 void ProcedureMain::OnEnter(framework::ProcedureManager& owner) {
     ProcedureBase::OnEnter(owner);
     engine::World* world = engine::World::Current();
-    if (engine::GameObject* overlay = world ? world->FindWithTag("Splash") : nullptr) {
+    engine::GameObject* overlay = world ? world->FindWithTag("Splash") : nullptr;
+    if (!overlay && world) {
+        // An overlay that lost its tag would stay up over the home form, taking every tap.
+        overlay = world->Find("Splash");
+        if (overlay)
+            framework::Log::Warning(
+                "The start scene's \"Splash\" is not tagged \"Splash\": it is used all the same.");
+    }
+    if (overlay) {
         auto* group = overlay->GetComponent<engine::CanvasGroup>();
         if (!group)
             group = overlay->AddComponent<engine::CanvasGroup>();
@@ -28,6 +36,9 @@ void ProcedureMain::OnEnter(framework::ProcedureManager& owner) {
         if (engine::Transform* label = overlay->transform().FindDeep("LoadingText")) {
             LoadingText = engine::Ref<engine::Text>(label->gameObject().GetComponent<engine::Text>());
         }
+        if (!LoadingText)
+            framework::Log::Warning(
+                "The loading overlay has no \"LoadingText\" text: no load progress is shown.");
     } else {
         framework::Log::Error("The start scene has no object tagged \"Splash\": no loading overlay.");
     }

@@ -15,6 +15,13 @@ namespace ZorSpace {
 
 void EndComponent::Start() {
     engine::Transform& t = transform();
+    // Child 0 is the landing place; a missing one would shift the smokes onto the wrong children.
+    if (t.childCount() < 3) {
+        framework::Log::Warning(
+            "The end trigger '{}' has {} children, not 3 (the landing place, then the two smokes): only "
+            "children 1 and 2 are put out as smokes.",
+            gameObject()->name(), t.childCount());
+    }
     m_LeftEndSmoke = TransformRef(t.childCount() > 1 ? t.GetChild(1) : nullptr);
     m_RigghtEndSmoke = TransformRef(t.childCount() > 2 ? t.GetChild(2) : nullptr);
 }

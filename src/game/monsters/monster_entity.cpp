@@ -10,6 +10,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "framework/event_pool.h"
 #include "framework/log.h"
+#include "game/data/model_node.h"
 #include "game/entity/effect_data.h"
 #include "game/entity/entity_extension.h"
 #include "game/entity/monster_entity_data.h"
@@ -89,11 +90,21 @@ void MonsterEntity::InitMonster() {
     Death = false;
     m_PlugDeath = false;
     _FirstSharke = true;
-    m_AttrackTransform = TransformRef(transform().FindDeep("AttrackPos"));
+    m_AttrackTransform = TransformRef(ModelNode::Find(transform(), EntityAssetName(), "AttrackPos",
+                                                      "its attack effect is shown at its feet"));
+    if (!CachedAnimator())
+        framework::Log::Warning("{} has no Animator: the monster moves without animation.",
+                                EntityAssetName());
     if (MonsterRootEntity* root = Root())
         root->AddMonster(this);
     Hp = m_Data->Hp;
-    if (engine::Transform* birth = m_Data->LifeTarget.Get()) {
+    // Without a birth point the monster is born at its group's anchor, not wherever its pooled object
+    // last stood.
+    engine::Transform* birth = m_Data->LifeTarget.Get();
+    MonsterRootEntity* root = Root();
+    if (!birth && root)
+        birth = &root->transform();
+    if (birth) {
         engine::Vec3 p = birth->position();
         transform().SetPositionAndRotation({p.x, 0.0f, p.z}, birth->rotation());
     }

@@ -11,6 +11,7 @@
 #include "game/camera/camerafollow.h"
 #include "game/data/dr_level_config.h"
 #include "game/data/level_scene_reader.h"
+#include "game/data/model_node.h"
 #include "game/entity/entity_data_factory.h"
 #include "game/entity/entity_extension.h"
 #include "game/entity/monster_entity_data.h"
@@ -29,7 +30,8 @@ namespace ZorSpace {
 void MonsterRootEntity::OnShow(const framework::UserDataPtr& userData) {
     Entity::OnShow(userData);
     MoveSpeed = 0.0f;
-    m_PointRoot = TransformRef(transform().FindDeep("PointRoot"));
+    m_PointRoot = TransformRef(ModelNode::Find(transform(), EntityAssetName(), "PointRoot",
+                                               "every monster hunts the group's anchor itself"));
     m_CachedMonster.clear();
     m_WarnedFewPlaces = false;
     m_Data = std::dynamic_pointer_cast<MonsterRootEntityData>(m_EntityData);
@@ -140,6 +142,12 @@ void MonsterRootEntity::ShowMonsterAt(int n, bool first) {
     }
     engine::Transform* birth =
         game->LevelSceneReader ? game->LevelSceneReader->GetBossProduceAtIndex(n) : nullptr;
+    if (!birth) {
+        framework::Log::Warning(
+            "The level has no birth point (\"Boss_birthplace\" with a child): monster {} "
+            "is born at the monster group's place.",
+            n);
+    }
     const int monsterId = game->m_dRLevelConfig->GetMonsterIDAt(n);
     auto data = EntityDataFactory::MonsterEntityData(monsterId, this, birth, first);
     if (!data)
@@ -189,12 +197,18 @@ void MonsterRootEntity::MinMonster(MonsterEntity* monster) {
 void MonsterRootEntity::Renumber() {
     engine::Transform* points = m_PointRoot.Get();
     const int places = points ? points->childCount() : 0;
+    if (points && places == 0 && !m_WarnedFewPlaces && !m_CachedMonster.empty()) {
+        m_WarnedFewPlaces = true;
+        framework::Log::Warning(
+            "\"PointRoot\" has no places: every monster hunts the group's anchor itself.");
+    }
     int index = 0;
     for (const auto& ref : m_CachedMonster) {
         MonsterEntity* m = ref.Get();
         if (!m)
             continue;
-        engine::Transform* place = nullptr;
+        // Without places the anchor is the target, so the horde still follows the road.
+        engine::Transform* place = &transform();
         if (places > 0) {
             if (index >= places && !m_WarnedFewPlaces) {
                 m_WarnedFewPlaces = true;

@@ -1,6 +1,7 @@
 #include "game/survivors/npc_root_entity.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <nlohmann/json.hpp>
 
@@ -11,6 +12,7 @@
 #include "framework/event_pool.h"
 #include "framework/log.h"
 #include "game/camera/camerafollow.h"
+#include "game/data/config_value.h"
 #include "game/data/level_scene_reader.h"
 #include "game/entity/entity_extension.h"
 #include "game/entity/npc_entity_data.h"
@@ -38,6 +40,7 @@ void NpcRootEntity::OnShow(const framework::UserDataPtr& userData) {
     SetUpFollower();
     m_Survival = false;
     m_Cheered = false;
+    m_WarnedRoadEnd = false;
     Game* game = Game::Instance();
     if (game)
         game->NpcRoot = engine::Ref<NpcRootEntity>(this);
@@ -78,11 +81,16 @@ void NpcRootEntity::SetUpFollower() {
 
 void NpcRootEntity::ShowStartNpcs() {
     m_Npcs.clear();
-    const int count = GameEntry::Config ? GameEntry::Config->GetInt("Game.NPCStart", 0) : 0;
+    const int count = ConfigValue::Int("Game.NPCStart", 0);
     if (count <= 0)
         return;
     engine::Transform& self = transform();
-    if (count > self.childCount()) {
+    if (self.childCount() == 0) {
+        framework::Log::Warning(
+            "The survivor group has no markers for {} starting survivors: they all stand at the group's own "
+            "place.",
+            count);
+    } else if (count > self.childCount()) {
         framework::Log::Warning(
             "The survivor group has {} markers for {} starting survivors: the rest stand "
             "at its last marker.",
@@ -109,6 +117,19 @@ void NpcRootEntity::OnUpdate(float elapseSeconds, float realElapseSeconds) {
     MonsterRootEntity* monsters = game ? game->MonsterRoot.Get() : nullptr;
     if (monsters && m_SplineFollower)
         m_SplineFollower.Get()->SetSpeed(monsters->MoveSpeed);  // the horde sets the pace
+    WarnAtRoadEndWithoutTrigger();
+}
+
+void NpcRootEntity::WarnAtRoadEndWithoutTrigger() {
+    const spline::SplineFollower* follower = m_SplineFollower.Get();
+    if (m_WarnedRoadEnd || m_Survival || !follower || !follower->spline())
+        return;
+    if (follower->spline()->Length() - std::abs(follower->position()) > 0.01f)
+        return;
+    m_WarnedRoadEnd = true;
+    framework::Log::Warning(
+        "The survivor group reached the end of the road without meeting an end trigger (EndComponent): the "
+        "level goes on until the horde or the crowd is gone.");
 }
 
 void NpcRootEntity::AddNpc(NpcEntity* npc) {

@@ -71,12 +71,15 @@ private:
     void FailLevel();
     /// Tells the decorative characters the level is won, once per level.
     void Cheer();
+    /// A road without an end trigger would leave the crowd standing at its end with nothing said.
+    void WarnAtRoadEndWithoutTrigger();
     engine::Routine DelayJumpToPlane(float time);
 
     engine::Ref<spline::SplineFollower> m_SplineFollower;
     std::shared_ptr<NpcRootEntityData> m_Data;
     std::vector<engine::Ref<NpcEntity>> m_Npcs;
     bool m_Cheered = false;
+    bool m_WarnedRoadEnd = false;
 };
 
 }  // namespace ZorSpace

@@ -7,6 +7,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "framework/log.h"
+#include "game/data/model_node.h"
 #include "game/flow/game.h"
 #include "game/flow/game_arm_evenet.h"
 #include "game/flow/game_boss_hp_event.h"
@@ -25,27 +27,31 @@ void SetActive(const engine::Ref<engine::GameObject>& node, bool active) {
         go->SetActive(active);
 }
 
-template <typename Under>
-engine::Ref<engine::GameObject> Node(const Under& under, std::string_view name) {
-    return engine::Ref<engine::GameObject>(UINodes::Find(under, name));
+engine::Ref<engine::GameObject> Node(const engine::Transform& under, std::string_view name,
+                                     std::string_view without) {
+    engine::Transform* t = ModelNode::Find(under, "GameForm", name, without);
+    return engine::Ref<engine::GameObject>(t ? &t->gameObject() : nullptr);
 }
 
 }  // namespace
 
 void GameForm::OnInit(const framework::UserDataPtr& userData) {
     FormLogic::OnInit(userData);
-    HandImage = Node(*this, "HandImage");
-    m_HPtarget = Node(*this, "HpNode");
-    TipsNode = Node(*this, "HandTipsNoe");
-    LableTips = Node(*this, "LableTips");
-    ARM = Node(*this, "LevelBarItem");
+    engine::Transform& self = transform();
+    HandImage = Node(self, "HandImage", "the aiming hint has no hand");
+    m_HPtarget = Node(self, "HpNode", "no boss bar is shown");
+    TipsNode = Node(self, "HandTipsNoe", "no aiming hint is shown");
+    LableTips = Node(self, "LableTips", "the aiming hint has no text");
+    ARM = Node(self, "LevelBarItem", "no aim marker follows the gun");
     if (engine::GameObject* arm = ARM.Get()) {
-        HoldImageT = Node(arm->transform(), "ArmImageHold");
-        FireImageT = Node(arm->transform(), "ArmImageFire");
+        HoldImageT = Node(arm->transform(), "ArmImageHold", "the aim marker shows no holding image");
+        FireImageT = Node(arm->transform(), "ArmImageFire", "the aim marker shows no firing image");
     }
     if (engine::GameObject* fire = FireImageT.Get())
         FireImage = engine::Ref<engine::Image>(fire->GetComponent<engine::Image>());
     HpBar = engine::Ref<engine::Image>(UINodes::Get<engine::Image>(*this, "HpBar"));
+    if (!HpBar && m_HPtarget)
+        framework::Log::Warning("GameForm has no \"HpBar\" image: the boss bar does not fill.");
     CachedCanvas = engine::Ref<engine::Canvas>(gameObject()->GetComponentInParent<engine::Canvas>(true));
 }
 

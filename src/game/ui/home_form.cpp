@@ -4,6 +4,8 @@
 #include "engine/ui/text.h"
 #include "framework/config_manager.h"
 #include "framework/log.h"
+#include "game/data/config_value.h"
+#include "game/data/model_node.h"
 #include "game/data/user_component.h"
 #include "game/flow/game.h"
 #include "game/flow/gun_game_speed_event.h"
@@ -26,7 +28,9 @@ void HomeForm::OnInit(const framework::UserDataPtr& userData) {
         button->AddClickListen([this] { StartButtonClick(); });
     else
         framework::Log::Warning("HomeForm has no 'StartButton' with a CommonButton.");
-    GunSpeedNode = engine::Ref<engine::GameObject>(UINodes::Find(*this, "GunSpeedNode"));
+    engine::Transform* pips =
+        ModelNode::Find(transform(), "HomeForm", "GunSpeedNode", "no gun speed pips are shown");
+    GunSpeedNode = engine::Ref<engine::GameObject>(pips ? &pips->gameObject() : nullptr);
 }
 
 void HomeForm::OnOpen(const framework::UserDataPtr& userData) {
@@ -34,12 +38,16 @@ void HomeForm::OnOpen(const framework::UserDataPtr& userData) {
     m_GunSpeed = engine::Ref<engine::Text>(UINodes::Get<engine::Text>(*this, "GunSpeed"));
     if (engine::Text* speed = m_GunSpeed.Get())
         UIExtension::SetLocalText(*speed, "Home.GunSpeed", 2);
+    else
+        framework::Log::Warning("HomeForm has no \"GunSpeed\" text: the gun speed is not written.");
     if (!m_LevelLabel) {
         m_LevelBgImage = engine::Ref<engine::Image>(UINodes::Get<engine::Image>(*this, "LevelBgImage"));
         m_LevelLabel = engine::Ref<engine::Text>(UINodes::Get<engine::Text>(*this, "LevelText"));
     }
     if (engine::Text* level = m_LevelLabel.Get())
         UIExtension::SetLocalText(*level, "Home.Level", GameEntry::User ? GameEntry::User->GetUILevel() : 1);
+    else
+        framework::Log::Warning("HomeForm has no \"LevelText\" text: the level number is not shown.");
     m_Events.Subscribe(this, &HomeForm::OnGunGameSpeedEvent);
     RefreshGunSpeedPanel(1);
 }
@@ -72,7 +80,7 @@ void HomeForm::OnGunGameSpeedEvent(framework::EventSender, const GunGameSpeedEve
         m_SpeedPop.Kill(true);
         m_SpeedPop = tween::PunchScale(speed->transform(), engine::Vec3(0.3f), 0.25f, 1, 1.0f);
     }
-    int per = GameEntry::Config ? GameEntry::Config->GetInt("Gun.SpeedFirePoint", 1) : 1;
+    int per = ConfigValue::Int("Gun.SpeedFirePoint", 5);
     RefreshGunSpeedPanel(PipCount(e.Speed, per));
 }
 

@@ -4,6 +4,7 @@
 #include "engine/ui/text.h"
 #include "framework/general_number.h"
 #include "framework/log.h"
+#include "game/data/model_node.h"
 #include "game/flow/game.h"
 #include "game/flow/gamen_end_event.h"
 #include "game/flow/npc_survival_event.h"
@@ -20,8 +21,10 @@ void SetActive(const engine::Ref<engine::GameObject>& node, bool active) {
         go->SetActive(active);
 }
 
-engine::Ref<engine::GameObject> Node(const engine::Component& under, std::string_view name) {
-    return engine::Ref<engine::GameObject>(UINodes::Find(under, name));
+engine::Ref<engine::GameObject> Node(const engine::Component& under, std::string_view name,
+                                     std::string_view without) {
+    engine::Transform* t = ModelNode::Find(under.transform(), "SuccessForm", name, without);
+    return engine::Ref<engine::GameObject>(t ? &t->gameObject() : nullptr);
 }
 
 }  // namespace
@@ -35,12 +38,14 @@ void SuccessForm::OnInit(const framework::UserDataPtr& userData) {
         else
             framework::Log::Warning("SuccessForm has no 'SuccessBtn' with a CommonButton.");
     }
-    Panel1 = Node(*this, "Panel1");
-    Panel2 = Node(*this, "Panel2");
-    RotateBG = Node(*this, "RotateBG");
-    PeopleNode = Node(*this, "PeopleNode");
+    Panel1 = Node(*this, "Panel1", "the helicopter's leaving shows no panel");
+    Panel2 = Node(*this, "Panel2", "the evacuation shows no panel");
+    RotateBG = Node(*this, "RotateBG", "no rays turn behind the result");
+    PeopleNode = Node(*this, "PeopleNode", "the rescued survivors are not counted on the form");
     SuccessRade = engine::Ref<engine::Text>(UINodes::Get<engine::Text>(*this, "SuccessRade"));
-    m_TextTransform = Node(*this, "Empty");
+    m_TextTransform = Node(*this, "Empty", "the rescue rating is not shown");
+    if (!SuccessRade && m_TextTransform)
+        framework::Log::Warning("SuccessForm has no \"SuccessRade\" text: the rescue rating is not shown.");
     m_Transforms.clear();
     if (engine::GameObject* people = PeopleNode.Get()) {
         for (engine::Transform* slot : people->transform().children()) {

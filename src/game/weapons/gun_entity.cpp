@@ -15,6 +15,8 @@
 #include "framework/config_manager.h"
 #include "framework/entity_manager.h"
 #include "framework/event_pool.h"
+#include "game/data/config_value.h"
+#include "game/data/model_node.h"
 #include "game/entity/bullet_entity_data.h"
 #include "game/entity/effect_data.h"
 #include "game/entity/entity_data_factory.h"
@@ -75,13 +77,17 @@ float GunEntity::SignedAngle(float degrees) {
 void GunEntity::OnInit(const framework::UserDataPtr& userData) {
     Entity::OnInit(userData);
     engine::Transform& self = transform();
-    m_ArmPoint = self.FindDeep("ArmPoint");
-    m_Stutterer = self.FindDeep("gun2_6");
-    m_GunClip = self.FindDeep("gun2_4");
-    m_PointLight = self.FindDeep("Point Light");
-    if (engine::Transform* anim = self.FindDeep("GunAnim"))
+    const std::string& model = EntityAssetName();
+    m_ArmPoint = ModelNode::Find(self, model, "ArmPoint", "the gun aims through its own origin");
+    m_Stutterer = ModelNode::Find(self, model, "gun2_6", "the barrels do not spin");
+    m_GunClip = ModelNode::Find(self, model, "gun2_4", "the motor does not spin");
+    m_PointLight = ModelNode::Find(self, model, "Point Light", "no muzzle light blinks");
+    if (engine::Transform* anim = ModelNode::Find(self, model, "GunAnim", "the gun plays no animation")) {
         m_GunAnim = engine::Ref<engine::Animator>(anim->gameObject().GetComponent<engine::Animator>());
-    FX_GunFire = self.FindDeep("FX_GunFire1");
+        if (!m_GunAnim)
+            framework::Log::Warning("{}: \"GunAnim\" has no Animator: the gun plays no animation.", model);
+    }
+    FX_GunFire = ModelNode::Find(self, model, "FX_GunFire1", "no muzzle flash is shown");
     mask1 = engine::Layers::GetMask({"Default"});
     mask2 = engine::Layers::GetMask({"Monster"});
 }
@@ -94,6 +100,9 @@ void GunEntity::InitFirePoints() {
             break;
         m_FirePoints.push_back(p);
     }
+    if (m_FirePoints.empty())
+        framework::Log::Warning("{} has no \"FirePoint1\": its shots start at the gun's origin.",
+                                EntityAssetName());
 }
 
 void GunEntity::OnShow(const framework::UserDataPtr& userData) {
@@ -101,13 +110,13 @@ void GunEntity::OnShow(const framework::UserDataPtr& userData) {
     m_Fire = false;
     m_Data = std::dynamic_pointer_cast<GunEntityData>(m_EntityData);
     m_ShotCount = 0;
-    ShowBullet = GameEntry::Config && GameEntry::Config->GetBool("Game.ShowBullet", false);
+    ShowBullet = ConfigValue::Bool("Game.ShowBullet", false);
     InitFirePoints();
     SetDir(0.0f, 0.0f);
     InitRade();
     SetActive(FX_GunFire, false);
     SetActive(m_PointLight, false);
-    const int perMuzzle = GameEntry::Config ? GameEntry::Config->GetInt("Gun.SpeedFirePoint", 5) : 5;
+    const int perMuzzle = ConfigValue::Int("Gun.SpeedFirePoint", 5);
     FirePointCount = FirePointCountFor(m_Data ? m_Data->FireCount : 0, perMuzzle);
     Game* game = Game::Existing();
     if (PlaneEntity* plane = game ? game->PlaneEntity.Get() : nullptr) {
@@ -265,7 +274,8 @@ void GunEntity::PointFire(engine::Transform* firePoint) {
 void GunEntity::InitRade() {
     if (!m_Data || m_Data->RadeArr.empty())
         return;
-    engine::Transform* anchor = transform().FindDeep("RadePoint");
+    engine::Transform* anchor = ModelNode::Find(transform(), EntityAssetName(), "RadePoint",
+                                                "its rade modules sit at the gun's origin");
     if (!anchor)
         anchor = &transform();
     for (size_t i = 0; i < m_Data->RadeArr.size(); ++i) {

@@ -16,6 +16,7 @@
 #include "game/data/dr_level_rade.h"
 #include "game/data/level_scene_reader.h"
 #include "game/data/math_utility.h"
+#include "game/data/model_node.h"
 #include "game/entity/box_drag_entity_data.h"
 #include "game/entity/bullet_entity_data.h"
 #include "game/entity/effect_data.h"
@@ -52,12 +53,13 @@ const DRLevelRade* RadeRow(int level) {
 void PlaneEntity::OnInit(const framework::UserDataPtr& userData) {
     Entity::OnInit(userData);
     engine::Transform& self = transform();
+    const std::string& model = EntityAssetName();
     if (!m_TopPropeller)
-        m_TopPropeller = self.FindDeep("Helicopter_2");
+        m_TopPropeller = ModelNode::Find(self, model, "Helicopter_2", "the main rotor does not turn");
     if (!M_EndPropeller)
-        M_EndPropeller = self.FindDeep("Helicopter_3");
+        M_EndPropeller = ModelNode::Find(self, model, "Helicopter_3", "the tail rotor does not turn");
     m_CachedBody = self.childCount() > 0 ? self.GetChild(0) : nullptr;
-    m_CachedGunner = self.FindDeep("Gunner");
+    m_CachedGunner = ModelNode::Find(self, model, "Gunner", "no gunner figure is shown or hidden");
 }
 
 void PlaneEntity::OnShow(const framework::UserDataPtr& userData) {
@@ -82,6 +84,10 @@ void PlaneEntity::OnShow(const framework::UserDataPtr& userData) {
     if (game) {
         game->GunAddFireCount = 0;
         game->RadeArr.clear();
+    }
+    if (game && !RadeRow(game->CurLevelNumber)) {
+        framework::Log::Warning("Level {} has no row in the LevelRade table: the weapon desk is not offered.",
+                                game->CurLevelNumber);
     }
     if (game && LevelHasBoxes(game->CurLevelNumber)) {
         InitPanel();
@@ -245,14 +251,13 @@ bool PlaneEntity::LevelHasBoxes(int level) {
 
 void PlaneEntity::InitPanel() {
     m_Desk.BulletSpeed.clear();
-    RootPlanel = transform().FindDeep("Desk");
-    if (!RootPlanel) {
-        framework::Log::Info("The helicopter has no \"Desk\": the level is played without the weapon desk.");
+    const std::string& model = EntityAssetName();
+    RootPlanel = ModelNode::Find(transform(), model, "Desk", "the level is played without the weapon desk");
+    if (!RootPlanel)
         return;
-    }
-    Gun1 = RootPlanel->FindDeep("Gun1");
-    Gun2 = RootPlanel->FindDeep("Gun2");
-    m_Desk.Grids = RootPlanel->FindDeep("Grids");
+    Gun1 = ModelNode::Find(*RootPlanel, model, "Gun1", "the desk shows no normal display gun");
+    Gun2 = ModelNode::Find(*RootPlanel, model, "Gun2", "the desk shows no big display gun");
+    m_Desk.Grids = ModelNode::Find(*RootPlanel, model, "Grids", "no box snaps onto the desk");
     InitGrids();
     InitBoxDrag();
     _bulletAnim = true;
@@ -274,7 +279,9 @@ void PlaneEntity::InitGrids() {
 }
 
 void PlaneEntity::InitBoxDrag() {
-    engine::Transform* slots = RootPlanel ? RootPlanel->FindDeep("DeskPoint") : nullptr;
+    engine::Transform* slots =
+        RootPlanel ? ModelNode::Find(*RootPlanel, EntityAssetName(), "DeskPoint", "the desk offers no boxes")
+                   : nullptr;
     Game* game = Game::Existing();
     const DRLevelRade* row = game ? RadeRow(game->CurLevelNumber) : nullptr;
     if (!slots || !row)

@@ -146,6 +146,8 @@ TEST_F(SoundExtensionTest, AMissingRowWarnsAndPlaysNothing) {
     EXPECT_TRUE(log.Contains("warning: Can not load sound '999' from data table.")) << log.All();
     EXPECT_TRUE(log.Contains("warning: Can not load UI sound '998' from data table.")) << log.All();
     EXPECT_TRUE(log.Contains("warning: Can not load music '997' from data table.")) << log.All();
+    EXPECT_EQ(SoundExtension::PlaySound(999), 0);
+    EXPECT_EQ(log.Count("warning: Can not load sound '999' from data table."), 1) << "one warning per row";
 
     fw->dataTables().DestroyDataTable<DRSound>();
     EXPECT_EQ(SoundExtension::PlaySound(1001), 0) << "no table is no row";
