@@ -347,7 +347,10 @@ def build_level(number, L):
     # Monster triggers "1".."5" across the road.
     triggers = []
     for n, ts in enumerate(L["triggers"], start=1):
-        triggers.append(trigger(str(n), road.place(ts, 0, 1.5), road.yaw(ts), [6, 3, 0.5], [{"type": "ShowMonster"}]))
+        # Turned the way the group runs when its box reaches the trigger: a trigger turned against the box
+        # in a bend can lose and meet it again, which shows the monster twice.
+        triggers.append(trigger(str(n), road.place(ts, 0, 1.5), road.yaw(ts - 1.0), [6, 3, 0.5],
+                                [{"type": "ShowMonster"}]))
     roots.append({"name": "MonsterTriggers", "children": triggers})
 
     # The end of the road.
@@ -527,10 +530,10 @@ def level4():  # city at dusk: an S-bend between towers
               ((2, 3.8, 0, "#e63946"), (8, 4.2, 180, "#ffd166"), (14, 3.8, 10, "#118ab2"), (19, 4.3, 170, "#06d6a0"),
                (5, -3.9, 0, "#ef476f"), (17, -4.0, 185, "#f78c6b"))]
     props += [("Barrel", s, 3.5, 0, 0.9, {"Drum": "#4361ee"}) for s in (11, 21)]
-    return {"points": pts, "theme": CITY, "triggers": [4.2, 7.6, 11.0, 14.4, 17.8],
+    return {"points": pts, "theme": CITY, "triggers": [4.6, 7.0, 9.4, 11.8, 14.2],
             "buildings": [(2, -5.5, 3, 7, 3), (6, -6, 3.5, 9, 3), (10, -5.5, 3, 6, 3), (14, -6, 3.5, 10, 3),
                           (18, -5.5, 3, 7, 3), (22, -6, 3, 8, 3), (9, 7, 2.5, 1.2, 2), (20, 7.5, 2.5, 1.2, 2)],
-            "waiting": [(6.0, 0.3), (12.5, -0.3), (18.0, 0.2)],
+            "waiting": [(8.5, 0.3), (13.5, -0.3), (18.0, 0.2)],
             "views": [{"s": 8.5, "yaw": 215, "pitch": 41, "offset": [2.2, -1, -18]},
                       {"s": 16.0, "yaw": 236, "pitch": 38, "offset": [2.4, -1, -18]}],
             "props": props}
@@ -544,10 +547,10 @@ def level5():  # snow: a long left-hand curve through pines
               for i, (s, d) in enumerate(((1, 3.6), (6, 4.2), (12, 3.7), (17, 4.5), (23, 3.8)))]
     props += [("Fence", s, 3.1, 90, 1.0, {"Post1": "#7a5230", "Post2": "#7a5230", "Post3": "#7a5230",
                                            "RailTop": "#8a6038", "RailLow": "#8a6038"}) for s in range(-6, 27, 2)]
-    return {"points": pts, "theme": SNOW, "triggers": [4.4, 8.0, 11.6, 15.2, 18.8],
+    return {"points": pts, "theme": SNOW, "triggers": [4.8, 7.4, 10.0, 12.6, 15.2],
             "buildings": [(3, -5.5, 3, 4, 3), (8, -6, 3.5, 5, 3.5), (13, -5.5, 3, 6, 3), (18, -6, 3.5, 4.5, 3),
                           (23, -5.5, 3, 5, 3)],
-            "waiting": [(7.0, -0.3), (14.0, 0.3), (20.0, -0.2)],
+            "waiting": [(8.5, -0.3), (14.0, 0.3), (20.0, -0.2)],
             "views": [{"s": 12.0, "yaw": 222, "pitch": 42, "offset": [2.2, -1, -18]}],
             "props": props}
 
@@ -561,12 +564,12 @@ def level6():  # night town: lamps and a right-hand bend, a moment of slow motio
     props += [("House", s, -8.0, 90, 1.4, {"Walls": "#3d3f63", "Roof": "#27284a", "Window": "#ffd76a"})
               for s in range(-4, 30, 4)]
     props += [("Bush", s, 4.2, 0, 1.0, {"Ball1": "#1f4a3a", "Ball2": "#245443", "Ball3": "#1a4034"}) for s in (2, 16, 25)]
-    return {"points": pts, "theme": NIGHT, "triggers": [4.0, 7.8, 11.6, 15.4, 19.2],
+    return {"points": pts, "theme": NIGHT, "triggers": [4.6, 7.4, 10.2, 13.0, 15.8],
             "buildings": [(3, -5.5, 3, 5, 3), (8, -5.5, 3, 7, 3), (13, -5.5, 3, 5, 3), (18, -5.5, 3, 8, 3),
                           (23, -5.5, 3, 6, 3), (27, -5.5, 3, 5, 3)],
-            "waiting": [(6.5, 0.3), (13.0, -0.3), (19.0, 0.3), (24.0, 0.0)],
+            "waiting": [(8.5, 0.3), (13.0, -0.3), (19.0, 0.3), (24.0, 0.0)],
             "views": [{"s": 14.0, "yaw": 232, "pitch": 42, "offset": [2.4, -1, -18]}],
-            "slow": (15.6, 0.6, 1.2), "props": props}
+            "slow": (13.2, 0.6, 1.0), "props": props}
 
 
 def level7():  # jungle: a winding track past ruins
@@ -576,13 +579,13 @@ def level7():  # jungle: a winding track past ruins
     props += trees_along("Tree", -8, 30, 4.0, -9.0, 1.0, 1.5, {"Leaves": "#1e7a35", "LeavesTop": "#2a9446"})
     props += [("Rock", s, d, 20 * i, 1.2, {"Stone": "#6f7260", "Chip": "#5d604f"})
               for i, (s, d) in enumerate(((3, -7), (11, -7.5), (19, -7), (26, -7.5)))]
-    return {"points": pts, "theme": JUNGLE, "triggers": [4.0, 7.5, 11.0, 14.5, 18.0],
+    return {"points": pts, "theme": JUNGLE, "triggers": [4.6, 7.0, 9.4, 11.8, 14.2],
             "buildings": [(4, -5.5, 3, 4, 3), (9, -5.5, 3, 6, 3), (14, -6, 3, 4, 3), (19, -5.5, 3, 5, 3),
                           (24, -5.5, 3, 6, 3), (28, -5.5, 3, 4, 3)],
-            "waiting": [(5.5, 0.3), (11.5, -0.3), (17.0, 0.3), (23.0, -0.2)],
+            "waiting": [(8.5, 0.3), (12.5, -0.3), (17.0, 0.3), (23.0, -0.2)],
             "views": [{"s": 7.0, "yaw": 220, "pitch": 40, "offset": [2.2, -1, -18]},
                       {"s": 19.0, "yaw": 234, "pitch": 40, "offset": [2.4, -1, -18]}],
-            "slow": (18.4, 0.6, 1.2), "props": props}
+            "props": props}
 
 
 def level8():  # beach: a coast road with a bend to the left
@@ -593,10 +596,10 @@ def level8():  # beach: a coast road with a bend to the left
     props += [("Crate", s, 3.7, 20, 1.0, {"Box": "#4ea8de"}) for s in (6, 20)]
     props += [("Barrel", s, 3.6, 0, 1.0, {"Drum": "#ffbe0b"}) for s in (13, 27)]
     props += [("Car", 11, -4.0, 180, 1.0, {"Body": "#ff006e", "Cabin": "#ff006e"})]
-    return {"points": pts, "theme": BEACH, "triggers": [3.8, 7.4, 11.0, 14.6, 18.2],
+    return {"points": pts, "theme": BEACH, "triggers": [4.6, 7.0, 9.4, 11.8, 14.2],
             "buildings": [(3, -5.5, 3, 4, 3), (8, -5.5, 3, 5, 3), (13, -6, 3.5, 4, 3), (18, -5.5, 3, 6, 3),
                           (23, -5.5, 3, 5, 3), (28, -5.5, 3, 4, 3)],
-            "waiting": [(6.0, 0.3), (12.0, -0.3), (18.5, 0.2), (25.0, -0.2)],
+            "waiting": [(8.5, 0.3), (12.0, -0.3), (18.5, 0.2), (25.0, -0.2)],
             "views": [{"s": 11.0, "yaw": 220, "pitch": 43, "offset": [2.2, -1, -18]},
                       {"s": 22.0, "yaw": 232, "pitch": 40, "offset": [2.4, -1, -18]}],
             "props": props}
@@ -609,13 +612,13 @@ def level9():  # volcano: a burnt road between lava pools
     props += trees_along("DeadTree", -8, 31, 3.0, -4.3, 0.4, 1.2) + trees_along("DeadTree", -6, 31, 4.5, 4.4, 0.3, 0.9)
     props += [("Rock", s, d, 30 * i, 1.1, {"Stone": "#2b2220", "Chip": "#3a2d29"})
               for i, (s, d) in enumerate(((3, 3.6), (10, 3.9), (17, 3.6), (24, 4.0), (5, -9.5), (22, -10)))]
-    return {"points": pts, "theme": VOLCANO, "triggers": [3.8, 7.2, 10.6, 14.0, 17.4],
+    return {"points": pts, "theme": VOLCANO, "triggers": [4.4, 6.8, 9.2, 11.6, 14.0],
             "buildings": [(3, -5.5, 3, 5, 3), (8, -6, 3, 7, 3), (13, -5.5, 3.5, 5, 3), (18, -6, 3, 6, 3),
                           (23, -5.5, 3, 7, 3), (28, -5.5, 3, 5, 3)],
-            "waiting": [(6.0, 0.3), (11.5, -0.3), (17.0, 0.3), (22.5, -0.3)],
+            "waiting": [(8.5, 0.3), (11.5, -0.3), (17.0, 0.3), (22.5, -0.3)],
             "views": [{"s": 12.0, "yaw": 230, "pitch": 44, "offset": [2.4, -1, -18]},
                       {"s": 21.0, "yaw": 218, "pitch": 40, "offset": [2.2, -1, -18]}],
-            "slow": (14.4, 0.6, 1.2), "props": props}
+            "slow": (11.8, 0.6, 1.0), "props": props}
 
 
 def level10():  # the base: the longest road, past tanks, towers and sandbags
@@ -627,13 +630,13 @@ def level10():  # the base: the longest road, past tanks, towers and sandbags
     props += [("WatchTower", s, -10.0, 0, 1.2, None) for s in (7, 27)]
     props += [("Crate", s, d, 15 * i, 1.0, None) for i, (s, d) in enumerate(((3, 4.5), (9, 4.6), (15, 4.3), (21, 4.8), (27, 4.4)))]
     props += [("Barrel", s, d, 0, 1.0, {"Drum": "#4f772d"}) for s, d in ((5, 4.3), (17, 4.6), (29, 4.2))]
-    return {"points": pts, "theme": BASE, "triggers": [3.6, 6.8, 10.0, 13.2, 16.4],
+    return {"points": pts, "theme": BASE, "triggers": [4.4, 6.6, 8.8, 11.0, 13.2],
             "buildings": [(2, -5.5, 3, 5, 3), (7, -6, 3.5, 6, 3), (11, -5.5, 3, 7, 3), (16, -6, 3.5, 5, 3),
                           (20, -5.5, 3, 8, 3), (25, -6, 3, 6, 3), (29, -5.5, 3, 5, 3)],
-            "waiting": [(5.0, 0.3), (10.5, -0.3), (16.0, 0.3), (21.5, -0.3), (26.5, 0.0)],
+            "waiting": [(8.5, 0.3), (11.5, -0.3), (16.0, 0.3), (21.5, -0.3), (26.5, 0.0)],
             "views": [{"s": 10.0, "yaw": 222, "pitch": 42, "offset": [2.2, -1, -18]},
                       {"s": 20.0, "yaw": 234, "pitch": 40, "offset": [2.4, -1, -18]}],
-            "slow": (16.8, 0.6, 1.4), "props": props}
+            "slow": (13.4, 0.6, 1.0), "props": props}
 
 
 LEVELS = [level1, level2, level3, level4, level5, level6, level7, level8, level9, level10]
