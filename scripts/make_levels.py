@@ -248,7 +248,7 @@ def build_level(number, L):
         mid = [(a[0] + b[0]) / 2, -0.05, (a[2] + b[2]) / 2]
         seg = math.dist(a, b)
         yaw = math.degrees(math.atan2(b[0] - a[0], b[2] - a[2]))
-        pieces.append(box(f"Piece{k}", mid, [width, 0.1, seg + 0.35], theme["road"], rot=yaw, collider=True))
+        pieces.append(box(f"RoadPiece{k}", mid, [width, 0.1, seg + 0.35], theme["road"], rot=yaw, collider=True))
         # Edge lines and a dashed centre line, a little above the road.
         for side, name in ((-1, "EdgeL"), (1, "EdgeR")):
             p = road.place((s + e) / 2, side * (width / 2 - 0.15), 0.006)
