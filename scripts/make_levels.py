@@ -503,9 +503,9 @@ def level2():
     props += trees_along("Tree", -8, 26, 5.0, -10.0, 1.0, 1.1, {"Leaves": "#d9822b", "LeavesTop": "#e8a23c"})
     props += [("Crate", s, 4.0, 15, 1.0, None) for s in (10, 21)]
     return {"points": [[0, 0, 0], [0, 0, 8.4], [-0.8, 0, 16.8], [0, 0, 24]], "theme": FARM, "births": OLD_BIRTHS,
-            "triggers_z": [4.8, 8.4, 12.0, 15.6, 19.2],
+            "triggers_z": [5.6, 9.2, 12.8, 16.4, 20.0],
             "buildings": [(5, -5.5, 3, 5, 3), (10, -5, 3, 7, 3), (16, -7, 3, 4, 3), (20, -5, 3, 6, 3)],
-            "waiting": [(7.0, 0.4), (12.0, -0.4), (18.0, -0.27)], "views": [dict(OLD_VIEW, s=16.8)], "props": props}
+            "waiting": [(7.0, 0.4), (12.0, -0.14), (18.0, 0.4)], "views": [dict(OLD_VIEW, s=16.8)], "props": props}
 
 
 def level3():
@@ -516,10 +516,10 @@ def level3():
               for i, (s, d) in enumerate(((2, 3.8), (7, -3.8), (11, 4.0), (15, -7.5), (21, 3.6), (26, 5.5)))]
     props += [("Barrel", s, 3.5, 0, 1.0, None) for s in (4, 17)]
     return {"points": [[0, 0, 0], [0, 0, 9.8], [0.8, 0, 19.6], [0, 0, 28]], "theme": DESERT, "births": OLD_BIRTHS,
-            "triggers_z": [5.6, 10.2, 14.8, 19.4, 24.0],
+            "triggers_z": [6.4, 10.8, 15.2, 19.6, 24.0],
             "buildings": [(6, -5, 3, 6, 3), (10, -6.5, 3, 5, 3), (15, -5, 3, 8, 3), (20, -6.5, 3, 6, 3),
                           (24, -5, 3, 4, 3)],
-            "waiting": [(9.0, 0.4), (15.0, 0.02), (21.0, 0.27)], "views": [dict(OLD_VIEW, s=19.6)], "props": props}
+            "waiting": [(9.0, 0.4), (15.0, -0.4), (21.0, 0.32)], "views": [dict(OLD_VIEW, s=19.6)], "props": props}
 
 
 def level4():  # city at dusk: an S-bend between towers
