@@ -44,7 +44,7 @@ protected:
     bool HomeOpen() { return runtime->framework().forms().HasUIForm("Assets/GameMain/UI/HomeForm.json"); }
 };
 
-// MaxLevelCount is 3. The store keeps what was saved; the driver plays a level of the content.
+// MaxLevelCount is 10. The store keeps what was saved; the driver plays a level of the content.
 TEST_F(SavedProgress, AStoredLevelOutsideTheContentIsPlayedAsALevelOfIt) {
     struct Case {
         int stored;
@@ -52,11 +52,11 @@ TEST_F(SavedProgress, AStoredLevelOutsideTheContentIsPlayedAsALevelOfIt) {
         const char* warning;
     };
     const Case cases[] = {
-        {5, 2, "Saved level 5 is above the 3 levels of the content: level 2 is played instead."},
-        {7, 1, "Saved level 7 is above the 3 levels of the content: level 1 is played instead."},
+        {12, 2, "Saved level 12 is above the 10 levels of the content: level 2 is played instead."},
+        {21, 1, "Saved level 21 is above the 10 levels of the content: level 1 is played instead."},
         {0, 1, "Saved level 0 is not a level number: level 1 is played instead."},
         {-4, 1, "Saved level -4 is not a level number: level 1 is played instead."},
-        {3, 3, nullptr},
+        {10, 10, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);

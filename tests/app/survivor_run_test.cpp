@@ -78,7 +78,9 @@ TEST_P(SurvivorRun, TheCrowdPicksUpTheWaitingAndBoardsTheHelicopterAtTheEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, SurvivorRun,
-                         ::testing::Values(LevelCase{1, 2}, LevelCase{2, 3}, LevelCase{3, 3}),
+                         ::testing::Values(LevelCase{1, 2}, LevelCase{2, 3}, LevelCase{3, 3}, LevelCase{4, 3},
+                                           LevelCase{5, 3}, LevelCase{6, 4}, LevelCase{7, 4}, LevelCase{8, 4},
+                                           LevelCase{9, 4}, LevelCase{10, 5}),
                          [](const ::testing::TestParamInfo<LevelCase>& p) {
                              return "Level" + std::to_string(p.param.level);
                          });

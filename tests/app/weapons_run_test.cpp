@@ -110,7 +110,7 @@ TEST_F(WeaponsRun, TheGunIsShownFiveAndAHalfSecondsAfterStartWithTheOpeningsView
 // A finger held on a building fires at it until it collapses; each shot's hit is in the trace.
 TEST_F(WeaponsRun, AFingerHeldOnABuildingCollapsesIt) {
     StartToGun();
-    engine::GameObject* building = engine::World::Current()->Find("Building2");
+    engine::GameObject* building = engine::World::Current()->Find("Building1");
     ASSERT_NE(building, nullptr);
     auto* life = building->GetComponent<ZorSpace::BuildingComponent>();
     ASSERT_NE(life, nullptr);
@@ -118,11 +118,11 @@ TEST_F(WeaponsRun, AFingerHeldOnABuildingCollapsesIt) {
     EXPECT_TRUE(life->m_Active);
     int hits = 0;
     for (const json& l : Lines("shot")) {
-        if (l["hit"] == "Building2" && l["damage"] == 12)
+        if (l["hit"] == "Building1" && l["damage"] == 12)
             ++hits;
     }
     EXPECT_GE(hits, 1);
-    EXPECT_EQ(IndexOf([](const json& l) { return l["kind"] == "building" && l["name"] == "Building2"; }) >= 0,
+    EXPECT_EQ(IndexOf([](const json& l) { return l["kind"] == "building" && l["name"] == "Building1"; }) >= 0,
               true);
     // Lifting the finger stops the gun.
     EXPECT_FALSE(Gun()->Firing());
@@ -251,12 +251,12 @@ TEST_F(WeaponsRun, TheHelicopterLandsWaitsAndLeavesAlongItsRoute) {
 TEST_F(WeaponsRun, BulletsCollapseABuildingByContact) {
     StartToGun();
     Gun()->ShowBullet = true;
-    engine::GameObject* building = engine::World::Current()->Find("Building2");
+    engine::GameObject* building = engine::World::Current()->Find("Building1");
     auto* life = building->GetComponent<ZorSpace::BuildingComponent>();
     HoldOn(building->transform().position(), 150);
     EXPECT_TRUE(life->m_Active);
     EXPECT_GE(IndexOf([](const json& l) {
-                  return l["kind"] == "building" && l["name"] == "Building2" && l["by"] == "contact";
+                  return l["kind"] == "building" && l["name"] == "Building1" && l["by"] == "contact";
               }),
               0);
     EXPECT_TRUE(Lines("shot").empty());
@@ -331,7 +331,8 @@ TEST_F(WeaponsRun, AShotAtTheRoadShowsTheEffectAndHurtsNothing) {
         const json& l = lines[i];
         if (l["kind"] == "shot") {
             EXPECT_EQ(l["damage"], 0) << l.dump();
-            roadShots += l["hit"] == "Road";
+            // The road is drawn in pieces along its spline ("RoadPiece0", ...), each with its collider.
+            roadShots += l["hit"].get<std::string>().rfind("RoadPiece", 0) == 0;
         }
         if (l["kind"] == "entity" && l["op"] == "show" &&
             l["asset"] == "Assets/GameMain/Prefabs/Effects/HitEffect.json")

@@ -9,9 +9,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; echo "--- trace:"; head -60 "$work/trace.jsonl"; exit 1; }
 
-# MaxLevelCount is 3: level 5 wraps to ((5 - 1) mod 3) + 1 = 2.
+# MaxLevelCount is 10: level 12 wraps to ((12 - 1) mod 10) + 1 = 2.
 mkdir -p "$work/save"
-user='{\"GoldCount\":0,\"LevelIndex\":5,\"UILevelIndex\":9,\"GameCount\":0,\"OpenLuckyBoxIndex\":1,\"OwnerKeyCount\":0}'
+user='{\"GoldCount\":0,\"LevelIndex\":12,\"UILevelIndex\":9,\"GameCount\":0,\"OpenLuckyBoxIndex\":1,\"OwnerKeyCount\":0}'
 printf '{"Setting.User": "%s"}\n' "$user" >"$work/save/Settings.json"
 cp "$work/save/Settings.json" "$work/before.json"
 
@@ -25,11 +25,11 @@ home=$(line '"kind":"form".*HomeForm.json.*"op":"opened"')
 ready=$(line '"kind":"state","state":"Loaded"')
 for v in loaded home ready; do [ -n "${!v}" ] || fail "no $v line"; done
 [ "$loaded" -lt "$ready" ] || fail "Loaded before the level scene"
-grep -q '"kind":"scene".*"op":"load".*Level[13].json' "$t" && fail "another level was loaded"
+grep -qE '"kind":"scene".*"op":"load".*Level([13-9]|1[0-9]).json' "$t" && fail "another level was loaded"
 grep -q '"level":"error"' "$t" && fail "errors logged: $(grep '"level":"error"' "$t" | head -3)"
 warnings=$(grep -c '"level":"warning"' "$t")
 [ "$warnings" -eq 1 ] || fail "$warnings warnings, expected 1: $(grep '"level":"warning"' "$t")"
-grep -q '"level":"warning","text":"Saved level 5 is above the 3 levels of the content: level 2 is played instead."' "$t" \
+grep -q '"level":"warning","text":"Saved level 12 is above the 10 levels of the content: level 2 is played instead."' "$t" \
   || fail "warning text: $(grep '"level":"warning"' "$t")"
 cmp -s "$work/before.json" "$work/save/Settings.json" || fail "the save changed: $(cat "$work/save/Settings.json")"
 echo "ok"
