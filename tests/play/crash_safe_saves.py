@@ -2,8 +2,9 @@
 """Kills the game with SIGKILL at random moments while the bot plays, and checks the save after each kill.
 
 Usage: crash_safe_saves.py BINARY SOURCE_DIR
-Environment: RW_CRASH_SEED (the kill moments; printed), RW_CRASH_KILLS (200), RW_CRASH_LANES (save
-folders played in parallel, at most 8), RW_CRASH_LONGEST (the longest run before a kill, seconds).
+Environment: RW_CRASH_SEED (the kill moments; printed), RW_CRASH_KILLS (200; 40 in a sanitizer build),
+RW_CRASH_LANES (save folders played in parallel, at most 8), RW_CRASH_LONGEST (the longest run before
+a kill that is not aimed at a save, seconds).
 
 After every kill:
 - the settings file is JSON and a one-frame run of the game reads it without a word about the settings;
@@ -211,10 +212,16 @@ class Lane:
 def main():
     bin_, src = sys.argv[1], sys.argv[2]
     seed = int(os.environ.get("RW_CRASH_SEED", "20261224"))
-    kills = int(os.environ.get("RW_CRASH_KILLS", "200"))
+    # A sanitizer build plays a level in about 15 s instead of 1 s: fewer kills, longer waits for a win.
+    ldd = subprocess.run(["ldd", bin_], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    sanitized = b"libasan" in ldd.stdout
+    kills = int(os.environ.get("RW_CRASH_KILLS", "40" if sanitized else "200"))
+    win_wait = 90.0 if sanitized else None
     lanes = max(1, min(int(os.environ.get("RW_CRASH_LANES", "8")), os.cpu_count() or 1))
     longest = float(os.environ.get("RW_CRASH_LONGEST", "3.0"))
     max_level = max_level_count(src)
+    if sanitized:
+        print("a sanitizer build: fewer kills (RW_CRASH_KILLS sets them)")
     print(f"seed {seed}: {kills} kills over {lanes} save folders, half of them 0.02 to {longest} s into "
           f"the run, half just after a won level (repeat with RW_CRASH_SEED={seed})", flush=True)
     rng = random.Random(seed)
@@ -226,7 +233,7 @@ def main():
             # Every other kill is aimed at a save: a few milliseconds after the bot's tap on the success
             # button of its first or second won level (or at the longest wait, if it wins none).
             aim = (rng.choice([1, 2]), rng.uniform(0.0, 0.008)) if k % 2 else None
-            delay = rng.uniform(0.02, longest) if not aim else 4 * longest
+            delay = rng.uniform(0.02, longest) if not aim else (win_wait or 4 * longest)
             all_lanes[k % lanes].kills.append((k, (delay, aim, rng.randrange(1, 1 << 30))))
         threads = [threading.Thread(target=l.run) for l in all_lanes]
         for t in threads:
