@@ -55,6 +55,11 @@ bool WriteTemporary(const std::filesystem::path& file, const std::string& data,
                 continue;
             return fail("write");
         }
+        if (n == 0) {
+            // A file that takes no byte would take none on the next call either.
+            errno = ENOSPC;
+            return fail("write");
+        }
         p += n;
         left -= static_cast<size_t>(n);
     }

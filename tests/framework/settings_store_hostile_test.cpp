@@ -276,13 +276,14 @@ TEST(SettingsStoreFile, ACopyIsKeptBeforeASaveReplacesAnUnreadablePart) {
 TEST(SettingsStoreFile, AFailingDiskKeepsTheSavedFileAndTheSaveWorksOnceItIsBack) {
     struct Case {
         const char* name;
-        int error;
+        int error;                // 0: the write takes no byte and says nothing
         long bytesBeforeFailing;  // what the disk takes before it fails
     };
     const Case cases[] = {
         {"a full disk", ENOSPC, 0},
         {"a disk that fills up during the write", ENOSPC, 7},
         {"a device error", EIO, 0},
+        {"a write that takes nothing", 0, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -308,6 +309,8 @@ TEST(SettingsStoreFile, AFailingDiskKeepsTheSavedFileAndTheSaveWorksOnceItIsBack
                 taken += n;
                 return n;
             }
+            if (c.error == 0)
+                return 0;
             errno = c.error;
             return -1;
         });
@@ -317,7 +320,7 @@ TEST(SettingsStoreFile, AFailingDiskKeepsTheSavedFileAndTheSaveWorksOnceItIsBack
             now += std::chrono::milliseconds(16);
         }
         EXPECT_EQ(log.Count("Settings are not saved"), 1) << "said once, not every frame: " << log.All();
-        EXPECT_TRUE(log.Contains(std::strerror(c.error))) << log.All();
+        EXPECT_TRUE(log.Contains(std::strerror(c.error == 0 ? ENOSPC : c.error))) << log.All();
         EXPECT_EQ(s.GetInt("Level"), 3) << "the run goes on with its values";
         EXPECT_EQ(ReadFile(file), saved) << "the saved file is untouched";
         for (const auto& entry : fs::directory_iterator(dir.path()))
