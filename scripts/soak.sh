@@ -4,7 +4,7 @@
 #   scripts/soak.sh sanitize [LEVELS]  the `debug` preset (AddressSanitizer, UBSan, LeakSanitizer),
 #                                      300 levels by default: passes with no sanitizer report
 #   scripts/soak.sh memory [LEVELS]    the `default` preset, 1,000 levels by default: passes when the
-#                                      peak resident memory at the end is at most 5 % above the peak
+#                                      highest peak resident memory read is at most 5 % above the peak
 #                                      after the first SOAK_BASE (50) levels
 #
 # Environment: SOAK_BIN (a binary to use instead of the preset's, which is built when missing),
@@ -100,12 +100,14 @@ fi
 awk -v base="$base" -v limit="$limit" '
   NR == 1 { firstRes = $2; firstPeak = $3 }
   NR == base { baseRes = $2; basePeak = $3 }
-  { if ($2 > maxRes) maxRes = $2; lastRes = $2; lastPeak = $3
+  # The kernel keeps VmHWM lazily: after pages are reclaimed it can read lower than before, so the
+  # highest value read is the peak.
+  { if ($2 > maxRes) maxRes = $2; if ($3 > maxPeak) maxPeak = $3; lastRes = $2
     if (NR % 100 == 0) printf "  after level %d: resident %d kB, peak %d kB\n", NR, $2, $3 }
   END {
     printf "resident after level 1 %d kB, after level %d %d kB, at the end %d kB (highest %d kB)\n", firstRes, base, baseRes, lastRes, maxRes
-    growth = 100.0 * (lastPeak - basePeak) / basePeak
-    printf "peak after level 1 %d kB, after level %d %d kB, at the end %d kB: %+.2f %% (limit %s %%)\n", firstPeak, base, basePeak, lastPeak, growth, limit
+    growth = 100.0 * (maxPeak - basePeak) / basePeak
+    printf "peak after level 1 %d kB, after level %d %d kB, highest %d kB: %+.2f %% (limit %s %%)\n", firstPeak, base, basePeak, maxPeak, growth, limit
     exit (growth > limit) ? 1 : 0
   }' "$work/memory.txt" || { echo "FAIL: the peak grew more than $limit % after level $base"; exit 1; }
 echo "ok"
