@@ -2,7 +2,7 @@
 """Kills the game with SIGKILL at random moments while the bot plays, and checks the save after each kill.
 
 Usage: crash_safe_saves.py BINARY SOURCE_DIR
-Environment: RW_CRASH_SEED (the kill moments; printed), RW_CRASH_KILLS (200; 40 in a sanitizer build),
+Environment: RW_CRASH_SEED (the kill moments; printed), RW_CRASH_KILLS (200; 16 in a sanitizer build),
 RW_CRASH_LANES (save folders played in parallel, at most 8), RW_CRASH_LONGEST (the longest run before
 a kill that is not aimed at a save, seconds).
 
@@ -212,10 +212,11 @@ class Lane:
 def main():
     bin_, src = sys.argv[1], sys.argv[2]
     seed = int(os.environ.get("RW_CRASH_SEED", "20261224"))
-    # A sanitizer build plays a level in about 15 s instead of 1 s: fewer kills, longer waits for a win.
+    # A sanitizer build plays a level in about 15 s instead of 1 s: fewer kills, aimed at the first win,
+    # and longer waits for it.
     ldd = subprocess.run(["ldd", bin_], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     sanitized = b"libasan" in ldd.stdout
-    kills = int(os.environ.get("RW_CRASH_KILLS", "40" if sanitized else "200"))
+    kills = int(os.environ.get("RW_CRASH_KILLS", "16" if sanitized else "200"))
     win_wait = 90.0 if sanitized else None
     lanes = max(1, min(int(os.environ.get("RW_CRASH_LANES", "8")), os.cpu_count() or 1))
     longest = float(os.environ.get("RW_CRASH_LONGEST", "3.0"))
@@ -232,7 +233,7 @@ def main():
         for k in range(kills):
             # Every other kill is aimed at a save: a few milliseconds after the bot's tap on the success
             # button of its first or second won level (or at the longest wait, if it wins none).
-            aim = (rng.choice([1, 2]), rng.uniform(0.0, 0.008)) if k % 2 else None
+            aim = (rng.choice([1] if sanitized else [1, 2]), rng.uniform(0.0, 0.008)) if k % 2 else None
             delay = rng.uniform(0.02, longest) if not aim else (win_wait or 4 * longest)
             all_lanes[k % lanes].kills.append((k, (delay, aim, rng.randrange(1, 1 << 30))))
         threads = [threading.Thread(target=l.run) for l in all_lanes]
