@@ -217,7 +217,7 @@ def main():
     ldd = subprocess.run(["ldd", bin_], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     sanitized = b"libasan" in ldd.stdout
     kills = int(os.environ.get("RW_CRASH_KILLS", "16" if sanitized else "200"))
-    win_wait = 90.0 if sanitized else None
+    win_wait = 240.0 if sanitized else None
     lanes = max(1, min(int(os.environ.get("RW_CRASH_LANES", "8")), os.cpu_count() or 1))
     longest = float(os.environ.get("RW_CRASH_LONGEST", "3.0"))
     max_level = max_level_count(src)
