@@ -11,6 +11,7 @@
 #include "app/frame_pacer.h"
 #include "app/game_runtime.h"
 #include "app/level_tally.h"
+#include "app/process_memory.h"
 #include "app/trace_tap.h"
 #include "engine/core/content_root.h"
 #include "engine/core/engine.h"
@@ -101,8 +102,13 @@ int Run(Options& o, TraceTap* tap, LevelTally* tally) {
     if (o.autoplay) {
         BotSettings settings{o.botSkill, o.levels, o.seed};
         bot = std::make_unique<AutoplayBot>(
-            runtime.engine().world(), *tally, settings,
-            [](const LevelTally::Level& played) { std::cout << LevelTally::Format(played) << std::endl; });
+            runtime.engine().world(), *tally, settings, [](const LevelTally::Level& played) {
+                std::cout << LevelTally::Format(played) << std::endl;
+                // For long runs that watch the memory level by level (scripts/soak.sh).
+                if (auto memory = ProcessMemory::Read())
+                    engine::Log::Info("memory after level {}: resident {} kB, peak {} kB", played.shownLevel,
+                                      memory->residentKb, memory->peakKb);
+            });
         // After the window's and the script's sources, so the bot's finger is the one that counts.
         runtime.engine().AddInputSource(bot.get());
         engine::Log::Info("autoplay at skill {}", o.botSkill);

@@ -90,7 +90,9 @@ void Framework::Shutdown() {
     sound_->StopAllLoadedSounds();
     scenes_->Shutdown();
     objectPools_->Shutdown();
-    settings_->SaveIfDirty();
+    // The last change gets one more try even while a retry pause runs: the run ends here.
+    if (settings_->Dirty())
+        settings_->Save();
     events_->Shutdown();
 }
 

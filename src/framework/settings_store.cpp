@@ -27,7 +27,8 @@ namespace {
 
 // Writes all of `data` to a new temporary file beside `file`, of a name no other writer uses, and
 // flushes it to the disk.
-bool WriteTemporary(const std::filesystem::path& file, const std::string& data, std::filesystem::path& temp,
+bool WriteTemporary(const std::filesystem::path& file, const std::string& data,
+                    const SettingsStore::WriteFunction& writeSome, std::filesystem::path& temp,
                     std::string& error) {
     std::string pattern = file.string() + ".tmp.XXXXXX";
     int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
@@ -48,10 +49,15 @@ bool WriteTemporary(const std::filesystem::path& file, const std::string& data, 
     const char* p = data.data();
     size_t left = data.size();
     while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
+        const long n = writeSome ? writeSome(fd, p, left) : ::write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
+            return fail("write");
+        }
+        if (n == 0) {
+            // A file that takes no byte would take none on the next call either.
+            errno = ENOSPC;
             return fail("write");
         }
         p += n;
@@ -175,7 +181,7 @@ std::string SplitObject(const std::string& text, std::vector<std::pair<std::stri
 }
 
 // One lock per lock file in this process, shared by its stores: the lock is between runs.
-enum class LockResult { Held, Busy, Unavailable };
+enum class LockResult { Taken, Shared, Busy, Unavailable };
 
 struct HeldLock {
     int fd = -1;
@@ -204,7 +210,7 @@ LockResult TakeFolderLock(std::filesystem::path& lockFile, std::string& error) {
     auto& locks = HeldLocks();
     if (auto it = locks.find(lockFile); it != locks.end()) {
         ++it->second.users;
-        return LockResult::Held;
+        return LockResult::Shared;
     }
     int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
@@ -220,7 +226,7 @@ LockResult TakeFolderLock(std::filesystem::path& lockFile, std::string& error) {
         return LockResult::Unavailable;
     }
     locks[lockFile] = HeldLock{fd, 1};
-    return LockResult::Held;
+    return LockResult::Taken;
 }
 
 void ReleaseFolderLock(const std::filesystem::path& key) {
@@ -267,7 +273,11 @@ void SettingsStore::TakeLock() {
     lockFile += ".lock";
     std::string error;
     switch (TakeFolderLock(lockFile, error)) {
-        case LockResult::Held:
+        case LockResult::Taken:
+            lockKey_ = lockFile;
+            RemoveLeftTemporaries();
+            break;
+        case LockResult::Shared:
             lockKey_ = lockFile;
             break;
         case LockResult::Busy:
@@ -278,6 +288,22 @@ void SettingsStore::TakeLock() {
             // A folder that takes no lock file takes no settings file either: the saves report that.
             Log::Debug("No lock on the save folder ('{0}': {1}).", lockFile.string(), error);
             break;
+    }
+}
+
+void SettingsStore::RemoveLeftTemporaries() {
+    // Only a run that is killed between writing its temporary file and renaming it leaves one, and
+    // with the lock just taken no other writer is busy here: every one of them is left over.
+    const std::string prefix = file_.filename().string() + ".tmp.";
+    std::error_code ec;
+    std::vector<std::filesystem::path> left;
+    for (std::filesystem::directory_iterator it(directory_, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().filename().string().starts_with(prefix))
+            left.push_back(it->path());
+    }
+    for (const auto& path : left) {
+        std::filesystem::remove(path, ec);
+        Log::Info("Removed '{0}', left by a run that stopped while saving.", path.string());
     }
 }
 
@@ -439,7 +465,7 @@ bool SettingsStore::Write(std::string& error) {
     }
     copyBeforeSave_.clear();
     std::filesystem::path temp;
-    if (!WriteTemporary(file_, text, temp, error))
+    if (!WriteTemporary(file_, text, write_, temp, error))
         return false;
     if (beforeCommit_)
         beforeCommit_();

@@ -1,7 +1,8 @@
 #pragma once
 // The persisted settings: keys to bool, int, float and string values, and objects kept as JSON
 // text. One JSON file in the save folder, written atomically (a temporary file of its own, flush to
-// disk, rename), so a crash leaves either the old file or the new one. The file is read key by key:
+// disk, rename), so a crash leaves either the old file or the new one, and the next run removes the
+// temporary file a crash may leave. The file is read key by key:
 // a key that can not be read is dropped with a warning, and only a file of which nothing can be read
 // is moved aside (the newest few such copies are kept). A value of another JSON kind (an object, an
 // array, null) is kept and written back as it is; every getter treats it as a value of the wrong
@@ -9,6 +10,7 @@
 // exists but can not be read, plays without saving.
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -88,6 +90,10 @@ public:
 
     /// Runs after the temporary file is on disk and before it replaces the old one (crash tests).
     void SetBeforeCommitHook(std::function<void()> hook) { beforeCommit_ = std::move(hook); }
+    /// Writes up to `size` bytes to the temporary file as write(2) does: the count written, or -1 with
+    /// errno set. Tests put a full disk here; the default is the system's write.
+    using WriteFunction = std::function<long(int fd, const char* data, std::size_t size)>;
+    void SetWriteFunction(WriteFunction write) { write_ = std::move(write); }
 
 private:
     // A file value of a kind the getters do not give, as its JSON text.
@@ -103,6 +109,8 @@ private:
     std::filesystem::path NextAsideName();
     void StopSaving(std::string reason);
     void TakeLock();
+    // Temporary files of runs that were killed while saving.
+    void RemoveLeftTemporaries();
     bool Write(std::string& error);
 
     std::filesystem::path directory_;
@@ -119,6 +127,7 @@ private:
     Clock::time_point retryAt_{};
     std::function<Clock::time_point()> clock_ = [] { return Clock::now(); };
     std::function<void()> beforeCommit_;
+    WriteFunction write_;
 };
 
 }  // namespace framework

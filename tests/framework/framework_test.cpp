@@ -143,5 +143,22 @@ TEST_F(FrameworkTest, SettingsChangedInAFrameAreSavedAtItsEnd) {
     EXPECT_EQ(reread.GetInt("Setting.SoundVolume"), 1);
 }
 
+TEST_F(FrameworkTest, ASaveThatFailedGetsOneMoreTryWhenTheRunEnds) {
+    // A file where the save folder should be: the first save fails and a retry pause starts.
+    dir.Write("save", "not a folder");
+    Make();
+    fw->settings().SetInt("Setting.SoundVolume", 1);
+    Frame();
+    ASSERT_EQ(fw->settings().FailedSaves(), 1);
+    // The player makes room and quits within the pause.
+    std::filesystem::remove(dir.path() / "save");
+    Frame();
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "save")) << "the pause is still running";
+    fw.reset();
+    SettingsStore reread(dir.path() / "save");
+    ASSERT_TRUE(reread.Load());
+    EXPECT_EQ(reread.GetInt("Setting.SoundVolume"), 1) << "the change made before quitting is saved";
+}
+
 }  // namespace
 }  // namespace framework

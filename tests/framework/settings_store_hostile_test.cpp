@@ -4,7 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -269,6 +271,103 @@ TEST(SettingsStoreFile, ACopyIsKeptBeforeASaveReplacesAnUnreadablePart) {
     s.SetInt("Level", 3);
     ASSERT_TRUE(s.Save());
     EXPECT_EQ(AsideCopies(dir.path()), 1) << "one copy, before the first save only";
+}
+
+TEST(SettingsStoreFile, AFailingDiskKeepsTheSavedFileAndTheSaveWorksOnceItIsBack) {
+    struct Case {
+        const char* name;
+        int error;                // 0: the write takes no byte and says nothing
+        long bytesBeforeFailing;  // what the disk takes before it fails
+    };
+    const Case cases[] = {
+        {"a full disk", ENOSPC, 0},
+        {"a disk that fills up during the write", ENOSPC, 7},
+        {"a device error", EIO, 0},
+        {"a write that takes nothing", 0, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        LogCapture log;
+        SettingsStore s(dir.path());
+        SettingsStore::Clock::time_point now{};
+        s.SetClock([&now] { return now; });
+        ASSERT_TRUE(s.Load());
+        s.SetInt("Level", 2);
+        s.SetString("Setting.Language", "English");
+        ASSERT_TRUE(s.Save());
+        const fs::path file = dir.path() / SettingsStore::kDefaultFileName;
+        const std::string saved = ReadFile(file);
+
+        bool failing = true;
+        long taken = 0;
+        s.SetWriteFunction([&](int fd, const char* data, std::size_t size) -> long {
+            if (!failing)
+                return ::write(fd, data, size);
+            if (taken < c.bytesBeforeFailing) {
+                const long n = ::write(fd, data, std::min<std::size_t>(size, c.bytesBeforeFailing - taken));
+                taken += n;
+                return n;
+            }
+            if (c.error == 0)
+                return 0;
+            errno = c.error;
+            return -1;
+        });
+        s.SetInt("Level", 3);
+        for (int frame = 0; frame < 600; ++frame) {
+            EXPECT_FALSE(s.SaveIfDirty());
+            now += std::chrono::milliseconds(16);
+        }
+        EXPECT_EQ(log.Count("Settings are not saved"), 1) << "said once, not every frame: " << log.All();
+        EXPECT_TRUE(log.Contains(std::strerror(c.error == 0 ? ENOSPC : c.error))) << log.All();
+        EXPECT_EQ(s.GetInt("Level"), 3) << "the run goes on with its values";
+        EXPECT_EQ(ReadFile(file), saved) << "the saved file is untouched";
+        for (const auto& entry : fs::directory_iterator(dir.path()))
+            EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+        {
+            SettingsStore other(dir.path());
+            ASSERT_TRUE(other.Load()) << "what was saved before still loads";
+            EXPECT_EQ(other.GetInt("Level"), 2);
+            EXPECT_EQ(other.GetString("Setting.Language"), "English");
+        }
+
+        failing = false;
+        now += SettingsStore::kMaxRetryPause;
+        EXPECT_TRUE(s.SaveIfDirty()) << log.All();
+        EXPECT_EQ(s.FailedSaves(), 0);
+        SettingsStore back(dir.path());
+        ASSERT_TRUE(back.Load());
+        EXPECT_EQ(back.GetInt("Level"), 3);
+        EXPECT_EQ(back.GetString("Setting.Language"), "English");
+    }
+}
+
+TEST(SettingsStoreFile, TemporaryFilesOfAKilledRunAreRemovedByTheNextRun) {
+    TempDir dir;
+    LogCapture log;
+    const std::string saved = R"({"Level": 4})";
+    dir.Write(SettingsStore::kDefaultFileName, saved);
+    const std::string name = SettingsStore::kDefaultFileName;
+    dir.Write(name + ".tmp.a1B2c3", R"({"Level": 5})");
+    dir.Write(name + ".tmp.Zz9yX8", R"({"Lev)");
+    dir.Write("Other.json.tmp.a1B2c3", "another file's");
+    {
+        SettingsStore s(dir.path());
+        ASSERT_TRUE(s.Load());
+        EXPECT_EQ(s.GetInt("Level"), 4) << "the renamed file is the saved one, not a temporary one";
+        EXPECT_FALSE(fs::exists(dir.path() / (name + ".tmp.a1B2c3")));
+        EXPECT_FALSE(fs::exists(dir.path() / (name + ".tmp.Zz9yX8")));
+        EXPECT_TRUE(fs::exists(dir.path() / "Other.json.tmp.a1B2c3")) << "only this file's are removed";
+        EXPECT_EQ(ReadFile(dir.path() / name), saved);
+        EXPECT_EQ(log.Count("left by a run that stopped while saving"), 2) << log.All();
+
+        // A second store of the same run shares the lock: a temporary file may be its sibling's, in use.
+        dir.Write(name + ".tmp.InUse1", "{}");
+        SettingsStore sibling(dir.path());
+        ASSERT_TRUE(sibling.Load());
+        EXPECT_TRUE(fs::exists(dir.path() / (name + ".tmp.InUse1")));
+    }
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ std::string NowUtc() {
 
 void AnalyticsEventLog::SetSaveDirectory(std::filesystem::path directory) {
     s_Directory = std::move(directory);
+    s_Failing = false;
 }
 
 std::filesystem::path AnalyticsEventLog::FilePath() {
@@ -73,12 +74,27 @@ void AnalyticsEventLog::AddProgressionEvent(ProgressionStatus status, const std:
     std::error_code ec;
     std::filesystem::create_directories(s_Directory, ec);
     const std::filesystem::path path = FilePath();
+    // A run killed in the middle of a line leaves it without its end: the next line starts afresh.
+    bool cutOff = false;
+    if (std::ifstream last(path, std::ios::binary | std::ios::ate); last && last.tellg() > 0) {
+        last.seekg(-1, std::ios::end);
+        cutOff = last.get() != '\n';
+    }
     std::ofstream out(path, std::ios::app | std::ios::binary);
+    if (cutOff)
+        out << '\n';
     out << line.dump() << '\n';
     out.flush();
-    if (!out)
-        framework::Log::Warning("Analytics event '{0}' is not written to '{1}'.", StatusName(status),
-                                path.string());
+    if (!out) {
+        // Said once, not for every event of a run whose folder can not be written.
+        if (!s_Failing)
+            framework::Log::Warning("Analytics event '{0}' is not written to '{1}'.", StatusName(status),
+                                    path.string());
+        s_Failing = true;
+    } else if (s_Failing) {
+        s_Failing = false;
+        framework::Log::Info("Analytics events are written to '{0}' again.", path.string());
+    }
 }
 
 }  // namespace ZorSpace

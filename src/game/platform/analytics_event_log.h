@@ -22,18 +22,22 @@ public:
     static void Initialize();
     static bool IsInitialized() { return s_Initialized; }
     /// Back to not initialised (tests and shutdown).
-    static void Reset() { s_Initialized = false; }
+    static void Reset() {
+        s_Initialized = false;
+        s_Failing = false;
+    }
 
     /// "start", "complete" or "fail".
     static const char* StatusName(ProgressionStatus status);
     /// Records one event; dropped with a warning before Initialize. A file that can not be
-    /// written is reported and the event still reaches the trace.
+    /// written is reported once until it can be written again; the event still reaches the trace.
     static void AddProgressionEvent(ProgressionStatus status, const std::vector<std::string>& names,
                                     int score);
 
 private:
     static inline std::filesystem::path s_Directory;
     static inline bool s_Initialized = false;
+    static inline bool s_Failing = false;  // the last write failed (and was reported)
 };
 
 }  // namespace ZorSpace

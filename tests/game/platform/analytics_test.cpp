@@ -146,6 +146,44 @@ TEST_F(Analytics, AFileThatCanNotBeWrittenIsReportedAndTheTraceStillHasTheEvent)
     EXPECT_EQ(JsonLines(trace.str(), "analytics").size(), 1u);
 }
 
+TEST_F(Analytics, AFolderThatCanNotBeWrittenIsReportedOnceAndEventsAreWrittenWhenItIsBack) {
+    dir.Write("blocked", "x");
+    AnalyticsEventLog::SetSaveDirectory(dir.path() / "blocked");
+    engine.Frame(1.0f / 60.0f);
+    for (int level = 1; level <= 5; ++level) {
+        hub->LevelStart("Level" + std::to_string(level), 0);
+        hub->LevelFail("Level" + std::to_string(level), 0);
+    }
+    EXPECT_EQ(log.Count("is not written to"), 1) << "one warning, not one per event: " << log.All();
+    EXPECT_EQ(JsonLines(trace.str(), "analytics").size(), 10u);
+
+    std::filesystem::remove(dir.path() / "blocked");
+    hub->LevelStart("Level6", 0);
+    EXPECT_TRUE(
+        log.Contains("written to '" + (dir.path() / "blocked" / "analytics.jsonl").string() + "' again"))
+        << log.All();
+    const auto lines = JsonLines(ReadFile(dir.path() / "blocked" / "analytics.jsonl"));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["names"][0], "Level6");
+}
+
+TEST_F(Analytics, ALineCutOffByAKilledRunLeavesTheNextLineWhole) {
+    dir.Write("save/analytics.jsonl",
+              R"({"status":"start","names":["Level1"],"score":0,"time":"2024-05-01T12:00:00.123Z"})"
+              "\n"
+              R"({"status":"comp)");
+    engine.Frame(1.0f / 60.0f);
+    hub->LevelStart("Level2", 0);
+    std::istringstream in(ReadFile(dir.path() / "save" / "analytics.jsonl"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1], R"({"status":"comp)") << "the cut-off line is left as it was";
+    const nlohmann::json last = nlohmann::json::parse(lines[2]);
+    EXPECT_EQ(last["names"][0], "Level2");
+}
+
 TEST_F(Analytics, DestroyingTheHubClearsTheInstance) {
     engine.world().Destroy(hub->gameObject());
     engine.Frame(1.0f / 60.0f);
