@@ -35,6 +35,8 @@ float FogAmount(vec3 world) {
 
 // The mesh shaders come in variants (FOG, TEXTURED, EMISSIVE), so that a batch without them pays
 // nothing for them in the vertex stage and triangle setup (which a software rasteriser runs on the CPU).
+// Diffuse light is worked out per vertex and interpolated: on flat faces (most of the pixels) that is
+// the same picture, and a software rasteriser's cost is per pixel; unlit meshes get a light of 1.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -58,9 +60,11 @@ out vec2 vUv;
 #ifdef EMISSIVE
 flat out vec3 vEmissive;
 #endif
-out vec3 vNormal;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec3 vLight;
 out vec4 vColor;
-flat out float vUnlit;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -71,12 +75,13 @@ void main() {
 #ifdef TEXTURED
     vUv = aUv;
 #endif
-    vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
+    vec3 normal = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
+    float diffuse = max(dot(normal, -uLightDirection), 0.0);
+    vLight = aEmissiveUnlit.w < 0.5 ? uAmbient + uLightColor * diffuse : vec3(1.0);
     vColor = aColor;
 #ifdef EMISSIVE
     vEmissive = aEmissiveUnlit.rgb;
 #endif
-    vUnlit = aEmissiveUnlit.w;
 }
 )";
 
@@ -91,22 +96,15 @@ uniform sampler2D uTexture;
 #ifdef EMISSIVE
 flat in vec3 vEmissive;
 #endif
-in vec3 vNormal;
+in vec3 vLight;
 in vec4 vColor;
-flat in float vUnlit;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
 out vec4 fragColor;
 void main() {
     vec4 c = vColor;
 #ifdef TEXTURED
     c *= texture(uTexture, vUv);
 #endif
-    if (vUnlit < 0.5) {
-        float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
-        c.rgb *= uAmbient + uLightColor * diffuse;
-    }
+    c.rgb *= vLight;
 #ifdef EMISSIVE
     c.rgb += vEmissive;
 #endif
