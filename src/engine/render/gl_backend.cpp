@@ -37,6 +37,7 @@ float FogAmount(vec3 world) {
 // nothing for them in the vertex stage and triangle setup (which a software rasteriser runs on the CPU).
 // Diffuse light is worked out per vertex and interpolated: on flat faces (most of the pixels) that is
 // the same picture, and a software rasteriser's cost is per pixel; unlit meshes get a light of 1.
+// The colour arrives lit, so a pixel interpolates one vector for both.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -63,8 +64,7 @@ flat out vec3 vEmissive;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-out vec3 vLight;
-out vec4 vColor;
+out vec4 vColor;  // lit
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -77,8 +77,8 @@ void main() {
 #endif
     vec3 normal = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
     float diffuse = max(dot(normal, -uLightDirection), 0.0);
-    vLight = aEmissiveUnlit.w < 0.5 ? uAmbient + uLightColor * diffuse : vec3(1.0);
-    vColor = aColor;
+    vec3 light = aEmissiveUnlit.w < 0.5 ? uAmbient + uLightColor * diffuse : vec3(1.0);
+    vColor = vec4(aColor.rgb * light, aColor.a);
 #ifdef EMISSIVE
     vEmissive = aEmissiveUnlit.rgb;
 #endif
@@ -96,7 +96,6 @@ uniform sampler2D uTexture;
 #ifdef EMISSIVE
 flat in vec3 vEmissive;
 #endif
-in vec3 vLight;
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
@@ -104,7 +103,6 @@ void main() {
 #ifdef TEXTURED
     c *= texture(uTexture, vUv);
 #endif
-    c.rgb *= vLight;
 #ifdef EMISSIVE
     c.rgb += vEmissive;
 #endif
