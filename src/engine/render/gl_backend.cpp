@@ -35,6 +35,9 @@ float FogAmount(vec3 world) {
 
 // The mesh shaders come in variants (FOG, TEXTURED, EMISSIVE), so that a batch without them pays
 // nothing for them in the vertex stage and triangle setup (which a software rasteriser runs on the CPU).
+// Diffuse light is worked out per vertex and interpolated: on flat faces (most of the pixels) that is
+// the same picture, and a software rasteriser's cost is per pixel; unlit meshes get a light of 1.
+// The colour arrives lit, so a pixel interpolates one vector for both.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -58,9 +61,10 @@ out vec2 vUv;
 #ifdef EMISSIVE
 flat out vec3 vEmissive;
 #endif
-out vec3 vNormal;
-out vec4 vColor;
-flat out float vUnlit;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec4 vColor;  // lit
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -71,12 +75,13 @@ void main() {
 #ifdef TEXTURED
     vUv = aUv;
 #endif
-    vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
-    vColor = aColor;
+    vec3 normal = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
+    float diffuse = max(dot(normal, -uLightDirection), 0.0);
+    vec3 light = aEmissiveUnlit.w < 0.5 ? uAmbient + uLightColor * diffuse : vec3(1.0);
+    vColor = vec4(aColor.rgb * light, aColor.a);
 #ifdef EMISSIVE
     vEmissive = aEmissiveUnlit.rgb;
 #endif
-    vUnlit = aEmissiveUnlit.w;
 }
 )";
 
@@ -91,22 +96,13 @@ uniform sampler2D uTexture;
 #ifdef EMISSIVE
 flat in vec3 vEmissive;
 #endif
-in vec3 vNormal;
 in vec4 vColor;
-flat in float vUnlit;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
 out vec4 fragColor;
 void main() {
     vec4 c = vColor;
 #ifdef TEXTURED
     c *= texture(uTexture, vUv);
 #endif
-    if (vUnlit < 0.5) {
-        float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
-        c.rgb *= uAmbient + uLightColor * diffuse;
-    }
 #ifdef EMISSIVE
     c.rgb += vEmissive;
 #endif
@@ -183,35 +179,43 @@ const char* const kUiVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aText;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
-out float vText;
 void main() {
     gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
     vUv = aUv;
     vColor = aColor;
-    vText = aText;
 }
 )";
 
+// Glyphs, images and plain colour (no texture) each have a program of their own, so a pixel of a
+// panel fetches nothing and only glyphs pay for the smoothing.
 // Glyphs are distance fields: 0.5 is the outline; the edge is smoothed over about a screen pixel.
-const char* const kUiFragment = R"(#version 330 core
+const char* const kUiTextFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
-in float vText;
-uniform sampler2D uSprite;
-uniform sampler2D uFont;
+uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
-    float d = texture(uFont, vUv).r;
+    float d = texture(uTexture, vUv).r;
     float w = max(fwidth(d) * 0.75, 1e-4);
-    float coverage = smoothstep(0.5 - w, 0.5 + w, d);
-    vec4 image = vColor * texture(uSprite, vUv);
-    vec4 text = vec4(vColor.rgb, vColor.a * coverage);
-    fragColor = vText > 0.5 ? text : image;
+    fragColor = vec4(vColor.rgb, vColor.a * smoothstep(0.5 - w, 0.5 + w, d));
 }
+)";
+
+const char* const kUiImageFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = vColor * texture(uTexture, vUv); }
+)";
+
+const char* const kUiPlainFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
 )";
 
 GLuint Compile(GLenum type, const std::string& source, std::string& error) {
@@ -342,9 +346,12 @@ struct MeshProgram {
 struct GlBackend::State {
     MeshProgram meshPrograms[8];  // by fog * 4 + textured * 2 + emissive; made on first use
     bool meshProgramFailed[8] = {};
-    GLuint quadProgram = 0, trailProgram = 0, uiProgram = 0;
+    GLuint quadProgram = 0, trailProgram = 0;
     GLint quadViewProjection = -1, quadFogFades = -1;
-    GLint trailViewProjection = -1, uiScreen = -1;
+    GLint trailViewProjection = -1;
+    enum UiKind { kUiText, kUiImage, kUiPlain, kUiKinds };
+    GLuint uiPrograms[kUiKinds] = {};
+    GLint uiScreen[kUiKinds] = {-1, -1, -1};
     FogUniforms quadFog;
 
     struct GpuMesh {
@@ -401,7 +408,7 @@ struct GlBackend::State {
         glDeleteTextures(1, &white);
         for (const MeshProgram& m : meshPrograms)
             glDeleteProgram(m.program);
-        for (GLuint p : {quadProgram, trailProgram, uiProgram})
+        for (GLuint p : {quadProgram, trailProgram, uiPrograms[0], uiPrograms[1], uiPrograms[2]})
             glDeleteProgram(p);
     }
 
@@ -697,8 +704,6 @@ struct GlBackend::State {
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glUseProgram(uiProgram);
-        glUniform2f(uiScreen, static_cast<float>(width), static_cast<float>(height));
         glBindVertexArray(uiVao);
         glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(f.ui.vertices().size() * sizeof(UiVertex)),
@@ -707,16 +712,34 @@ struct GlBackend::State {
                      static_cast<GLsizeiptr>(f.ui.indices().size() * sizeof(std::uint32_t)),
                      f.ui.indices().data(), GL_STREAM_DRAW);
         int calls = 0;
+        int current = -1;
+        glActiveTexture(GL_TEXTURE0);
+        const std::vector<UiVertex>& vertices = f.ui.vertices();
+        const std::vector<std::uint32_t>& indices = f.ui.indices();
         for (const UiBatch& b : f.ui.batches()) {
-            if (b.indexCount == 0)
-                continue;
-            glActiveTexture(GL_TEXTURE1);
-            glBindTexture(GL_TEXTURE_2D, FontAtlas(b.font));
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, Sprite(f, b.sprite));
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
-                           Offset(b.firstIndex * sizeof(std::uint32_t)));
-            ++calls;
+            // A batch mixes glyphs and images in drawing order: each run of one kind is one GL call
+            // (the stats count batches, as the frame does).
+            if (b.indexCount > 0)
+                ++calls;
+            std::uint32_t end = b.firstIndex + b.indexCount;
+            for (std::uint32_t run = b.firstIndex; run + 3 <= end;) {
+                bool text = vertices[indices[run]].text > 0.5f;
+                std::uint32_t next = run + 3;
+                while (next + 3 <= end && (vertices[indices[next]].text > 0.5f) == text)
+                    next += 3;
+                GLuint texture = text ? FontAtlas(b.font) : Sprite(f, b.sprite);
+                int kind = text ? kUiText : texture == white ? kUiPlain : kUiImage;
+                if (kind != current) {
+                    glUseProgram(uiPrograms[kind]);
+                    glUniform2f(uiScreen[kind], static_cast<float>(width), static_cast<float>(height));
+                    current = kind;
+                }
+                if (kind != kUiPlain)
+                    glBindTexture(GL_TEXTURE_2D, texture);
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(next - run), GL_UNSIGNED_INT,
+                               Offset(run * sizeof(std::uint32_t)));
+                run = next;
+            }
         }
         return calls;
     }
@@ -741,17 +764,21 @@ std::unique_ptr<GlBackend> GlBackend::Create(Window& window, std::string& error)
         return nullptr;
     s.quadProgram = FoggedProgram(kQuadVertex, kQuadFragment, "", error);
     s.trailProgram = s.quadProgram ? Program(kTrailVertex, kTrailFragment, error) : 0;
-    s.uiProgram = s.trailProgram ? Program(kUiVertex, kUiFragment, error) : 0;
-    if (!s.uiProgram)
+    const char* uiFragments[State::kUiKinds] = {kUiTextFragment, kUiImageFragment, kUiPlainFragment};
+    if (!s.trailProgram)
         return nullptr;
+    for (int k = 0; k < State::kUiKinds; ++k) {
+        s.uiPrograms[k] = Program(kUiVertex, uiFragments[k], error);
+        if (!s.uiPrograms[k])
+            return nullptr;
+        s.uiScreen[k] = glGetUniformLocation(s.uiPrograms[k], "uScreen");
+        glUseProgram(s.uiPrograms[k]);
+        glUniform1i(glGetUniformLocation(s.uiPrograms[k], "uTexture"), 0);
+    }
     s.quadViewProjection = glGetUniformLocation(s.quadProgram, "uViewProjection");
     s.quadFogFades = glGetUniformLocation(s.quadProgram, "uFogFades");
     s.quadFog.Find(s.quadProgram);
     s.trailViewProjection = glGetUniformLocation(s.trailProgram, "uViewProjection");
-    s.uiScreen = glGetUniformLocation(s.uiProgram, "uScreen");
-    glUseProgram(s.uiProgram);
-    glUniform1i(glGetUniformLocation(s.uiProgram, "uSprite"), 0);
-    glUniform1i(glGetUniformLocation(s.uiProgram, "uFont"), 1);
 
     glGenBuffers(1, &s.instanceVbo);
 
@@ -792,8 +819,6 @@ std::unique_ptr<GlBackend> GlBackend::Create(Window& window, std::string& error)
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, uv)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, color)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, text)));
     glBindVertexArray(0);
 
     const unsigned char white[4] = {255, 255, 255, 255};
