@@ -434,11 +434,12 @@ void PhysicsState::MarkMoved(ColliderRec& r) {
     movedList.push_back(&r);
 }
 
-// A standalone hull takes a new scale by scaling the points it has, and its margin by the smallest
+// A hull takes a new scale by scaling the points it has, and its margin by the smallest
 // ratio (so the corners' rounding differs a little from a hull built anew): building a new hull, with
 // its shrink, for a piece that shrinks a little every frame as it fades costs far more.
 bool PhysicsState::Rescale(ColliderRec& r, const Vec3& scale) {
-    if (!r.object || !r.shape.shape || r.shape.shape->getShapeType() != CONVEX_HULL_SHAPE_PROXYTYPE)
+    if ((!r.object && !r.body) || !r.shape.shape ||
+        r.shape.shape->getShapeType() != CONVEX_HULL_SHAPE_PROXYTYPE)
         return false;
     const Vec3 to = glm::max(glm::abs(scale), Vec3(detail::kMinExtent));
     if (glm::any(glm::lessThan(r.builtScale, Vec3(detail::kMinExtent))))
@@ -449,6 +450,9 @@ bool PhysicsState::Rescale(ColliderRec& r, const Vec3& scale) {
     // After the margin: the scaling recomputes the cached box, margin included.
     r.shape.shape->setLocalScaling(ToBt(ratio));
     r.scale = scale;
+    // A body's compound (its box, mass spread and the child's place) is built again around the shape.
+    if (r.body)
+        r.body->dirty = true;
     return true;
 }
 
