@@ -11,10 +11,10 @@
 
 #include "app/monster_spotter.h"
 #include "engine/core/game_object.h"
-#include "engine/core/scene.h"
 #include "engine/core/trace.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/screen.h"
 #include "engine/ui/ui_tree.h"
 
@@ -65,12 +65,14 @@ bool AnyNamedNode(const engine::Transform& t, std::initializer_list<std::string_
     return false;
 }
 
+// Only what lies under an active root canvas can be placed, so only those trees are walked, not
+// every monster's bones.
 bool AnyVisible(engine::World& world, std::initializer_list<std::string_view> names) {
-    for (const auto& scene : world.scenes()) {
-        for (const engine::Transform* root : scene->RootTransforms()) {
-            if (AnyNamedNode(*root, names))
-                return true;
-        }
+    for (const engine::Canvas* canvas : engine::Canvas::Live()) {
+        if (&canvas->world() != &world || !canvas->isActiveAndEnabled() || !canvas->IsRoot())
+            continue;
+        if (AnyNamedNode(canvas->transform(), names))
+            return true;
     }
     return false;
 }

@@ -219,7 +219,10 @@ void GameRuntime::InstallModules(const Options& o) {
     }
     renderer_->Attach(e.world());
     renderer_->SetScreenshotFolder(o.saveDir);
-    e.AddHook(engine::Stage::Render, renderer_->Hook(e.world()));
+    // Nothing looks at a headless frame (no picture, no screenshot, the trace records no draws), so
+    // none is built: the null renderer only gives the camera and the UI their screen size.
+    if (window_)
+        e.AddHook(engine::Stage::Render, renderer_->Hook(e.world()));
 
     if (script_) {
         engine::World* world = &e.world();

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstring>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "engine/core/game_object.h"
 #include "engine/physics/bullet_shape.h"
@@ -24,10 +23,9 @@ MeshCollider::MeshSource& Source() {
 constexpr btScalar kHullMargin = 0.04f;
 
 // Hulls already computed, by the exact points they came from. A monster shown again from the pool,
-// or a copy of one of its parts, gives the same points at the same scale, and computing the hull
-// (with its shrink) is the dearest part of adding a collider. A hull is kept the second time its
-// points are seen, so points seen once (a piece scaled anew every frame as it fades) do not push the
-// others out.
+// a copy of one of its parts, or a part turning dynamic as its monster dies gives the same points at
+// the same scale, and computing the hull (with its shrink) is the dearest part of adding a collider.
+// (A collider whose scale changes later scales the hull it has, so new scales do not flood this.)
 class HullCache {
 public:
     struct Hull {
@@ -49,13 +47,6 @@ public:
         return nullptr;
     }
 
-    /// True when points with this key were seen before (and the hull is worth keeping).
-    bool SeenBefore(std::uint64_t key) {
-        if (seen_.size() >= kMaxSeen)
-            seen_.clear();
-        return !seen_.insert(key).second;
-    }
-
     void Add(std::uint64_t key, Hull hull) {
         if (count_ >= kMaxHulls) {
             hulls_.clear();
@@ -67,9 +58,7 @@ public:
 
 private:
     static constexpr std::size_t kMaxHulls = 512;
-    static constexpr std::size_t kMaxSeen = 8192;
     std::unordered_map<std::uint64_t, std::vector<Hull>> hulls_;
-    std::unordered_set<std::uint64_t> seen_;
     std::size_t count_ = 0;
 };
 
@@ -119,7 +108,7 @@ bool BuildHull(detail::BulletShape& out, const std::vector<btScalar>& coords) {
                                                      static_cast<int>(sizeof(btVector3)));
     shape->setMargin(found->margin);
     out.shape = std::move(shape);
-    if (found == &made && cache.SeenBefore(key)) {
+    if (found == &made) {
         made.coords = coords;
         cache.Add(key, std::move(made));
     }

@@ -44,6 +44,8 @@ struct ColliderRec {
     Rigidbody* attached = nullptr;
     std::uint32_t version = 0;
     Vec3 scale{0.0f};
+    Vec3 builtScale{0.0f};  // the scale its shape was built at (a hull rescaled since keeps its points)
+    float builtMargin = 0.0f;
     int layer = -1;
     bool dirty = true;    // shape or placement must be rebuilt
     bool resolve = true;  // the attached Rigidbody must be looked up again
@@ -66,6 +68,8 @@ struct BodyRec {
     std::uint32_t version = 0;
     int layer = -1;
     bool dirty = true;
+    bool asleepAtSearch = false;  // asleep at the last trigger search
+    bool searchedStill = false;   // and at the one before: its pairs stand without a new test
 };
 
 /// A trigger contact that began in this step, for delivery after it.
@@ -93,11 +97,16 @@ struct PhysicsState {
     void Detach(ColliderRec& r);
     void Rebuild(ColliderRec& r, BodyRec* into);
     void UpdatePose(ColliderRec& r);
+    bool Rescale(ColliderRec& r, const Vec3& scale);
     void AddObject(ColliderRec& r);
     void RebuildBody(BodyRec& b);
     void RemoveBody(BodyRec& b);
     void ApplyForces(BodyRec& b, float dt);
-    bool WriteBack();  // false when there is no dynamic body
+    bool WriteBack();  // false when no dynamic body is awake
+    // Sleeping bodies whose boxes meet the box of something on `layer` that moved, came or went.
+    void WakeAround(const btVector3& mn, const btVector3& mx, int layer);
+    void WakeAround(const btCollisionObject& o, int layer);
+    void WakeAll();
 
     // Triggers.
     void FindTriggerContacts();
@@ -122,6 +131,7 @@ struct PhysicsState {
     std::uint32_t nextSerial = 1;
     std::uint32_t matrixVersion = 0;
     bool bodiesChanged = false;
+    std::size_t asleep = 0;  // dynamic bodies asleep after the last step
 
     std::unordered_set<std::uint64_t> touching;  // trigger pairs overlapping after the last search
     std::unordered_set<std::uint64_t> found;     // pairs confirmed in this search

@@ -16,6 +16,13 @@ namespace engine {
 namespace detail {
 namespace {
 
+// A dynamic body slower than these (metres and radians a second) for Bullet's two seconds sleeps.
+constexpr float kSleepSpeed = 0.3f;
+constexpr float kSleepTurn = 0.5f;
+// Without it a small hull touching the ground at one point, or rounded by its margin, spins or rolls
+// on for ever and never sleeps.
+constexpr float kRollingFriction = 0.05f;
+
 btVector3 ToBt(const Vec3& v) {
     return btVector3(v.x, v.y, v.z);
 }
@@ -354,6 +361,8 @@ void PhysicsState::Detach(ColliderRec& r) {
         r.triggerSlot = kNoSlot;
     }
     if (r.object) {
+        if (!r.collider->isTrigger())
+            WakeAround(*r.object, r.layer);
         dynamics->removeCollisionObject(r.object.get());
         r.object.reset();
     }
@@ -374,6 +383,7 @@ void PhysicsState::Rebuild(ColliderRec& r, BodyRec* into) {
     const Transform& t = c.transform();
     r.version = t.version();
     r.scale = t.lossyScale();
+    r.builtScale = glm::abs(r.scale);
     r.layer = LayerOf(c);
     r.dirty = false;
     MarkMoved(r);
@@ -383,6 +393,7 @@ void PhysicsState::Rebuild(ColliderRec& r, BodyRec* into) {
         return;
     }
     r.shape.shape->setUserPointer(&r);
+    r.builtMargin = r.shape.shape->getMargin();
     if (into) {
         r.body = into;
         into->children.push_back(&r);
@@ -406,6 +417,8 @@ void PhysicsState::AddObject(ColliderRec& r) {
     // Asleep to Bullet, which then leaves its box alone: Sync moves it when its transform moves.
     o->setActivationState(ISLAND_SLEEPING);
     dynamics->addCollisionObject(o.get(), Group(r.layer), MaskOf(r.layer));
+    if (!c.isTrigger())
+        WakeAround(*o, r.layer);
     r.object = std::move(o);
     if (c.isTrigger()) {
         r.triggerSlot = triggerRecs.size();
@@ -421,13 +434,41 @@ void PhysicsState::MarkMoved(ColliderRec& r) {
     movedList.push_back(&r);
 }
 
+// A hull takes a new scale by scaling the points it has, and its margin by the smallest
+// ratio (so the corners' rounding differs a little from a hull built anew): building a new hull, with
+// its shrink, for a piece that shrinks a little every frame as it fades costs far more.
+bool PhysicsState::Rescale(ColliderRec& r, const Vec3& scale) {
+    if ((!r.object && !r.body) || !r.shape.shape ||
+        r.shape.shape->getShapeType() != CONVEX_HULL_SHAPE_PROXYTYPE)
+        return false;
+    const Vec3 to = glm::max(glm::abs(scale), Vec3(detail::kMinExtent));
+    if (glm::any(glm::lessThan(r.builtScale, Vec3(detail::kMinExtent))))
+        return false;
+    const Vec3 ratio = to / r.builtScale;
+    const float least = std::min({ratio.x, ratio.y, ratio.z});
+    r.shape.shape->setMargin(std::max(r.builtMargin * least, detail::kMinExtent));
+    // After the margin: the scaling recomputes the cached box, margin included.
+    r.shape.shape->setLocalScaling(ToBt(ratio));
+    r.scale = scale;
+    // A body's compound (its box, mass spread and the child's place) is built again around the shape.
+    if (r.body)
+        r.body->dirty = true;
+    return true;
+}
+
 void PhysicsState::UpdatePose(ColliderRec& r) {
     const Collider& c = *r.collider;
     r.version = c.transform().version();
     MarkMoved(r);
     if (r.object) {
+        const bool solid = !c.isTrigger() && asleep > 0;
+        // What rests on it, where it was and where it now is, must fall or be pushed.
+        if (solid)
+            WakeAround(*r.object, r.layer);
         r.object->setWorldTransform(PoseOf(c));
         dynamics->updateSingleAabb(r.object.get());
+        if (solid)
+            WakeAround(*r.object, r.layer);
     } else if (r.body) {
         const btTransform local = PoseOf(r.body->rigidbody->transform()).inverse() * PoseOf(c);
         if (!Near(local, r.local))
@@ -435,8 +476,37 @@ void PhysicsState::UpdatePose(ColliderRec& r) {
     }
 }
 
+void PhysicsState::WakeAround(const btVector3& mn, const btVector3& mx, int layer) {
+    // `asleep` is counted after each step; bodies woken since only make this look at them again.
+    if (asleep == 0)
+        return;
+    for (auto& bp : bodies) {
+        btRigidBody* body = bp->body.get();
+        if (!body || body->isActive() || !CollisionMatrix::Collides(layer, bp->layer))
+            continue;
+        const btBroadphaseProxy* h = body->getBroadphaseHandle();
+        if (h && TestAabbAgainstAabb2(mn, mx, h->m_aabbMin, h->m_aabbMax))
+            body->activate(true);
+    }
+}
+
+void PhysicsState::WakeAround(const btCollisionObject& o, int layer) {
+    if (const btBroadphaseProxy* h = o.getBroadphaseHandle())
+        WakeAround(h->m_aabbMin, h->m_aabbMax, layer);
+}
+
+void PhysicsState::WakeAll() {
+    for (auto& b : bodies) {
+        if (b->body)
+            b->body->activate(true);
+    }
+    asleep = 0;
+}
+
 void PhysicsState::RemoveBody(BodyRec& b) {
     if (b.body) {
+        b.body->activate(true);
+        WakeAround(*b.body, b.layer);
         b.rigidbody->velocity_ = ToVec(b.body->getLinearVelocity());
         dynamics->removeRigidBody(b.body.get());
         b.body.reset();
@@ -465,9 +535,11 @@ void PhysicsState::RebuildBody(BodyRec& b) {
     btRigidBody::btRigidBodyConstructionInfo info(rb.mass(), nullptr, b.compound.get(), inertia);
     info.m_startWorldTransform = pose;
     b.body = std::make_unique<btRigidBody>(info);
-    // Bodies never sleep: a sleeping one would hang in the air when what it rests on moves or goes,
-    // and the game has only a few dynamic bodies.
-    b.body->setActivationState(DISABLE_DEACTIVATION);
+    // A body at rest for a while sleeps (Bullet leaves it out of the contact search) until something
+    // touches it, pushes it, or moves or takes away what it rests on.
+    b.body->setSleepingThresholds(kSleepSpeed, kSleepTurn);
+    b.body->setRollingFriction(kRollingFriction);
+    b.body->setSpinningFriction(kRollingFriction);
     b.body->setUserIndex(kBodyRec);
     b.body->setUserPointer(&b);
     if (!rb.useGravity())
@@ -485,6 +557,8 @@ void PhysicsState::Sync() {
     const std::uint32_t mv = CollisionMatrix::version();
     const bool refilter = mv != matrixVersion;
     matrixVersion = mv;
+    if (refilter)
+        WakeAll();
     if (bodiesChanged) {
         for (auto& r : colliders)
             r->resolve = true;
@@ -510,7 +584,7 @@ void PhysicsState::Sync() {
             (r.attached && !r.attached->isKinematic() && !c.isTrigger()) ? r.attached->rec_ : nullptr;
         if (into != r.wanted)
             r.dirty = true;
-        if (!r.dirty && moved && glm::abs(t.lossyScale()) != glm::abs(r.scale))
+        if (!r.dirty && moved && glm::abs(t.lossyScale()) != glm::abs(r.scale) && !Rescale(r, t.lossyScale()))
             r.dirty = true;
         if (r.dirty) {
             Rebuild(r, into);
@@ -520,6 +594,9 @@ void PhysicsState::Sync() {
             UpdatePose(r);
         const int layer = LayerOf(c);
         if (layer != r.layer || refilter) {
+            // What rested on it under the old layer may now fall through.
+            if (r.object && !c.isTrigger())
+                WakeAround(*r.object, r.layer);
             r.layer = layer;
             MarkMoved(r);
             if (r.object) {
@@ -544,6 +621,7 @@ void PhysicsState::Sync() {
             b.body->setWorldTransform(PoseOf(t));
             b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
             dynamics->updateSingleAabb(b.body.get());
+            b.body->activate(true);
             b.version = t.version();
         }
         const int layer = LayerOf(*b.rigidbody);
@@ -551,6 +629,7 @@ void PhysicsState::Sync() {
             b.layer = layer;
             dynamics->removeRigidBody(b.body.get());
             dynamics->addRigidBody(b.body.get(), Group(layer), MaskOf(layer));
+            b.body->activate(true);
         }
     }
 }
@@ -561,6 +640,7 @@ void PhysicsState::ApplyForces(BodyRec& b, float dt) {
     rb.pendingForce_ = rb.pendingAcceleration_ = rb.pendingVelocityChange_ = Vec3(0.0f);
     if (!b.body || dv == Vec3(0.0f))
         return;
+    b.body->activate(true);
     b.body->setLinearVelocity(b.body->getLinearVelocity() + ToBt(dv));
 }
 
@@ -568,7 +648,7 @@ bool PhysicsState::WriteBack() {
     bool any = false;
     for (auto& bp : bodies) {
         BodyRec& b = *bp;
-        if (!b.body)
+        if (!b.body || !b.body->isActive())
             continue;
         any = true;
         b.rigidbody->velocity_ = ToVec(b.body->getLinearVelocity());
@@ -587,6 +667,9 @@ void PhysicsState::Step(float dt) {
     for (auto& b : bodies)
         ApplyForces(*b, dt);
     dynamics->stepSimulation(dt, 0);
+    asleep = 0;
+    for (auto& b : bodies)
+        asleep += b->body && !b->body->isActive() ? 1 : 0;
     // The poses written back move the colliders and triggers that ride on dynamic bodies.
     if (WriteBack())
         Sync();
@@ -731,7 +814,13 @@ void PhysicsState::FindTriggerContacts() {
         if (r)
             doubt(*r);
     }
+    // A body that was asleep at the last search already and still is has not moved since.
     for (auto& b : bodies) {
+        const bool asleepNow = b->body && !b->body->isActive();
+        b->searchedStill = asleepNow && b->asleepAtSearch;
+        b->asleepAtSearch = asleepNow;
+        if (b->searchedStill)
+            continue;
         for (ColliderRec* child : b->children)
             doubt(*child);
     }
@@ -744,7 +833,7 @@ void PhysicsState::FindTriggerContacts() {
             ++(r->triggerSlot != kNoSlot ? movedTriggers : movers);
     }
     for (auto& b : bodies)
-        movers += b->body ? 1 : 0;
+        movers += b->body && !b->searchedStill ? 1 : 0;
     const bool fromTriggers = triggerRecs.size() - movedTriggers < movers;
     for (ColliderRec* r : movedList) {
         if (!r || !r->object || !Alive(*r->collider))
@@ -761,7 +850,7 @@ void PhysicsState::FindTriggerContacts() {
         }
     } else {
         for (auto& b : bodies) {
-            if (b->body)
+            if (b->body && !b->searchedStill)
                 SearchAround(*b->body);
         }
     }
@@ -881,6 +970,7 @@ Vec3 PhysicsWorld::gravity() const {
 
 void PhysicsWorld::SetGravity(const Vec3& gravity) {
     state_->dynamics->setGravity(detail::ToBt(gravity));
+    state_->WakeAll();
 }
 
 std::size_t PhysicsWorld::colliderCount() const {

@@ -70,6 +70,7 @@ void Rigidbody::SetVelocity(const Vec3& velocity) {
         return;
     velocity_ = velocity;
     if (rec_ && rec_->body) {
+        rec_->body->activate(true);
         rec_->body->setLinearVelocity(btVector3(velocity.x, velocity.y, velocity.z));
     }
 }

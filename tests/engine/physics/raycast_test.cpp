@@ -245,6 +245,44 @@ TEST_F(Raycast, ConvexMeshesBuiltAgainKeepTheSizeOfTheirPointsAndScale) {
     }
 }
 
+TEST_F(Raycast, ConvexMeshesRescaledInPlaceKeepTheSizeOfTheirPointsAndScale) {
+    // A fading piece shrinks a little every frame: its hull is scaled, not built anew, whether it
+    // stands alone (kinematic) or is a child of a dynamic body's compound.
+    for (const bool kinematic : {true, false}) {
+        SCOPED_TRACE(kinematic ? "kinematic" : "dynamic");
+        const float y = kinematic ? 0.0f : 20.0f;
+        GameObject* cube = Object(kinematic ? "Standing" : "Floating", {0, y, 5});
+        auto* body = cube->AddComponent<Rigidbody>();
+        body->SetKinematic(kinematic);
+        body->SetUseGravity(false);
+        auto* mesh = cube->AddComponent<MeshCollider>();
+        mesh->SetConvex(true);
+        mesh->SetMesh(Cube(1.0f));
+        const struct {
+            Vec3 scale;
+            float surface;  // along z from (0, y, 0)
+            float side;     // along x from (-5, y, 5)
+        } steps[] = {{Vec3(1.0f), 4.0f, 4.0f},
+                     {Vec3(0.8f), 4.2f, 4.2f},
+                     {Vec3(0.1f), 4.9f, 4.9f},
+                     {Vec3(2.0f), 3.0f, 3.0f},
+                     // Scaled unevenly the margin takes the smallest ratio: the other faces come in by 0.02.
+                     {Vec3(1.0f, 1.0f, 0.5f), 4.5f, 4.02f},
+                     {Vec3(0.02f), 4.98f, 4.98f}};
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.surface);
+            cube->transform().SetLocalScale(step.scale);
+            Step();
+            RaycastHit hit;
+            ASSERT_TRUE(Cast({0, y, 0}, {0, 0, 1}, hit));
+            EXPECT_EQ(hit.collider, mesh);
+            EXPECT_NEAR(hit.distance, step.surface, 1e-2f);
+            ASSERT_TRUE(Cast({-5, y, 5}, {1, 0, 0}, hit));
+            EXPECT_NEAR(hit.distance, step.side, 1e-2f);
+        }
+    }
+}
+
 TEST_F(Raycast, NonConvexMeshesUseTheirTriangles) {
     // An L of two quads seen edge-on from below: the hull would fill the corner, the triangles do not.
     MeshData l;

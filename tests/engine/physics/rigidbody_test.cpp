@@ -122,5 +122,80 @@ TEST_F(Bodies, CodeThatMovesADynamicBodyTeleportsIt) {
     EXPECT_NEAR(go->transform().position().y, 5.0f, 1e-4f);
 }
 
+// A body at rest sleeps (its pose is no longer written back, so its transform's version stands
+// still) and wakes for whatever would move it. Each case has its own ground, far from the others.
+TEST_F(Bodies, ARestingBodySleepsAndWakesWhenSomethingWouldMoveIt) {
+    struct Scene {
+        BoxCollider* ground;
+        BoxCollider* pusher;
+        Rigidbody* body;
+        float x;
+    };
+    const struct {
+        const char* what;
+        void (*wake)(Scene&);
+        Vec3 moved;  // the least the body moves in the second after, per axis (0: not looked at)
+    } cases[] = {
+        {"ground gone", [](Scene& s) { s.ground->SetEnabled(false); }, {0, 2, 0}},
+        {"ground lowered",
+         [](Scene& s) {
+             s.ground->transform().SetPosition({s.x, -2.5f, 0});
+         },
+         {0, 1, 0}},
+        {"ground on a layer it does not collide with",
+         [](Scene& s) { s.ground->gameObject()->SetLayer(9); },
+         {0, 2, 0}},
+        {"a kinematic box moved into it",
+         [](Scene& s) {
+             s.pusher->transform().SetPosition({s.x - 0.6f, 0.5f, 0});
+         },
+         {0.2f, 0, 0}},
+        {"a force",
+         [](Scene& s) {
+             s.body->AddForce({0, 0, 300});
+         },
+         {0, 0, 1}},
+        {"a velocity",
+         [](Scene& s) {
+             s.body->SetVelocity({3, 0, 0});
+         },
+         {1, 0, 0}},
+    };
+    CollisionMatrix::SetCollides(0, 9, false);
+    std::vector<Scene> scenes;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const float x = 50.0f * static_cast<float>(i);
+        GameObject* crate = Object("Crate", {x, 1.5f, 0});
+        auto* body = crate->AddComponent<Rigidbody>();
+        crate->AddComponent<BoxCollider>();
+        scenes.push_back(
+            {Box("Ground", {x, -0.5f, 0}, Vec3(20, 1, 20)), Mover("Pusher", {x - 5, 0.5f, 0}), body, x});
+    }
+    Step(250);  // they land, settle and fall asleep after two seconds at rest
+    std::vector<std::uint32_t> versions;
+    std::vector<Vec3> rest;
+    for (const Scene& s : scenes) {
+        versions.push_back(s.body->transform().version());
+        rest.push_back(s.body->transform().position());
+    }
+    Step(10);
+    for (std::size_t i = 0; i < scenes.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_EQ(scenes[i].body->transform().version(), versions[i]) << "asleep";
+        EXPECT_NEAR(rest[i].y, 0.5f, 0.02f);
+        cases[i].wake(scenes[i]);
+    }
+    Step(50);
+    for (std::size_t i = 0; i < scenes.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const Vec3 d = glm::abs(scenes[i].body->transform().position() - rest[i]);
+        for (int axis = 0; axis < 3; ++axis) {
+            if (cases[i].moved[axis] > 0) {
+                EXPECT_GT(d[axis], cases[i].moved[axis]) << "axis " << axis;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace engine
