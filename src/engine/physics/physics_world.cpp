@@ -254,10 +254,19 @@ float ExitDistance(const Vec3& origin, const Vec3& dir, const btVector3& mn, con
     return exit;
 }
 
+// Bullet's default pools hold 4,096 contact manifolds and as many pair algorithms, about 4 MB written
+// through at start-up. A level meets a few hundred pairs at most; past the pools Bullet allocates.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 }  // namespace
 
 PhysicsState::PhysicsState(World& w)
-    : world(w), dispatcher(&config), filter(std::make_unique<DynamicPairFilter>()) {
+    : world(w), config(PoolSizes()), dispatcher(&config), filter(std::make_unique<DynamicPairFilter>()) {
     dynamics = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
     dynamics->setGravity(btVector3(0.0f, -9.81f, 0.0f));
     // Static colliders only move when their transforms do; Sync updates those boxes itself.
