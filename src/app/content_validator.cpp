@@ -39,6 +39,7 @@ int ValidateContent(const engine::ContentRoot& content, std::ostream& summary, s
     validation::CheckStartScene(context);
     validation::CheckLevelScenes(context);
     validation::CheckPrefabs(context);
+    validation::CheckFormNodes(context);
     validation::CheckDictionaries(context);
     summary << "content: " << report.files() << " files checked, " << report.faultyFiles()
             << " with faults\n";

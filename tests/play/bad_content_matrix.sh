@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The bad content matrix: each node, component, clip, table row and configuration value the game looks
 # up is taken away in turn from a copy of the content (one case per line of bad_content_matrix.tsv),
-# and the autoplay bot plays level 1 headless on that copy. Every case must print its message, end the
-# way its line says, and neither crash (no signal, no sanitizer report) nor hang.
+# and the autoplay bot plays level 1 headless on that copy. First `--validate-content` must report the
+# case (exit 2 and a line with the case's validator text). Then every case must print its message, end
+# the way its line says, and neither crash (no signal, no sanitizer report) nor hang.
 # Usage: bad_content_matrix.sh BINARY SOURCE_DIR [CASE...]   (no CASE: every case of the table)
 # RW_MATRIX_JOBS sets how many cases run at once (default 8).
 set -u
@@ -110,12 +111,27 @@ printf '[{"t": 1.0, "tap": "StartButton"}]\n' >"$work/idle.json"
 
 # One case: prints "ok NAME" or "FAIL NAME: why" (with the end of its log).
 run_case() {
-  local name="$1" kind="$2" file="$3" target="$4" message="$5" outcome="$6" driver="$8"
+  local name="$1" kind="$2" file="$3" target="$4" message="$5" outcome="$6" validator="$7" driver="$8"
   local dir="$work/cases/$name"
   mkdir -p "$dir"
   cp -r "$src/content" "$dir/content"
   if ! python3 "$work/edit.py" "$dir/content/Assets/GameMain" "$kind" "$file" "$target" >"$dir/edit.txt" 2>&1; then
     echo "FAIL $name: the table names nothing to take away: $(cat "$dir/edit.txt")"
+    return
+  fi
+  timeout -k 10 300 "$bin" --validate-content --content "$dir/content" >"$dir/validate.txt" 2>"$dir/validate-err.txt"
+  local vrc=$?
+  local vwhy=""
+  if [ "$validator" = "-" ]; then
+    [ "$vrc" -eq 0 ] || vwhy="exit $vrc, expected 0 (the table says it sees nothing)"
+  elif [ "$vrc" -ne 2 ]; then
+    vwhy="exit $vrc, expected 2"
+  elif ! grep -qF -- "$validator" "$dir/validate-err.txt"; then
+    vwhy="no line containing: $validator"
+  fi
+  if [ -n "$vwhy" ]; then
+    echo "FAIL $name: --validate-content: $vwhy"
+    head -5 "$dir/validate-err.txt" | sed 's/^/    /'
     return
   fi
   local t="$dir/trace.jsonl"

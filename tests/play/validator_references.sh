@@ -83,6 +83,7 @@ cases=(
   "more starting survivors than markers|config_set Game.NPCStart 99|^$G/Prefabs/Survivors/NpcRoot.json: NpcRoot: [0-9]+ markers, but 'Game.NPCStart' starts 99 survivors .*$"
   "scene written as {}|echo {} >$c/$G/Scenes/Level2.json|^$G/Scenes/Level2.json: not a scene: .*$"
   "start scene without the desk view|json_edit $G/Scenes/Start.json 'find(d, \"DeskView\")[\"name\"] = \"Elsewhere\"'|^$G/Scenes/Start.json: DeskView: no active node of that name with a CustomViewPort: .*$"
+  "what the game logs while a file loads|json_edit $G/Scenes/Start.json 'find(d, \"CameraRender\")[\"name\"] = \"Elsewhere\"'|^$G/Scenes/Start.json: the game logs on loading: No \"CameraRender\" object: .*$"
   "trigger named 7|json_edit $G/Scenes/Level1.json 'with_component(d, \"ShowMonster\")[\"name\"] = \"7\"'|^$G/Scenes/Level1.json: ([^:]+/)?7: a monster trigger is named by its monster number, 0 to 5$"
   "level without its road|json_edit $G/Scenes/Level3.json 'drop(d, \"NpcPath\"); d[\"roots\"] = [r for r in d[\"roots\"] if r.get(\"name\") != \"NpcPath\"]'|^$G/Scenes/Level3.json: NpcPath: no active node of that name: .*$"
   "level without birth points|json_edit $G/Scenes/Level1.json 'find(d, \"Boss_birthplace\")[\"children\"] = []'|^$G/Scenes/Level1.json: Boss_birthplace: no children: .*$"

@@ -21,6 +21,8 @@ void CheckStartScene(ValidationContext& context);
 void CheckLevelScenes(ValidationContext& context);
 /// The prefabs the game shows have the nodes and animator states it looks up.
 void CheckPrefabs(ValidationContext& context);
+/// The forms the game opens have the nodes their form logics look up, with the components they use.
+void CheckFormNodes(ValidationContext& context);
 /// Every shipped language's dictionary loads and has every key the forms and the code use.
 void CheckDictionaries(ValidationContext& context);
 

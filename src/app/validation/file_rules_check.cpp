@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/validation/content_checks.h"
+#include "app/validation/log_collector.h"
 #include "app/validation/validation_context.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/content_root.h"
@@ -114,6 +115,7 @@ void CheckFiles(ValidationContext& context) {
         }
         for (const std::string& rel : paths) {
             context.report.Checked(rel);
+            LogCollector log;
             try {
                 context.loader.Validate(rel, context.world);
                 const nlohmann::json& doc = context.loader.Document(rel);
@@ -125,6 +127,7 @@ void CheckFiles(ValidationContext& context) {
             } catch (const engine::ContentError& e) {
                 context.report.FaultText(rel, e.what());
             }
+            ReportLoadLog(context, rel, log.messages());
         }
     }
 }

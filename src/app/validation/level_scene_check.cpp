@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 
 #include "app/validation/content_checks.h"
@@ -13,6 +14,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "game/data/content_names.h"
+#include "game/data/dr_level_config.h"
 #include "game/data/dr_scene.h"
 #include "game/monsters/end_component.h"
 #include "game/monsters/show_monster.h"
@@ -45,9 +47,12 @@ void CheckNamedNodes(ValidationContext& context, const std::string& scene) {
     }
 }
 
-// Monster triggers are named by the level's monster number; returns how many there are.
-int CheckTriggers(ValidationContext& context, const std::string& scene, const ScratchCopy& copy) {
+// Monster triggers are named by the level's monster number, and each monster of the level row but the
+// first (which the opening shows) needs one; returns how many triggers there are.
+int CheckTriggers(ValidationContext& context, int level, const std::string& scene, const ScratchCopy& copy) {
     int triggers = 0, ends = 0;
+    std::set<int> shown;
+    std::string triggerParent;
     for (engine::GameObject* root : copy.roots()) {
         for (ZorSpace::ShowMonster* trigger : root->GetComponentsInChildren<ZorSpace::ShowMonster>(true)) {
             ++triggers;
@@ -59,7 +64,11 @@ int CheckTriggers(ValidationContext& context, const std::string& scene, const Sc
                 context.report.Fault(scene, NodePath(trigger->transform()),
                                      fmt::format("a monster trigger is named by its monster number, 0 to {}",
                                                  names::kMonsterNumbers - 1));
+            } else {
+                shown.insert(number);
             }
+            if (triggerParent.empty() && trigger->transform().parent())
+                triggerParent = NodePath(*trigger->transform().parent()) + "/";
         }
         for (ZorSpace::EndComponent* end : root->GetComponentsInChildren<ZorSpace::EndComponent>(true)) {
             ++ends;
@@ -73,6 +82,16 @@ int CheckTriggers(ValidationContext& context, const std::string& scene, const Sc
     }
     if (ends == 0)
         context.report.Fault(scene, "", "no EndComponent: the level cannot be won");
+    const auto* levels = context.tables.GetDataTable<ZorSpace::DRLevelConfig>();
+    const ZorSpace::DRLevelConfig* row = levels ? levels->GetDataRow(level) : nullptr;
+    for (int n = 1; row && n < row->MonsterIDCount(); ++n) {
+        if (!shown.count(n))
+            context.report.Fault(
+                scene, fmt::format("{}{}", triggerParent, n),
+                fmt::format("no ShowMonster trigger of that name: MonsterID{} of level {} is set, "
+                            "but no trigger shows monster {}",
+                            n + 1, level, n));
+    }
     return triggers;
 }
 
@@ -99,7 +118,7 @@ void CheckLevelScenes(ValidationContext& context) {
         if (!copy.loaded())
             continue;
         CheckNamedNodes(context, scene);
-        const int triggers = CheckTriggers(context, scene, copy);
+        const int triggers = CheckTriggers(context, row->Id(), scene, copy);
         context.levelShows.push_back({row->Id(), scene, triggers + 1});
     }
 }

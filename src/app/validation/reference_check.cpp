@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/validation/content_checks.h"
 #include "app/validation/scratch_copy.h"
@@ -78,8 +79,10 @@ void CheckEntities(ValidationContext& context) {
         if (FileExists(context, "Entity", row->Id(), row->AssetName(), "prefab"))
             LoadsOnce(context, row->AssetName());
     }
-    for (int id : {names::kMonsterGroupEntity, names::kSurvivorGroupEntity, names::kSurvivorEntity,
-                   names::kCorpseEntity, names::kPlaneEntity}) {
+    std::vector<int> shown = {names::kMonsterGroupEntity, names::kSurvivorGroupEntity, names::kSurvivorEntity,
+                              names::kCorpseEntity,       names::kPlaneEntity,         names::kBulletEntity};
+    shown.insert(shown.end(), names::kEffectEntities.begin(), names::kEffectEntities.end());
+    for (int id : shown) {
         if (!entities->HasDataRow(id))
             context.report.Fault(TableFile("Entity"), "",
                                  fmt::format("there is no row {}: the game shows that entity type", id));

@@ -7,9 +7,11 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/ui/text.h"
 #include "game/camera/camerafollow.h"
 #include "game/camera/custom_view_port.h"
 #include "game/data/content_names.h"
+#include "game/flow/game.h"
 
 namespace app::validation {
 
@@ -27,6 +29,31 @@ void CheckStartScene(ValidationContext& context) {
     for (std::string_view name : {names::kGameEntry, names::kCameraRender})
         if (!context.world.Find(name))
             context.report.Fault(scene, name, "no active node of that name: the game looks it up");
+    engine::GameObject* driver = context.world.Find(names::kGameDriver);
+    if (!driver || !driver->GetComponent<ZorSpace::Game>())
+        context.report.Fault(
+            scene, names::kGameDriver,
+            "no active node of that name with a Game: the game driver reads the start scene");
+    // The game takes the object tagged "Splash", or else the one named so (with a warning).
+    engine::GameObject* splash = context.world.FindWithTag(names::kSplash);
+    if (!splash) {
+        splash = context.world.Find(names::kSplash);
+        if (splash)
+            context.report.Fault(scene, NodePath(splash->transform()),
+                                 "not tagged 'Splash': the game finds the loading overlay by its tag");
+        else
+            context.report.Fault(scene, names::kSplash,
+                                 "no object tagged 'Splash' and none of that name: no loading overlay");
+    }
+    if (splash) {
+        engine::Transform* label = splash->transform().FindDeep(names::kLoadingText);
+        if (!label)
+            context.report.Fault(scene,
+                                 NodePath(splash->transform()) + "/" + std::string(names::kLoadingText),
+                                 "no such node: the load progress is written in it");
+        else if (!label->gameObject().GetComponent<engine::Text>())
+            context.report.Fault(scene, NodePath(*label), "no Text: the load progress is written in it");
+    }
     engine::GameObject* fade = context.world.Find(names::kFadeCanvas);
     if (!fade || fade->transform().childCount() == 0)
         context.report.Fault(scene, names::kFadeCanvas,

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <set>
+
 #include "engine/core/content_root.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -60,6 +62,17 @@ std::string NodePath(const engine::Transform& node) {
     for (const engine::Transform* up = node.parent(); up; up = up->parent())
         path = up->gameObject().name() + "/" + path;
     return path;
+}
+
+void ReportLoadLog(ValidationContext& context, const std::string& file,
+                   const std::vector<std::string>& logged) {
+    if (!context.loadLogged.insert(file).second)
+        return;
+    std::set<std::string> seen;  // a file loaded twice in one go logs each line twice
+    for (const std::string& message : logged) {
+        if (seen.insert(message).second)
+            context.report.Fault(file, "", "the game logs on loading: " + message);
+    }
 }
 
 }  // namespace app::validation

@@ -3,6 +3,7 @@
 // report, and the game's tables and configuration as the game loads them.
 
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,7 +43,14 @@ struct ValidationContext {
         int monsters;
     };
     std::vector<LevelShows> levelShows;
+    /// The files whose load log was reported (the first load of each file reports it).
+    std::set<std::string> loadLogged;
 };
+
+/// Reports what the game logged while `file` loaded (components that wake and miss something), as
+/// faults of that file, the first time the file loads; later loads log the same and are skipped.
+void ReportLoadLog(ValidationContext& context, const std::string& file,
+                   const std::vector<std::string>& logged);
 
 /// "row ID (line N)" for the data line of `table` whose id is `id`, or "row ID" when no line is found.
 std::string RowPlace(const engine::ContentRoot& content, std::string_view table, int id);

@@ -10,6 +10,11 @@ namespace ZorSpace::ContentNames {
 
 // Nodes of the start scene.
 inline constexpr std::string_view kGameEntry = "GameEntry";
+/// The object that carries the game driver.
+inline constexpr std::string_view kGameDriver = "Game";
+/// The loading overlay: the object tagged this, or else named this; its text "LoadingText" below it.
+inline constexpr std::string_view kSplash = "Splash";
+inline constexpr std::string_view kLoadingText = "LoadingText";
 inline constexpr std::string_view kCameraRender = "CameraRender";
 inline constexpr std::string_view kFadeCanvas = "FadeCanvas";
 inline constexpr std::string_view kDeskView = "DeskView";
@@ -95,6 +100,11 @@ inline constexpr int kSurvivorGroupEntity = 30000;
 inline constexpr int kSurvivorEntity = 30001;
 inline constexpr int kCorpseEntity = 30002;
 inline constexpr int kPlaneEntity = 60001;
+inline constexpr int kBulletEntity = 50001;
+/// The effects the code shows by number: hits, building dust and debris, the desk gun's success, a
+/// survivor's landing, rescue and death, a monster's birth, hits, slam and fall.
+inline constexpr std::array<int, 12> kEffectEntities = {80002, 80003, 80005, 80006, 80007, 80008,
+                                                        80012, 80013, 80014, 80015, 80016, 80017};
 
 // Sound and Music rows the code plays by number.
 inline constexpr int kBodyHitSound = 1001;
