@@ -18,6 +18,7 @@
 #include "game/entity/monster_root_entity_data.h"
 #include "game/flow/game.h"
 #include "game/flow/gamen_end_event.h"
+#include "game/flow/road_pace.h"
 #include "game/game_entry.h"
 #include "game/monsters/monster_entity.h"
 #include "game/survivors/npc_root_entity.h"
@@ -91,9 +92,9 @@ void MonsterRootEntity::OnUpdate(float elapseSeconds, float realElapseSeconds) {
 }
 
 void MonsterRootEntity::StartMove1() {
-    MoveSpeed = 0.5f;
+    MoveSpeed = kRoadPace;
     if (auto* follower = m_Follower.Get())
-        follower->SetSpeed(0.5f);
+        follower->SetSpeed(kRoadPace);
 }
 
 void MonsterRootEntity::StartMove2() {
@@ -112,14 +113,8 @@ void MonsterRootEntity::StopMove() {
 void MonsterRootEntity::SetStop(bool stop) {
     IsStop = stop;
     spline::SplineFollower* follower = m_Follower.Get();
-    if (!follower)
-        return;
-    if (stop) {
-        follower->Pause();
-    } else {
-        follower->Play();
-        follower->SetSpeed(0.5f);
-    }
+    if (follower)
+        HoldOnRoad(*follower, stop);
 }
 
 void MonsterRootEntity::ShowFirstGameMonster() {

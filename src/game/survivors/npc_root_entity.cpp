@@ -18,6 +18,7 @@
 #include "game/entity/npc_entity_data.h"
 #include "game/flow/game.h"
 #include "game/flow/gamen_end_event.h"
+#include "game/flow/road_pace.h"
 #include "game/flow/success_game_event.h"
 #include "game/game_entry.h"
 #include "game/monsters/monster_root_entity.h"
@@ -231,14 +232,8 @@ float NpcRootEntity::EvacuationTotalTime() const {
 void NpcRootEntity::SetStop(bool stop) {
     IsStop = stop;
     spline::SplineFollower* follower = m_SplineFollower.Get();
-    if (!follower)
-        return;
-    if (stop) {
-        follower->Pause();
-    } else {
-        follower->Play();
-        follower->SetSpeed(0.5f);
-    }
+    if (follower)
+        HoldOnRoad(*follower, stop);
 }
 
 engine::Routine NpcRootEntity::DelayJumpToPlane(float time) {
