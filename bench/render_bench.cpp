@@ -23,6 +23,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "hidden_gl_window.h"
 
 namespace {
 
@@ -133,21 +134,9 @@ BENCHMARK(BM_BuildFrameHeadless)->Unit(benchmark::kMillisecond);
 
 void BM_BuildAndSubmitOpenGl(benchmark::State& state) {
     Window window;
-    WindowOptions o;
-    o.width = 720;
-    o.height = 1280;
-    o.hidden = true;
-    o.vsync = false;
-    std::string error;
-    if (!window.Open(o, error)) {
-        state.SkipWithError(("no window: " + error).c_str());
+    auto render = bench::OpenHiddenGl(window, state);
+    if (!render)
         return;
-    }
-    auto render = RenderSystem::CreateGl(window, error);
-    if (!render) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
     {
         Engine engine;
         Scene scene = Build(engine.world());

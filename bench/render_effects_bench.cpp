@@ -21,6 +21,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/scene_fog.h"
 #include "engine/render/window.h"
+#include "hidden_gl_window.h"
 
 namespace {
 
@@ -137,21 +138,9 @@ BENCHMARK(BM_SimulateParticles)->Unit(benchmark::kMillisecond);
 /// argument 0 is the scene without effects, 1 with them.
 void BM_FrameOpenGl(benchmark::State& state) {
     Window window;
-    WindowOptions o;
-    o.width = 720;
-    o.height = 1280;
-    o.hidden = true;
-    o.vsync = false;
-    std::string error;
-    if (!window.Open(o, error)) {
-        state.SkipWithError(("no window: " + error).c_str());
+    auto render = bench::OpenHiddenGl(window, state);
+    if (!render)
         return;
-    }
-    auto render = RenderSystem::CreateGl(window, error);
-    if (!render) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
     {
         Engine engine;
         Build(engine.world(), state.range(0) != 0);
