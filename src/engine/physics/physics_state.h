@@ -49,6 +49,9 @@ struct ColliderRec {
     int layer = -1;
     bool dirty = true;    // shape or placement must be rebuilt
     bool resolve = true;  // the attached Rigidbody must be looked up again
+    // The transforms above the collider's when its Rigidbody was last looked up: while they stay the
+    // same (and no body joined or left) the answer does, however the collider moves.
+    std::vector<const Transform*> ancestors;
     // Joined, rebuilt, moved or refiltered since the last trigger search: its trigger pairs are in
     // doubt. Pairs between two colliders that did not move keep their state without a new test.
     bool moved = false;

@@ -62,6 +62,21 @@ int LayerOf(const Component& c) {
     return std::clamp(c.gameObject()->layer(), 0, 31);
 }
 
+bool SameAncestors(const std::vector<const Transform*>& ancestors, const Transform& t) {
+    std::size_t i = 0;
+    for (const Transform* p = t.parent(); p; p = p->parent(), ++i) {
+        if (i == ancestors.size() || ancestors[i] != p)
+            return false;
+    }
+    return i == ancestors.size();
+}
+
+void KeepAncestors(std::vector<const Transform*>& ancestors, const Transform& t) {
+    ancestors.clear();
+    for (const Transform* p = t.parent(); p; p = p->parent())
+        ancestors.push_back(p);
+}
+
 bool Alive(const Collider& c) {
     return c.isActiveAndEnabled() && !c.gameObject()->IsDestroying();
 }
@@ -579,8 +594,9 @@ void PhysicsState::Sync() {
         const Collider& c = *r.collider;
         const Transform& t = c.transform();
         const bool moved = t.version() != r.version;
-        if (moved || r.resolve) {
+        if (r.resolve || (moved && !SameAncestors(r.ancestors, t))) {
             r.resolve = false;
+            KeepAncestors(r.ancestors, t);
             Rigidbody* rb = c.attachedRigidbody();
             if (rb && !rb->rec_)
                 rb = nullptr;
