@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/ref.h"
+#include "engine/physics/body_pair_broadphase.h"
 #include "engine/physics/bullet_shape.h"
 #include "engine/physics/physics.h"
 
@@ -124,7 +125,7 @@ struct PhysicsState {
     World& world;
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher;
-    btDbvtBroadphase broadphase;
+    BodyPairBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     std::unique_ptr<btOverlapFilterCallback> filter;
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics;

@@ -287,9 +287,6 @@ PhysicsState::PhysicsState(World& w)
     // Static colliders only move when their transforms do; Sync updates those boxes itself.
     dynamics->setForceUpdateAllAabbs(false);
     dynamics->getPairCache()->setOverlapFilterCallback(filter.get());
-    // Pairs are looked for once per step, tree against tree, not each time a collider moves: with
-    // hundreds of kinematic colliders moving every step that is much the cheaper way.
-    broadphase.m_deferedcollide = true;
     matrixVersion = CollisionMatrix::version();
 }
 
