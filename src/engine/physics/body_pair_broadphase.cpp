@@ -26,9 +26,16 @@ struct PairAdder : btDbvt::ICollide {
 
 }  // namespace
 
+// How far a proxy's box in the tree reaches beyond its own box, so that small moves leave the tree
+// alone. Bullet's 5 cm made an animated part's box leave its tree box about every other step; its
+// moves are 5 to 10 cm a step.
+constexpr btScalar kTreeMargin = 0.2f;
+
 BodyPairBroadphase::BodyPairBroadphase() {
     // Neither adding nor moving a proxy searches for pairs; calculateOverlappingPairs does.
     m_deferedcollide = true;
+    // Bullet keeps the margin in a global its tree broadphase reads; this is the only one in use.
+    gDbvtMargin = kTreeMargin;
 }
 
 void BodyPairBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {

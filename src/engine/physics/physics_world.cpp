@@ -105,13 +105,22 @@ struct DynamicPairFilter : btOverlapFilterCallback {
     }
 };
 
+// The objects whose boxes in the broadphase's tree meet [mn, mx]. The tree's boxes are grown by a
+// margin; a standalone collider's own box is current and must meet too (a dynamic body's is from
+// before Bullet's last step moved it, so the grown box is all there is to go by).
 struct AabbCollector : btBroadphaseAabbCallback {
-    explicit AabbCollector(std::vector<const btCollisionObject*>& o) : out(o) {}
+    AabbCollector(std::vector<const btCollisionObject*>& o, const btVector3& lo, const btVector3& hi)
+        : out(o), mn(lo), mx(hi) {}
     bool process(const btBroadphaseProxy* proxy) override {
-        out.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o->getUserIndex() == kColliderRec &&
+            !TestAabbAgainstAabb2(mn, mx, proxy->m_aabbMin, proxy->m_aabbMax))
+            return true;
+        out.push_back(o);
         return true;
     }
     std::vector<const btCollisionObject*>& out;
+    btVector3 mn, mx;
 };
 
 // Confirms a real overlap for a pair whose bounding boxes meet; for a body's compound it also
@@ -738,7 +747,7 @@ void PhysicsState::SearchAll(ColliderRec& r, bool onlyMoved) {
     btVector3 mn, mx;
     r.object->getCollisionShape()->getAabb(r.object->getWorldTransform(), mn, mx);
     candidates.clear();
-    AabbCollector collect(candidates);
+    AabbCollector collect(candidates, mn, mx);
     broadphase.aabbTest(mn, mx, collect);
     for (const btCollisionObject* o : candidates) {
         if (o == r.object.get())
@@ -785,7 +794,7 @@ void PhysicsState::SearchAround(const btCollisionObject& mover) {
     btVector3 mn, mx;
     mover.getCollisionShape()->getAabb(mover.getWorldTransform(), mn, mx);
     candidates.clear();
-    AabbCollector collect(candidates);
+    AabbCollector collect(candidates, mn, mx);
     broadphase.aabbTest(mn, mx, collect);
     const bool body = mover.getUserIndex() == kBodyRec;
     for (const btCollisionObject* o : candidates) {
