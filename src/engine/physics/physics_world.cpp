@@ -16,9 +16,14 @@ namespace engine {
 namespace detail {
 namespace {
 
-// A dynamic body slower than these (metres and radians a second) for Bullet's two seconds sleeps.
+// A dynamic body slower than these (metres and radians a second) for kSleepAfter seconds sleeps.
 constexpr float kSleepSpeed = 0.3f;
 constexpr float kSleepTurn = 0.5f;
+// Bullet's two seconds kept a dead monster's parts awake long after they lay still: nearly all the
+// awake parts were under both speeds, waiting out the time. Slower than 0.3 m/s a body covers at
+// most 15 cm in half a second; a thrown part is that slow at the top of its flight for a few
+// hundredths of a second only.
+constexpr float kSleepAfter = 0.5f;
 // Without it a small hull touching the ground at one point, or rounded by its margin, spins or rolls
 // on for ever and never sleeps.
 constexpr float kRollingFriction = 0.05f;
@@ -293,6 +298,8 @@ PhysicsState::PhysicsState(World& w)
     : world(w), config(PoolSizes()), dispatcher(&config), filter(std::make_unique<DynamicPairFilter>()) {
     dynamics = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
     dynamics->setGravity(btVector3(0.0f, -9.81f, 0.0f));
+    // Bullet keeps the time in a global its bodies read; this is the only dynamics world in use.
+    gDeactivationTime = kSleepAfter;
     // Static colliders only move when their transforms do; Sync updates those boxes itself.
     dynamics->setForceUpdateAllAabbs(false);
     dynamics->getPairCache()->setOverlapFilterCallback(filter.get());
