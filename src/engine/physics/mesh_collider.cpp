@@ -3,6 +3,7 @@
 #include <LinearMath/btConvexHullComputer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <unordered_map>
@@ -77,18 +78,107 @@ std::uint64_t KeyOf(const std::vector<btScalar>& coords) {
     return h;
 }
 
+// Most points a hull keeps. The contact and ray code looks at every point of a hull for each support
+// direction, so a part's hull of 187 points costs six times one of 32; a hull of 32 well-chosen
+// points stays within a few millimetres of the full one on a monster's part.
+constexpr std::size_t kMaxHullPoints = 32;
+
+// The directions a hull's reduction measures its loss in: a spiral of points about evenly spread
+// over the unit sphere.
+const std::vector<btVector3>& SphereDirections() {
+    static const std::vector<btVector3> directions = [] {
+        constexpr int kCount = 256;
+        const btScalar golden = 3.14159265f * (3.0f - std::sqrt(5.0f));
+        std::vector<btVector3> out;
+        out.reserve(kCount);
+        for (int k = 0; k < kCount; ++k) {
+            const btScalar y =
+                1.0f - 2.0f * (static_cast<btScalar>(k) + 0.5f) / static_cast<btScalar>(kCount);
+            const btScalar r = std::sqrt(std::max(0.0f, 1.0f - y * y));
+            const btScalar a = golden * static_cast<btScalar>(k);
+            out.emplace_back(r * std::cos(a), y, r * std::sin(a));
+        }
+        return out;
+    }();
+    return directions;
+}
+
+/// Index of the point farthest along `dir`.
+std::size_t Extreme(const std::vector<btVector3>& points, const btVector3& dir) {
+    btScalar most = 0.0f;
+    const long i = dir.maxDot(points.data(), static_cast<long>(points.size()), most);
+    return i < 0 ? 0 : static_cast<std::size_t>(i);  // none when every dot is NaN
+}
+
+/// Cuts a hull down to at most kMaxHullPoints of its own points. It keeps the extremes along the
+/// six axes (so the box stays), then adds, one at a time, the point farthest out in the direction
+/// where the kept points fall shortest of the full hull, until that shortfall is under a millimetre.
+void ReduceHull(std::vector<btVector3>& hull) {
+    constexpr btScalar kClose = 1e-3f;
+    if (hull.size() <= kMaxHullPoints)
+        return;
+    const std::vector<btVector3>& directions = SphereDirections();
+    std::vector<btScalar> reach(directions.size());                  // of the full hull along each direction
+    std::vector<std::size_t> far(directions.size());                 // the point that reaches it
+    std::vector<btScalar> kept(directions.size(), -BT_LARGE_FLOAT);  // of the points kept so far
+    for (std::size_t d = 0; d < directions.size(); ++d) {
+        far[d] = Extreme(hull, directions[d]);
+        reach[d] = hull[far[d]].dot(directions[d]);
+    }
+    std::vector<std::size_t> picked;
+    auto keep = [&](std::size_t i) {
+        if (std::find(picked.begin(), picked.end(), i) != picked.end())
+            return;
+        picked.push_back(i);
+        for (std::size_t d = 0; d < directions.size(); ++d)
+            kept[d] = std::max(kept[d], hull[i].dot(directions[d]));
+    };
+    for (int axis = 0; axis < 3; ++axis) {
+        btVector3 dir(0, 0, 0);
+        dir[axis] = 1.0f;
+        keep(Extreme(hull, dir));
+        keep(Extreme(hull, -dir));
+    }
+    while (picked.size() < kMaxHullPoints) {
+        std::size_t worst = 0;
+        for (std::size_t d = 1; d < directions.size(); ++d) {
+            if (reach[d] - kept[d] > reach[worst] - kept[worst])
+                worst = d;
+        }
+        if (reach[worst] - kept[worst] < kClose)
+            break;
+        keep(far[worst]);
+    }
+    std::sort(picked.begin(), picked.end());
+    std::vector<btVector3> reduced;
+    reduced.reserve(picked.size());
+    for (std::size_t i : picked)
+        reduced.push_back(hull[i]);
+    hull = std::move(reduced);
+}
+
 bool ComputeHull(const std::vector<btScalar>& coords, std::vector<btVector3>& vertices, btScalar& margin) {
+    // The points farthest out are the hull's corners, so the few kept can be picked from the mesh's
+    // points at once; the hull (and its shrink, the dear part) is then built of those few alone.
+    std::vector<btVector3> points;
+    points.reserve(coords.size() / 3);
+    for (std::size_t i = 0; i + 2 < coords.size(); i += 3)
+        points.emplace_back(coords[i], coords[i + 1], coords[i + 2]);
+    ReduceHull(points);
     btConvexHullComputer hull;
-    const int count = static_cast<int>(coords.size() / 3);
-    btScalar shrink = hull.compute(coords.data(), 3 * sizeof(btScalar), count, kHullMargin, 0.25f);
+    const int count = static_cast<int>(points.size());
+    const btScalar* first = &points[0].getX();
+    btScalar shrink = hull.compute(first, sizeof(btVector3), count, kHullMargin, 0.25f);
     if (shrink < 0.0f || hull.vertices.size() == 0) {
         // Too thin to shrink: take the points as they are.
         shrink = 0.0f;
-        hull.compute(coords.data(), 3 * sizeof(btScalar), count, 0.0f, 0.0f);
+        hull.compute(first, sizeof(btVector3), count, 0.0f, 0.0f);
     }
     if (hull.vertices.size() == 0)
         return false;
     vertices.assign(&hull.vertices[0], &hull.vertices[0] + hull.vertices.size());
+    // Shrinking may split a corner into a few.
+    ReduceHull(vertices);
     margin = std::max(shrink, detail::kMinExtent);
     return true;
 }

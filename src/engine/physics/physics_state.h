@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/ref.h"
+#include "engine/physics/body_pair_broadphase.h"
 #include "engine/physics/bullet_shape.h"
 #include "engine/physics/physics.h"
 
@@ -49,6 +50,9 @@ struct ColliderRec {
     int layer = -1;
     bool dirty = true;    // shape or placement must be rebuilt
     bool resolve = true;  // the attached Rigidbody must be looked up again
+    // The transforms above the collider's when its Rigidbody was last looked up: while they stay the
+    // same (and no body joined or left) the answer does, however the collider moves.
+    std::vector<const Transform*> ancestors;
     // Joined, rebuilt, moved or refiltered since the last trigger search: its trigger pairs are in
     // doubt. Pairs between two colliders that did not move keep their state without a new test.
     bool moved = false;
@@ -121,7 +125,7 @@ struct PhysicsState {
     World& world;
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher;
-    btDbvtBroadphase broadphase;
+    BodyPairBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     std::unique_ptr<btOverlapFilterCallback> filter;
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics;

@@ -16,9 +16,14 @@ namespace engine {
 namespace detail {
 namespace {
 
-// A dynamic body slower than these (metres and radians a second) for Bullet's two seconds sleeps.
+// A dynamic body slower than these (metres and radians a second) for kSleepAfter seconds sleeps.
 constexpr float kSleepSpeed = 0.3f;
 constexpr float kSleepTurn = 0.5f;
+// Bullet's two seconds kept a dead monster's parts awake long after they lay still: nearly all the
+// awake parts were under both speeds, waiting out the time. Slower than 0.3 m/s a body covers at
+// most 15 cm in half a second; a thrown part is that slow at the top of its flight for a few
+// hundredths of a second only.
+constexpr float kSleepAfter = 0.5f;
 // Without it a small hull touching the ground at one point, or rounded by its margin, spins or rolls
 // on for ever and never sleeps.
 constexpr float kRollingFriction = 0.05f;
@@ -62,6 +67,21 @@ int LayerOf(const Component& c) {
     return std::clamp(c.gameObject()->layer(), 0, 31);
 }
 
+bool SameAncestors(const std::vector<const Transform*>& ancestors, const Transform& t) {
+    std::size_t i = 0;
+    for (const Transform* p = t.parent(); p; p = p->parent(), ++i) {
+        if (i == ancestors.size() || ancestors[i] != p)
+            return false;
+    }
+    return i == ancestors.size();
+}
+
+void KeepAncestors(std::vector<const Transform*>& ancestors, const Transform& t) {
+    ancestors.clear();
+    for (const Transform* p = t.parent(); p; p = p->parent())
+        ancestors.push_back(p);
+}
+
 bool Alive(const Collider& c) {
     return c.isActiveAndEnabled() && !c.gameObject()->IsDestroying();
 }
@@ -90,13 +110,22 @@ struct DynamicPairFilter : btOverlapFilterCallback {
     }
 };
 
+// The objects whose boxes in the broadphase's tree meet [mn, mx]. The tree's boxes are grown by a
+// margin; a standalone collider's own box is current and must meet too (a dynamic body's is from
+// before Bullet's last step moved it, so the grown box is all there is to go by).
 struct AabbCollector : btBroadphaseAabbCallback {
-    explicit AabbCollector(std::vector<const btCollisionObject*>& o) : out(o) {}
+    AabbCollector(std::vector<const btCollisionObject*>& o, const btVector3& lo, const btVector3& hi)
+        : out(o), mn(lo), mx(hi) {}
     bool process(const btBroadphaseProxy* proxy) override {
-        out.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o->getUserIndex() == kColliderRec &&
+            !TestAabbAgainstAabb2(mn, mx, proxy->m_aabbMin, proxy->m_aabbMax))
+            return true;
+        out.push_back(o);
         return true;
     }
     std::vector<const btCollisionObject*>& out;
+    btVector3 mn, mx;
 };
 
 // Confirms a real overlap for a pair whose bounding boxes meet; for a body's compound it also
@@ -269,12 +298,11 @@ PhysicsState::PhysicsState(World& w)
     : world(w), config(PoolSizes()), dispatcher(&config), filter(std::make_unique<DynamicPairFilter>()) {
     dynamics = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
     dynamics->setGravity(btVector3(0.0f, -9.81f, 0.0f));
+    // Bullet keeps the time in a global its bodies read; this is the only dynamics world in use.
+    gDeactivationTime = kSleepAfter;
     // Static colliders only move when their transforms do; Sync updates those boxes itself.
     dynamics->setForceUpdateAllAabbs(false);
     dynamics->getPairCache()->setOverlapFilterCallback(filter.get());
-    // Pairs are looked for once per step, tree against tree, not each time a collider moves: with
-    // hundreds of kinematic colliders moving every step that is much the cheaper way.
-    broadphase.m_deferedcollide = true;
     matrixVersion = CollisionMatrix::version();
 }
 
@@ -579,8 +607,9 @@ void PhysicsState::Sync() {
         const Collider& c = *r.collider;
         const Transform& t = c.transform();
         const bool moved = t.version() != r.version;
-        if (moved || r.resolve) {
+        if (r.resolve || (moved && !SameAncestors(r.ancestors, t))) {
             r.resolve = false;
+            KeepAncestors(r.ancestors, t);
             Rigidbody* rb = c.attachedRigidbody();
             if (rb && !rb->rec_)
                 rb = nullptr;
@@ -725,7 +754,7 @@ void PhysicsState::SearchAll(ColliderRec& r, bool onlyMoved) {
     btVector3 mn, mx;
     r.object->getCollisionShape()->getAabb(r.object->getWorldTransform(), mn, mx);
     candidates.clear();
-    AabbCollector collect(candidates);
+    AabbCollector collect(candidates, mn, mx);
     broadphase.aabbTest(mn, mx, collect);
     for (const btCollisionObject* o : candidates) {
         if (o == r.object.get())
@@ -772,7 +801,7 @@ void PhysicsState::SearchAround(const btCollisionObject& mover) {
     btVector3 mn, mx;
     mover.getCollisionShape()->getAabb(mover.getWorldTransform(), mn, mx);
     candidates.clear();
-    AabbCollector collect(candidates);
+    AabbCollector collect(candidates, mn, mx);
     broadphase.aabbTest(mn, mx, collect);
     const bool body = mover.getUserIndex() == kBodyRec;
     for (const btCollisionObject* o : candidates) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "engine/physics/capsule_collider.h"
@@ -280,6 +281,46 @@ TEST_F(Raycast, ConvexMeshesRescaledInPlaceKeepTheSizeOfTheirPointsAndScale) {
             ASSERT_TRUE(Cast({-5, y, 5}, {1, 0, 0}, hit));
             EXPECT_NEAR(hit.distance, step.side, 1e-2f);
         }
+    }
+}
+
+TEST_F(Raycast, HullsOfManyPointsKeepTheirExtremesAndStayCloseElsewhere) {
+    // A ball of 484 points, a monster part's order: its hull keeps 32 of them. The farthest along
+    // each axis stay; between them the surface comes in, by at most an eighth of the radius.
+    MeshData ball;
+    ball.vertices = {{0, 1, 0}, {0, -1, 0}};
+    constexpr float kPi = 3.14159265f;
+    for (int ring = 1; ring < 21; ++ring) {
+        const float polar = kPi * static_cast<float>(ring) / 21.0f;
+        for (int k = 0; k < 24; ++k) {
+            const float around = 2.0f * kPi * static_cast<float>(k) / 24.0f;
+            ball.vertices.push_back(Vec3(std::sin(polar) * std::cos(around), std::cos(polar),
+                                         std::sin(polar) * std::sin(around)));
+        }
+    }
+    ball.vertices.push_back({1, 0, 0});  // the rings miss the equator and most axis ends
+    ball.vertices.push_back({-1, 0, 0});
+    ball.vertices.push_back({0, 0, 1});
+    ball.vertices.push_back({0, 0, -1});
+    auto* mesh = Object("Ball", {0, 0, 0})->AddComponent<MeshCollider>();
+    mesh->SetConvex(true);
+    mesh->SetMesh(ball);
+    Step();
+    for (const Vec3 axis :
+         {Vec3(1, 0, 0), Vec3(-1, 0, 0), Vec3(0, 1, 0), Vec3(0, -1, 0), Vec3(0, 0, 1), Vec3(0, 0, -1)}) {
+        SCOPED_TRACE(axis.x + 2 * axis.y + 4 * axis.z);
+        RaycastHit hit;
+        ASSERT_TRUE(Cast(axis * 5.0f, -axis, hit));
+        EXPECT_NEAR(hit.distance, 4.0f, 1e-2f);
+    }
+    for (int k = 0; k < 40; ++k) {
+        const Vec3 dir =
+            glm::normalize(Vec3(std::cos(0.7f * k), std::sin(1.3f * k), std::cos(2.1f * k + 0.4f)));
+        SCOPED_TRACE(k);
+        RaycastHit hit;
+        ASSERT_TRUE(Cast(dir * 5.0f, -dir, hit));
+        EXPECT_GE(hit.distance, 4.0f - 1e-2f);
+        EXPECT_LE(hit.distance, 4.0f + 0.125f);
     }
 }
 

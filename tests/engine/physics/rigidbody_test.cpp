@@ -171,7 +171,7 @@ TEST_F(Bodies, ARestingBodySleepsAndWakesWhenSomethingWouldMoveIt) {
         scenes.push_back(
             {Box("Ground", {x, -0.5f, 0}, Vec3(20, 1, 20)), Mover("Pusher", {x - 5, 0.5f, 0}), body, x});
     }
-    Step(250);  // they land, settle and fall asleep after two seconds at rest
+    Step(250);  // they land, settle and fall asleep after half a second at rest
     std::vector<std::uint32_t> versions;
     std::vector<Vec3> rest;
     for (const Scene& s : scenes) {

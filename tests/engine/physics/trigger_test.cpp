@@ -138,6 +138,43 @@ TEST_F(Triggers, KinematicColliderMovedIntoATriggerByItsTransform) {
     EXPECT_THAT(log, ElementsAre("Survivor:Arm", "Arm:Survivor", "Monster:Survivor"));
 }
 
+// Parts of one body do not trigger each other; which body a collider belongs to follows every
+// reparenting above it, also of an ancestor, and bodies coming and going.
+TEST_F(Triggers, ABodysPartsMeetOnceAnAncestorLeavesTheBody) {
+    GameObject* monster = Object("Monster", {0, 0, 0});
+    monster->AddComponent<Rigidbody>()->SetKinematic(true);
+    BoxCollider* sensor = Box("Sensor", {0, 0, 0}, Vec3(1.0f), true);
+    sensor->transform().SetParent(&monster->transform());
+    GameObject* arm = Object("Arm", {0, 0, 0});
+    arm->transform().SetParent(&monster->transform());
+    BoxCollider* hand = Box("Hand", {0.5f, 0, 0});
+    hand->transform().SetParent(&arm->transform());
+    Log(sensor);
+    Step(2);
+    EXPECT_THAT(log, IsEmpty()) << "one body";
+
+    arm->transform().SetParent(&Object("Ground", {0, 0, 0})->transform());
+    Step();
+    EXPECT_THAT(log, ElementsAre("Sensor:Hand")) << "the hand stands alone now";
+    log.clear();
+
+    arm->transform().SetParent(&monster->transform());
+    Step();
+    hand->transform().SetPosition({0.6f, 0, 0});
+    Step();
+    auto* own = arm->AddComponent<Rigidbody>();
+    own->SetKinematic(true);
+    Step();
+    EXPECT_THAT(log, ElementsAre("Sensor:Hand")) << "back in the body, then on a body of its own";
+    log.clear();
+    own->SetEnabled(false);
+    hand->transform().SetPosition({10, 0, 0});
+    Step();
+    hand->transform().SetPosition({0.5f, 0, 0});
+    Step();
+    EXPECT_THAT(log, IsEmpty()) << "its own body gone, the hand is the monster's again";
+}
+
 TEST_F(Triggers, TriggerOnAChildOfADynamicBody) {
     GameObject* body = Object("Body", {0, 0, 0});
     auto* rb = body->AddComponent<Rigidbody>();
