@@ -1,0 +1,59 @@
+#pragma once
+// The components the bot's eyes ask an object about (its colliders, its rigidbody, its renderer, its
+// animator), read once with dynamic_cast and kept while the object's list of components stays the
+// same: a later look compares the components' handles instead of casting each of them again.
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+namespace engine {
+class Animator;
+class Collider;
+class GameObject;
+class MeshRenderer;
+class Rigidbody;
+}  // namespace engine
+
+namespace app {
+
+struct ComponentFacts {
+    std::vector<const engine::Collider*> colliders;  // all of them, enabled or not
+    const engine::Rigidbody* body = nullptr;         // the first, as GetComponent finds it
+    const engine::MeshRenderer* renderer = nullptr;  // the first, as GetComponent finds it
+    const engine::Animator* animator = nullptr;      // the first, as GetComponent finds it
+    // What a look noted here: the look's number and the monster it found above this object.
+    std::uint64_t look = 0;
+    const engine::GameObject* monster = nullptr;
+};
+
+class ComponentFactsCache {
+public:
+    /// The facts of `go`, read anew when its components are not the ones read last time. The
+    /// pointers are good until the world next lets go of a destroyed component or object, so ask
+    /// again in each look rather than keeping them. A component destroyed on its own counts until
+    /// then too (GetComponent would skip it at once; the game destroys components only with their
+    /// objects).
+    ComponentFacts& Of(const engine::GameObject& go);
+
+private:
+    struct Handle {
+        std::uint32_t index = 0;
+        std::uint32_t generation = 0;
+    };
+    struct Entry {
+        bool read = false;
+        std::uint32_t generation = 0;  // the object's handle generation when read
+        std::vector<Handle> components;
+        ComponentFacts facts;
+    };
+    static bool Same(const Entry& entry, const engine::GameObject& go);
+    static void Read(Entry& entry, const engine::GameObject& go);
+
+    // By the object's handle index: the handle table reuses its slots, so this stays as long as the
+    // most objects alive at once, and a slot's new object is told apart by its generation. A deque,
+    // so that growing it leaves the facts handed out earlier in place.
+    std::deque<Entry> entries_;
+};
+
+}  // namespace app
