@@ -13,8 +13,11 @@ ComponentFacts& ComponentFactsCache::Of(const engine::GameObject& go) {
     if (index >= entries_.size())
         entries_.resize(index + 1);
     Entry& entry = entries_[index];
+    if (entry.checked == look_ && entry.read && entry.generation == go.HandleGeneration())
+        return entry.facts;
     if (!Same(entry, go))
         Read(entry, go);
+    entry.checked = look_;
     return entry.facts;
 }
 

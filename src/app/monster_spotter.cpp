@@ -77,21 +77,20 @@ const engine::GameObject* MonsterSpotter::MonsterOf(const engine::GameObject& pa
     const engine::GameObject* found = nullptr;
     for (const engine::Transform* t = &part.transform(); t; t = t->parent()) {
         const engine::GameObject& go = t->gameObject();
-        const ComponentFacts& facts = facts_.Of(go);
-        if (facts.look == look_) {
+        ComponentFacts& facts = facts_.Of(go);
+        if (facts.monsterLook == facts_.look()) {
             found = facts.monster;
             break;
         }
-        path_.push_back(&go);
+        path_.push_back(&facts);
         if (facts.animator && facts.animator->enabled()) {
             found = &go;
             break;
         }
     }
-    for (const engine::GameObject* go : path_) {
-        ComponentFacts& facts = facts_.Of(*go);
-        facts.look = look_;
-        facts.monster = found;
+    for (ComponentFacts* facts : path_) {
+        facts->monsterLook = facts_.look();
+        facts->monster = found;
     }
     return found;
 }
@@ -102,7 +101,7 @@ std::vector<SeenPart> MonsterSpotter::See(const engine::World& world, const engi
     const int monsterLayer = engine::Layers::NameToLayer("Monster");
     if (monsterLayer < 0)
         return seen;
-    ++look_;
+    facts_.NextLook();
     const engine::Vec3 eye = camera.transform().position();
     const float width = static_cast<float>(engine::Screen::width());
     const float height = static_cast<float>(engine::Screen::height());
@@ -119,16 +118,18 @@ std::vector<SeenPart> MonsterSpotter::See(const engine::World& world, const engi
             continue;
         // The object's first renderer draws its mesh (engine::ObjectMesh).
         const engine::Mesh* mesh = facts.renderer ? facts.renderer->mesh().get() : nullptr;
-        const engine::GameObject* monster = MonsterOf(go);
-        if (!monster || !mesh)
+        if (!mesh)
             continue;
         SeenPart p;
         p.part = &go;
-        p.monster = monster;
         p.world = go.transform().TransformPoint((mesh->boundsMin + mesh->boundsMax) * 0.5f);
         engine::Vec3 screen = projection.ToScreen(p.world);
         if (screen.z <= camera.nearClipPlane || screen.x < 0.0f || screen.y < 0.0f || screen.x > width ||
             screen.y > height)
+            continue;
+        // Last, as it walks up the hierarchy: most parts are off the screen.
+        p.monster = MonsterOf(go);
+        if (!p.monster)
             continue;
         p.screen = engine::Vec2(screen.x, screen.y);
         p.distance = glm::length(p.world - eye);

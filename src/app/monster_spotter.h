@@ -41,9 +41,8 @@ private:
     const engine::GameObject* MonsterOf(const engine::GameObject& part);
 
     ComponentFactsCache facts_;
-    std::uint64_t look_ = 0;
     size_t lastSeen_ = 0;
-    std::vector<const engine::GameObject*> path_;
+    std::vector<ComponentFacts*> path_;
 };
 
 }  // namespace app
