@@ -10,9 +10,13 @@ namespace app {
 
 ComponentFacts& ComponentFactsCache::Of(const engine::GameObject& go) {
     const std::uint32_t index = go.HandleIndex();
-    if (index >= entries_.size())
-        entries_.resize(index + 1);
-    Entry& entry = entries_[index];
+    if (index >= entryOf_.size())
+        entryOf_.resize(index + 1, 0);
+    if (entryOf_[index] == 0) {
+        entries_.emplace_back();
+        entryOf_[index] = static_cast<std::uint32_t>(entries_.size());
+    }
+    Entry& entry = entries_[entryOf_[index] - 1];
     if (entry.checked == look_ && entry.read && entry.generation == go.HandleGeneration())
         return entry.facts;
     if (!Same(entry, go))

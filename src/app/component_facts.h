@@ -56,9 +56,11 @@ private:
     static bool Same(const Entry& entry, const engine::GameObject& go);
     static void Read(Entry& entry, const engine::GameObject& go);
 
-    // By the object's handle index: the handle table reuses its slots, so this stays as long as the
-    // most objects alive at once, and a slot's new object is told apart by its generation. A deque,
-    // so that growing it leaves the facts handed out earlier in place.
+    // The entries by the object's handle index (1 + the place in entries_; 0 for none). The handle
+    // table reuses its slots, so this stays as long as the most objects and components alive at
+    // once, and a slot's new object is told apart by its generation. A deque, so that adding entries
+    // leaves the facts handed out earlier in place.
+    std::vector<std::uint32_t> entryOf_;
     std::deque<Entry> entries_;
     std::uint64_t look_ = 0;
 };
