@@ -165,8 +165,8 @@ void MonsterEntity::OnUpdate(float elapseSeconds, float realElapseSeconds) {
     if (m_StateMachine)
         m_StateMachine->OnStay(elapseSeconds);
     // A part may die (and leave the list) while the parts are updated.
-    std::vector<MonsterBody*> bodies = m_CachedBody;
-    for (MonsterBody* body : bodies)
+    m_UpdatingBodies.assign(m_CachedBody.begin(), m_CachedBody.end());
+    for (MonsterBody* body : m_UpdatingBodies)
         body->OnUpdate(elapseSeconds, realElapseSeconds);
 
     using engine::Input;
