@@ -384,7 +384,9 @@ void MyPlayerEntity::OnUpdate(float elapseSeconds, float realElapseSeconds) {
     // The finger's movement of this frame turns the gun before it fires, and the aim point is taken
     // from the turned gun, so a shot goes where the finger points now, not a frame ago.
     SetDir(m_TouchDir.y * -0.1f, m_TouchDir.x * 0.1f);
-    UpdateFireScreenPoint();
+    // Only a shot reads the aim point the gun writes (the game form writes it each frame for its marker).
+    if (Firing())
+        UpdateFireScreenPoint();
     FireStep(elapseSeconds);
 }
 
