@@ -10,6 +10,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "framework/event_pool.h"
 #include "framework/log.h"
+#include "game/data/content_names.h"
 #include "game/data/model_node.h"
 #include "game/entity/effect_data.h"
 #include "game/entity/entity_extension.h"
@@ -331,14 +332,14 @@ void MonsterEntity::PopDynamicBody(MonsterBody* _body) {
 }
 
 void MonsterEntity::ProduceFbx() {
-    ShowEffectAt(80012, transform().position(), engine::math::Identity(), 3.0f);
+    ShowEffectAt(ContentNames::kMonsterBirthEffect, transform().position(), engine::math::Identity(), 3.0f);
 }
 
 void MonsterEntity::AttrackFbx() {
     engine::Transform* at = m_AttrackTransform.Get();
     if (!at)
         at = &transform();
-    ShowEffectAt(80016, at->position(), at->rotation(), 10.0f);
+    ShowEffectAt(ContentNames::kMonsterSlamEffect, at->position(), at->rotation(), 10.0f);
 }
 
 int MonsterEntity::GetDamageValue() const {
