@@ -173,7 +173,7 @@ void AutoplayBot::Aim(double now, double dt) {
     const engine::GameObject* arm = MonsterSpotter::FindArmPoint(world_);
     std::vector<SeenPart> parts;
     if (camera && arm)
-        parts = MonsterSpotter::See(world_, *camera);
+        parts = spotter_.See(world_, *camera);
     if (parts.empty()) {
         if (fingerDown_)
             FingerUp();

@@ -14,6 +14,7 @@
 
 #include "app/aim_controller.h"
 #include "app/level_tally.h"
+#include "app/monster_spotter.h"
 #include "engine/core/input.h"
 
 namespace engine {
@@ -70,6 +71,7 @@ private:
     LevelDone onLevel_;
     std::mt19937_64 random_;
     AimController aim_;
+    MonsterSpotter spotter_;
 
     double last_ = -1.0;
     bool releasePending_ = false;

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/anim/animator.h"
@@ -23,34 +22,35 @@ constexpr std::array<std::string_view, 6> kHeartParts = {"Monster_5",  "Monster_
                                                          "Monster_17", "Monster_18_1", "Monster_19"};
 constexpr std::array<std::string_view, 4> kLooseParts = {"Monster_2", "Monster_3", "Monster_4", "Monster_11"};
 
-// The nearest object from `part` up with an enabled Animator. The parts of one monster share their
-// ancestors, so the answer for each ancestor is kept for the rest of one look (`known`).
-const engine::GameObject* MonsterOf(
-    const engine::GameObject& part,
-    std::unordered_map<const engine::Transform*, const engine::GameObject*>& known) {
-    std::vector<const engine::Transform*> path;
-    const engine::GameObject* found = nullptr;
-    for (const engine::Transform* t = &part.transform(); t; t = t->parent()) {
-        if (auto it = known.find(t); it != known.end()) {
-            found = it->second;
-            break;
-        }
-        path.push_back(t);
-        if (engine::Animator* animator = t->gameObject().GetComponent<engine::Animator>();
-            animator && animator->enabled()) {
-            found = &t->gameObject();
-            break;
-        }
-    }
-    for (const engine::Transform* t : path)
-        known.emplace(t, found);
-    return found;
-}
+// Camera::WorldToScreenPoint with the camera's two matrices made once for a whole look instead of
+// once a point (the same arithmetic, so the same points to the last bit).
+class ScreenProjection {
+public:
+    explicit ScreenProjection(const engine::Camera& camera)
+        : view_(camera.worldToCameraMatrix()),
+          projection_(camera.projectionMatrix()),
+          width_(static_cast<float>(camera.pixelWidth())),
+          height_(static_cast<float>(camera.pixelHeight())) {}
 
-bool HasLiveCollider(const engine::GameObject& go) {
-    for (const auto& component : go.components()) {
-        const auto* c = dynamic_cast<const engine::Collider*>(component.get());
-        if (c && c->enabled() && !c->isTrigger())
+    engine::Vec3 ToScreen(const engine::Vec3& world) const {
+        engine::Vec4 view = view_ * engine::Vec4(world, 1.0f);
+        engine::Vec4 clip = projection_ * view;
+        if (clip.w == 0.0f)
+            return engine::Vec3(0.0f, 0.0f, view.z);
+        engine::Vec2 ndc(clip.x / clip.w, clip.y / clip.w);
+        return engine::Vec3((ndc.x + 1.0f) * 0.5f * width_, (ndc.y + 1.0f) * 0.5f * height_, view.z);
+    }
+
+private:
+    engine::Mat4 view_;
+    engine::Mat4 projection_;
+    float width_;
+    float height_;
+};
+
+bool HasLiveCollider(const ComponentFacts& facts) {
+    for (const engine::Collider* c : facts.colliders) {
+        if (c->enabled() && !c->isTrigger())
             return true;
     }
     return false;
@@ -70,42 +70,73 @@ int MonsterSpotter::PartValue(const engine::GameObject& part) {
     return 1;
 }
 
+// The nearest object from `part` up with an enabled Animator. The parts of one monster share their
+// ancestors, so each ancestor's answer is noted for the rest of the look.
+const engine::GameObject* MonsterSpotter::MonsterOf(const engine::GameObject& part) {
+    path_.clear();
+    const engine::GameObject* found = nullptr;
+    for (const engine::Transform* t = &part.transform(); t; t = t->parent()) {
+        const engine::GameObject& go = t->gameObject();
+        ComponentFacts& facts = facts_.Of(go);
+        if (facts.monsterLook == facts_.look()) {
+            found = facts.monster;
+            break;
+        }
+        path_.push_back(&facts);
+        if (facts.animator && facts.animator->enabled()) {
+            found = &go;
+            break;
+        }
+    }
+    for (ComponentFacts* facts : path_) {
+        facts->monsterLook = facts_.look();
+        facts->monster = found;
+    }
+    return found;
+}
+
 std::vector<SeenPart> MonsterSpotter::See(const engine::World& world, const engine::Camera& camera) {
     std::vector<SeenPart> seen;
+    seen.reserve(lastSeen_);
     const int monsterLayer = engine::Layers::NameToLayer("Monster");
     if (monsterLayer < 0)
         return seen;
+    facts_.NextLook();
     const engine::Vec3 eye = camera.transform().position();
     const float width = static_cast<float>(engine::Screen::width());
     const float height = static_cast<float>(engine::Screen::height());
-    std::unordered_map<const engine::Transform*, const engine::GameObject*> monsters;
+    const ScreenProjection projection(camera);
     // The cheap tests first: most renderers are not on the monster layer.
     for (const engine::MeshRenderer* renderer : engine::MeshRenderer::Live()) {
         if (!renderer || !renderer->isActiveAndEnabled())
             continue;
         const engine::GameObject& go = *renderer->gameObject();
-        if (go.layer() != monsterLayer || &go.world() != &world || go.IsDestroying() || !HasLiveCollider(go))
+        if (go.layer() != monsterLayer || &go.world() != &world || go.IsDestroying())
             continue;
-        const engine::Rigidbody* body = go.GetComponent<engine::Rigidbody>();
-        if (body && !body->isKinematic())
+        const ComponentFacts& facts = facts_.Of(go);
+        if (!HasLiveCollider(facts) || (facts.body && !facts.body->isKinematic()))
             continue;
-        const engine::GameObject* monster = MonsterOf(go, monsters);
-        std::shared_ptr<const engine::Mesh> mesh = engine::ObjectMesh(go);
-        if (!monster || !mesh)
+        // The object's first renderer draws its mesh (engine::ObjectMesh).
+        const engine::Mesh* mesh = facts.renderer ? facts.renderer->mesh().get() : nullptr;
+        if (!mesh)
             continue;
         SeenPart p;
         p.part = &go;
-        p.monster = monster;
         p.world = go.transform().TransformPoint((mesh->boundsMin + mesh->boundsMax) * 0.5f);
-        engine::Vec3 screen = camera.WorldToScreenPoint(p.world);
+        engine::Vec3 screen = projection.ToScreen(p.world);
         if (screen.z <= camera.nearClipPlane || screen.x < 0.0f || screen.y < 0.0f || screen.x > width ||
             screen.y > height)
+            continue;
+        // Last, as it walks up the hierarchy: most parts are off the screen.
+        p.monster = MonsterOf(go);
+        if (!p.monster)
             continue;
         p.screen = engine::Vec2(screen.x, screen.y);
         p.distance = glm::length(p.world - eye);
         p.value = PartValue(go);
         seen.push_back(p);
     }
+    lastSeen_ = seen.size();
     return seen;
 }
 

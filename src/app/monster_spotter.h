@@ -2,8 +2,10 @@
 // What the autoplay bot sees of the world, the way a player's eyes would: the living monsters' body
 // parts on screen, each with how much a hit on it is worth, and where the gun's aim point is.
 
+#include <cstdint>
 #include <vector>
 
+#include "app/component_facts.h"
 #include "engine/core/math.h"
 
 namespace engine {
@@ -27,12 +29,20 @@ class MonsterSpotter {
 public:
     /// Parts of living monsters in front of `camera` and inside the screen: active objects on the
     /// "Monster" layer with an enabled collider and a mesh, still held by a monster (an animated
-    /// ancestor; a part torn off has lost it) and not thrown loose by the physics.
-    static std::vector<SeenPart> See(const engine::World& world, const engine::Camera& camera);
+    /// ancestor; a part torn off has lost it) and not thrown loose by the physics. What it learnt of
+    /// the objects' components is kept for the next look.
+    std::vector<SeenPart> See(const engine::World& world, const engine::Camera& camera);
     /// How much a hit on a part of this name is worth (by the part names the monsters' models use).
     static int PartValue(const engine::GameObject& part);
     /// The first active "ArmPoint" (the gun's aim reference), or null when no gun is up.
     static const engine::GameObject* FindArmPoint(const engine::World& world);
+
+private:
+    const engine::GameObject* MonsterOf(const engine::GameObject& part);
+
+    ComponentFactsCache facts_;
+    size_t lastSeen_ = 0;
+    std::vector<ComponentFacts*> path_;
 };
 
 }  // namespace app

@@ -82,7 +82,7 @@ protected:
     }
     /// Where the bot should aim on this part: the middle of its mesh.
     Vec2 PartScreen(const GameObject* part) const {
-        for (const SeenPart& p : MonsterSpotter::See(world, *camera)) {
+        for (const SeenPart& p : MonsterSpotter().See(world, *camera)) {
             if (p.part == part)
                 return p.screen;
         }
@@ -190,7 +190,7 @@ TEST_F(BotWorld, SeesOnlyLivingMonsterPartsOnScreenAndValuesHeartsMost) {
     ghost->GetComponent<engine::BoxCollider>()->SetEnabled(false);
 
     std::vector<std::string> names;
-    for (const SeenPart& p : MonsterSpotter::See(world, *camera)) {
+    for (const SeenPart& p : MonsterSpotter().See(world, *camera)) {
         names.push_back(p.part->name());
         EXPECT_EQ(p.monster, monster);
         EXPECT_EQ(p.value, p.part == heart ? 3 : 1);
@@ -211,6 +211,40 @@ TEST_F(BotWorld, SeesOnlyLivingMonsterPartsOnScreenAndValuesHeartsMost) {
     EXPECT_EQ(MonsterSpotter::FindArmPoint(world), armPoint);
     gun->SetActive(false);
     EXPECT_EQ(MonsterSpotter::FindArmPoint(world), nullptr);
+}
+
+// One spotter keeps what it read of the objects' components between looks: each look must still see
+// what changed since (a body added, a collider or animator switched off, an object gone and another
+// in its place).
+TEST_F(BotWorld, OneSpotterSeesWhatChangedBetweenLooks) {
+    MonsterSpotter spotter;
+    auto seen = [&] {
+        std::vector<std::string> names;
+        for (const SeenPart& p : spotter.See(world, *camera))
+            names.push_back(p.part->name());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    GameObject* bare = world.CreateObject("Arm");  // a part without a body of its own
+    bare->SetLayer(kMonsterLayer);
+    bare->transform().SetParent(&monster->transform(), false);
+    bare->AddComponent<engine::MeshRenderer>()->SetMesh("Cube");
+    bare->AddComponent<engine::BoxCollider>();
+    ASSERT_EQ(seen(), (std::vector<std::string>{"Arm", "Monster_5", "Torso"}));
+
+    bare->AddComponent<engine::Rigidbody>();  // thrown by the physics from now on
+    torso->GetComponent<engine::BoxCollider>()->SetEnabled(false);
+    EXPECT_EQ(seen(), (std::vector<std::string>{"Monster_5"}));
+
+    world.DestroyImmediate(heart);
+    GameObject* next = Part("Monster_6", {-0.4f, 0.9f, 0});
+    EXPECT_EQ(seen(), (std::vector<std::string>{"Monster_6"}));
+
+    monster->GetComponent<engine::Animator>()->SetEnabled(false);
+    EXPECT_TRUE(seen().empty()) << "a monster that no longer moves is dead";
+    monster->GetComponent<engine::Animator>()->SetEnabled(true);
+    world.DestroyImmediate(next);
+    EXPECT_TRUE(seen().empty());
 }
 
 // A clumsy bot reacts later, aims worse and lets go now and then; a sharp one does none of that.

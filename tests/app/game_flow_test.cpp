@@ -8,6 +8,7 @@
 #include "framework/event_pool.h"
 #include "framework/form_manager.h"
 #include "framework/framework.h"
+#include "framework/game_speed.h"
 #include "game/data/user_component.h"
 #include "game/flow/game_events.h"
 #include "game/flow/game_result_args.h"
@@ -287,6 +288,21 @@ TEST_F(GameFlow, FadeFlashShowsTheBlackImageAndHidesItAgain) {
     EXPECT_GT(image->color.a, 0.0f);
     EXPECT_LT(image->color.a, 1.0f);
     Seconds(0.4);
+    EXPECT_NEAR(image->color.a, 0.0f, 1e-4f);
+    EXPECT_FALSE(image->gameObject()->activeSelf());
+}
+
+// The flash is a screen effect: in slow motion (the win by the last kill opens the success form at
+// speed 0.3) it still lasts 1.2 s of real time, not 4.
+TEST_F(GameFlow, FadeFlashFollowsRealTimeInSlowMotion) {
+    BootToLoaded();
+    engine::Image* image = game()->FadeImage.Get();
+    ASSERT_NE(image, nullptr);
+    ZorSpace::GameEntry::Base->SetSpeed(0.3f);
+    game()->FadeBlackAnim();
+    Seconds(0.25);
+    EXPECT_NEAR(image->color.a, 1.0f, 1e-4f);
+    Seconds(1.0);
     EXPECT_NEAR(image->color.a, 0.0f, 1e-4f);
     EXPECT_FALSE(image->gameObject()->activeSelf());
 }

@@ -14,6 +14,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "framework/entity_manager.h"
 #include "framework/event_pool.h"
+#include "framework/form_manager.h"
 #include "framework/framework.h"
 #include "game/entity/entity_data_factory.h"
 #include "game/entity/entity_extension.h"
@@ -463,6 +464,35 @@ TEST_F(Monsters, EndTriggerWinsTheLevelForTheGroupOnly) {
     Seconds(1.0);
     EXPECT_FALSE(monsters().empty());
     EXPECT_FLOAT_EQ(root()->MoveSpeed, 0.5f);
+}
+
+// A level won at the end of the road stays won as it is when the last monster dies afterwards (the
+// success form already shows): no second win in slow motion, the camera stays on the end, the crowd
+// goes on boarding.
+TEST_F(Monsters, TheLastKillAfterTheWinAtTheEndLeavesTheWinAsItIs) {
+    StartToBoss();
+    Seconds(3.5);
+    engine::World& world = *engine::World::Current();
+    auto* groupCollider = game()->NpcRoot->gameObject()->AddComponent<engine::BoxCollider>();
+    engine::GameObject* end = world.CreateObject("End");
+    for (const char* child : {"Marker", "SmokeL", "SmokeR"})
+        world.CreateObject(child)->transform().SetParent(&end->transform(), false);
+    auto* component = end->AddComponent<ZorSpace::EndComponent>();
+    Frames(1);
+    component->OnTriggerEnter(*groupCollider);
+    Seconds(0.2);
+    ASSERT_FALSE(monsters().empty());
+    for (MonsterEntity* m : monsters())
+        m->ChangeHp(-1000000);
+    EXPECT_TRUE(monsters().empty());
+    Seconds(3.0);
+    auto results = Lines("result");
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0]["success"], true);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.0f) << "no slow motion";
+    EXPECT_EQ(Lines("viewport").back()["name"], "EndView");
+    EXPECT_TRUE(runtime->framework().forms().HasUIForm("Assets/GameMain/UI/SuccessForm.json"));
+    EXPECT_GE(CountLines([](const json& j) { return j["kind"] == "survivor" && j["op"] == "rescue"; }), 3);
 }
 
 /// Counts the monster parts that enter the trigger volume of its object.

@@ -101,10 +101,23 @@ inline constexpr int kSurvivorEntity = 30001;
 inline constexpr int kCorpseEntity = 30002;
 inline constexpr int kPlaneEntity = 60001;
 inline constexpr int kBulletEntity = 50001;
-/// The effects the code shows by number: hits, building dust and debris, the desk gun's success, a
-/// survivor's landing, rescue and death, a monster's birth, hits, slam and fall.
-inline constexpr std::array<int, 12> kEffectEntities = {80002, 80003, 80005, 80006, 80007, 80008,
-                                                        80012, 80013, 80014, 80015, 80016, 80017};
+// Effects the code shows by number.
+inline constexpr int kBulletHitEffect = 80002;
+inline constexpr int kBuildingDustEffect = 80003;
+inline constexpr int kDeskGunSuccessEffect = 80005;
+inline constexpr int kBuildingDebrisEffect = 80006;
+inline constexpr int kSurvivorLandEffect = 80007;
+inline constexpr int kSurvivorRescueEffect = 80008;
+inline constexpr int kMonsterBirthEffect = 80012;
+inline constexpr int kSurvivorDeathEffect = 80013;
+inline constexpr int kMonsterHitEffect = 80014;
+inline constexpr int kMonsterHeartHitEffect = 80015;
+inline constexpr int kMonsterSlamEffect = 80016;
+inline constexpr int kMonsterPartFallEffect = 80017;
+inline constexpr std::array<int, 12> kEffectEntities = {
+    kBulletHitEffect,    kBuildingDustEffect,    kDeskGunSuccessEffect, kBuildingDebrisEffect,
+    kSurvivorLandEffect, kSurvivorRescueEffect,  kMonsterBirthEffect,   kSurvivorDeathEffect,
+    kMonsterHitEffect,   kMonsterHeartHitEffect, kMonsterSlamEffect,    kMonsterPartFallEffect};
 
 // Sound and Music rows the code plays by number.
 inline constexpr int kBodyHitSound = 1001;

@@ -13,6 +13,7 @@ void PlayFadeFlash(engine::Image* image) {
         return;
     engine::Ref<engine::GameObject> object(image->gameObject());
     object->SetActive(true);
+    // A screen effect, on real time: the success form of a win by the last kill opens in slow motion.
     tween::MakeSequence()
         .Append(tween::Fade(*image, 1.0f, 0.1f))
         .AppendInterval(0.3f)
@@ -20,7 +21,8 @@ void PlayFadeFlash(engine::Image* image) {
         .AppendCallback([object] {
             if (object)
                 object->SetActive(false);
-        });
+        })
+        .SetUnscaled(true);
 }
 
 void ClearFontGlyphs() {

@@ -25,9 +25,9 @@ namespace ZorSpace {
 
 namespace {
 
-constexpr int kHitEffect = 80014;
-constexpr int kHeartHitEffect = 80015;
-constexpr int kDestroyedEffect = 80017;
+constexpr int kHitEffect = ContentNames::kMonsterHitEffect;
+constexpr int kHeartHitEffect = ContentNames::kMonsterHeartHitEffect;
+constexpr int kDestroyedEffect = ContentNames::kMonsterPartFallEffect;
 constexpr int kHitSound = ContentNames::kBodyHitSound;
 
 template <typename T>

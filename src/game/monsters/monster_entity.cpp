@@ -10,6 +10,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "framework/event_pool.h"
 #include "framework/log.h"
+#include "game/data/content_names.h"
 #include "game/data/model_node.h"
 #include "game/entity/effect_data.h"
 #include "game/entity/entity_extension.h"
@@ -165,8 +166,8 @@ void MonsterEntity::OnUpdate(float elapseSeconds, float realElapseSeconds) {
     if (m_StateMachine)
         m_StateMachine->OnStay(elapseSeconds);
     // A part may die (and leave the list) while the parts are updated.
-    std::vector<MonsterBody*> bodies = m_CachedBody;
-    for (MonsterBody* body : bodies)
+    m_UpdatingBodies.assign(m_CachedBody.begin(), m_CachedBody.end());
+    for (MonsterBody* body : m_UpdatingBodies)
         body->OnUpdate(elapseSeconds, realElapseSeconds);
 
     using engine::Input;
@@ -331,14 +332,14 @@ void MonsterEntity::PopDynamicBody(MonsterBody* _body) {
 }
 
 void MonsterEntity::ProduceFbx() {
-    ShowEffectAt(80012, transform().position(), engine::math::Identity(), 3.0f);
+    ShowEffectAt(ContentNames::kMonsterBirthEffect, transform().position(), engine::math::Identity(), 3.0f);
 }
 
 void MonsterEntity::AttrackFbx() {
     engine::Transform* at = m_AttrackTransform.Get();
     if (!at)
         at = &transform();
-    ShowEffectAt(80016, at->position(), at->rotation(), 10.0f);
+    ShowEffectAt(ContentNames::kMonsterSlamEffect, at->position(), at->rotation(), 10.0f);
 }
 
 int MonsterEntity::GetDamageValue() const {

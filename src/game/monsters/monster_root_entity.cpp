@@ -17,6 +17,7 @@
 #include "game/entity/monster_entity_data.h"
 #include "game/entity/monster_root_entity_data.h"
 #include "game/flow/game.h"
+#include "game/flow/game_base.h"
 #include "game/flow/gamen_end_event.h"
 #include "game/flow/road_pace.h"
 #include "game/game_entry.h"
@@ -176,6 +177,10 @@ void MonsterRootEntity::MinMonster(MonsterEntity* monster) {
     if (!m_CachedMonster.empty())
         return;
     Game* game = Game::Existing();
+    // The last kill wins only a level still being played: one already won at the end of the road
+    // (or lost) keeps its own ending, without a second win in slow motion over it.
+    if (game && game->CurrentGame && game->CurrentGame->GameOver())
+        return;
     if (game) {
         if (MonsterRootEntity* root = game->MonsterRoot.Get())
             root->StopMove();

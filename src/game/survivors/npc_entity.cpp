@@ -159,7 +159,7 @@ void NpcEntity::Live(float moveTime) {
         tween::PathLocal(transform(), std::move(path), moveTime, tween::PathType::Linear, 10)
             .OnComplete([self] {
                 if (NpcEntity* npc = self.Get(); npc && npc->Available())
-                    npc->ShowEffectAt(80007, 1.0f, true);
+                    npc->ShowEffectAt(ContentNames::kSurvivorLandEffect, 1.0f, true);
             });
     } else {
         framework::Log::Warning("Survivor {} has no helicopter to jump into.", Id());
@@ -171,11 +171,11 @@ void NpcEntity::Live(float moveTime) {
 }
 
 void NpcEntity::ShowSurvivalFbx() {
-    ShowEffectAt(80008, 0.1f, true);
+    ShowEffectAt(ContentNames::kSurvivorRescueEffect, 0.1f, true);
 }
 
 void NpcEntity::ShowDeathFbx() {
-    ShowEffectAt(80013, 0.1f, false);
+    ShowEffectAt(ContentNames::kSurvivorDeathEffect, 0.1f, false);
 }
 
 void NpcEntity::ShowEffectAt(int typeId, float raise, bool follow) {

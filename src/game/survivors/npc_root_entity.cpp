@@ -13,6 +13,7 @@
 #include "framework/log.h"
 #include "game/camera/camerafollow.h"
 #include "game/data/config_value.h"
+#include "game/data/content_names.h"
 #include "game/data/level_scene_reader.h"
 #include "game/entity/entity_extension.h"
 #include "game/entity/npc_entity_data.h"
@@ -101,7 +102,7 @@ void NpcRootEntity::ShowStartNpcs() {
         engine::Vec3 offset(0.0f);
         if (self.childCount() > 0)
             offset = self.GetChild(std::min(index, self.childCount() - 1))->localPosition();
-        auto data = std::make_shared<NpcEntityData>(30001);
+        auto data = std::make_shared<NpcEntityData>(ContentNames::kSurvivorEntity);
         data->SetPosition(self.position() + offset);
         data->SetRotation(engine::math::Euler(0.0f, 180.0f, 0.0f));
         data->Root = engine::Ref<NpcRootEntity>(this);
@@ -185,7 +186,7 @@ void NpcRootEntity::DeathAllNPC() {
 }
 
 void NpcRootEntity::SurviveNpc(const engine::Vec3& pos) {
-    auto data = std::make_shared<NpcEntityData>(30001);
+    auto data = std::make_shared<NpcEntityData>(ContentNames::kSurvivorEntity);
     data->SetPosition(pos);
     data->SetRotation(transform().rotation());
     data->Root = engine::Ref<NpcRootEntity>(this);

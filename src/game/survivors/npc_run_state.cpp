@@ -17,8 +17,12 @@ void NpcRunState::OnStay(float deltaTime) {
     if (NpcRootEntity* root = owner->Root()) {
         engine::Transform& t = owner->transform();
         const engine::Transform& group = root->transform();
-        t.SetPosition(engine::math::LerpVec(t.position(), group.position() - owner->MoveDir, LerpT));
-        t.SetRotation(engine::math::Lerp(t.rotation(), group.rotation(), LerpT));
+        // Both read before either is set: a new position leaves the rotation as it is, and reading
+        // it after would recompute the survivor's matrix for nothing.
+        const engine::Vec3 position = t.position();
+        const engine::Quat rotation = t.rotation();
+        t.SetPosition(engine::math::LerpVec(position, group.position() - owner->MoveDir, LerpT));
+        t.SetRotation(engine::math::Lerp(rotation, group.rotation(), LerpT));
     }
     LerpTimeAdd += deltaTime;
     if (LerpTimeAdd >= LerpTime) {

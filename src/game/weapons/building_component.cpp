@@ -6,6 +6,7 @@
 #include "engine/core/trace.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "game/data/content_names.h"
 #include "game/data/dr_level_config.h"
 #include "game/data/math_utility.h"
 #include "game/entity/effect_data.h"
@@ -89,10 +90,10 @@ void BuildingComponent::BulletFadeBack(int damage, const engine::Vec3& /*point*/
 
 void BuildingComponent::ShowDestroyFbx() {
     const engine::Vec3 p = transform().position();
-    auto dust = std::make_shared<EffectData>(80003);
+    auto dust = std::make_shared<EffectData>(ContentNames::kBuildingDustEffect);
     dust->SetPosition({p.x, 0.0f, p.z});
     EntityExtension::ShowEffect(GameEntry::Entity, std::move(dust));
-    auto debris = std::make_shared<EffectData>(80006);
+    auto debris = std::make_shared<EffectData>(ContentNames::kBuildingDebrisEffect);
     debris->SetPosition(
         {p.x + MathUtility::Random(-3.0f, 3.0f), 0.0f, p.z + MathUtility::Random(-3.0f, 3.0f)});
     debris->SetKeepTime(10.0f);

@@ -5,6 +5,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/trail_renderer.h"
 #include "framework/entity_manager.h"
+#include "game/data/content_names.h"
 #include "game/entity/bullet_entity_data.h"
 #include "game/entity/effect_data.h"
 #include "game/entity/entity_extension.h"
@@ -61,7 +62,7 @@ void BulletEntity::EndDisHide() {
 }
 
 void BulletEntity::DestroyWithRaod() {
-    auto effect = std::make_shared<EffectData>(80002);
+    auto effect = std::make_shared<EffectData>(ContentNames::kBulletHitEffect);
     effect->SetPosition(transform().position());
     effect->SetRotation(engine::math::Euler(-transform().eulerAngles()));
     EntityExtension::ShowEffect(GameEntry::Entity, std::move(effect));

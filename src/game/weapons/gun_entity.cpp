@@ -16,6 +16,7 @@
 #include "framework/entity_manager.h"
 #include "framework/event_pool.h"
 #include "game/data/config_value.h"
+#include "game/data/content_names.h"
 #include "game/data/model_node.h"
 #include "game/entity/bullet_entity_data.h"
 #include "game/entity/effect_data.h"
@@ -40,9 +41,9 @@ namespace ZorSpace {
 
 namespace {
 
-constexpr int kGunSoundId = 1002;
-constexpr int kHitEffectId = 80002;
-constexpr int kBulletTypeId = 50001;
+constexpr int kGunSoundId = ContentNames::kGunFireSound;
+constexpr int kHitEffectId = ContentNames::kBulletHitEffect;
+constexpr int kBulletTypeId = ContentNames::kBulletEntity;
 constexpr float kRayLength = 50.0f;
 constexpr float kRadeSpacing = 0.07f;
 
@@ -384,7 +385,9 @@ void MyPlayerEntity::OnUpdate(float elapseSeconds, float realElapseSeconds) {
     // The finger's movement of this frame turns the gun before it fires, and the aim point is taken
     // from the turned gun, so a shot goes where the finger points now, not a frame ago.
     SetDir(m_TouchDir.y * -0.1f, m_TouchDir.x * 0.1f);
-    UpdateFireScreenPoint();
+    // Only a shot reads the aim point the gun writes (the game form writes it each frame for its marker).
+    if (Firing())
+        UpdateFireScreenPoint();
     FireStep(elapseSeconds);
 }
 

@@ -12,6 +12,7 @@
 #include "framework/log.h"
 #include "game/camera/camerafollow.h"
 #include "game/camera/custom_view_port.h"
+#include "game/data/content_names.h"
 #include "game/data/dr_gun.h"
 #include "game/data/dr_level_rade.h"
 #include "game/data/level_scene_reader.h"
@@ -37,9 +38,9 @@
 namespace ZorSpace {
 
 namespace {
-constexpr int kPlaneMusicId = 1003;
+constexpr int kPlaneMusicId = ContentNames::kHelicopterMusic;
 constexpr int kDeskGunRow = 40002;
-constexpr int kDeskBulletId = 50001;
+constexpr int kDeskBulletId = ContentNames::kBulletEntity;
 constexpr float kDeskBulletSpeed = 2.0f;
 /// The start scene's node whose view port parameters frame the desk while the home form is up.
 constexpr const char* kDeskViewNode = "DeskView";
@@ -343,7 +344,7 @@ void PlaneEntity::ChangeGun(bool UseBig) {
 void PlaneEntity::ShowSuccessGunFbx() {
     if (!Gun2)
         return;
-    auto effect = std::make_shared<EffectData>(80005);
+    auto effect = std::make_shared<EffectData>(ContentNames::kDeskGunSuccessEffect);
     effect->SetPosition(Gun2->position());
     effect->SetRotation(engine::math::Euler(-90.0f, 0.0f, 0.0f));
     EntityExtension::ShowEffect(GameEntry::Entity, std::move(effect));
