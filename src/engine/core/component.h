@@ -15,6 +15,8 @@ class Transform;
 class Collider;
 class World;
 struct ComponentRecord;
+template <typename T>
+class ComponentCast;
 
 class Component : public Object {
 public:
@@ -49,6 +51,8 @@ protected:
     friend class ComponentRegistry;
     friend class ObjectCloner;
     friend class SceneLoader;
+    template <typename T>
+    friend class ComponentCast;
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -72,6 +76,7 @@ private:
     bool destroying_ = false;
     std::int32_t liveIndex_ = -1;
     std::int32_t startIndex_ = -1;
+    std::uint32_t typeIndex_ = 0;  // ComponentTypes number of the concrete type, given when attached
     std::unique_ptr<ComponentRecord> record_;
 };
 

@@ -21,6 +21,7 @@ bool GameObject::activeInHierarchy() const {
 Component* GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
+    raw->typeIndex_ = ComponentTypes::IndexOf(*raw);
     components_.push_back(std::move(c));
     if (destroying_ || !activeInHierarchy())
         return raw;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/component_cast.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
 
@@ -55,7 +56,7 @@ public:
         for (auto& c : components_) {
             if (c->destroying_)
                 continue;
-            if (auto* t = dynamic_cast<T*>(c.get()))
+            if (T* t = ComponentCast<T>::From(c.get()))
                 return t;
         }
         return nullptr;
@@ -65,7 +66,7 @@ public:
         for (auto& c : components_) {
             if (c->destroying_)
                 continue;
-            if (auto* t = dynamic_cast<T*>(c.get()))
+            if (T* t = ComponentCast<T>::From(c.get()))
                 out.push_back(t);
         }
     }

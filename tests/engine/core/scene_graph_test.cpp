@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -11,6 +14,18 @@ namespace {
 struct Marker : Component {
     explicit Marker(int v = 0) : value(v) {}
     int value;
+};
+
+// A small type tree for the lookups: a base, two kinds of it, and an interface outside the component
+// tree that one kind carries after Component (so its pointer differs from the component's).
+struct Shape : Component {};
+struct Square : Shape {};
+struct Named {
+    virtual ~Named() = default;
+    virtual std::string Label() const = 0;
+};
+struct Round : Named, Shape {
+    std::string Label() const override { return "round"; }
 };
 
 class SceneGraph : public ::testing::Test {
@@ -86,6 +101,40 @@ TEST_F(SceneGraph, ComponentLookups) {
         order.push_back(m->value);
     EXPECT_EQ(order, (std::vector<int>{0, 2}));
     EXPECT_EQ(root->GetComponentsInChildren<Marker>(true).size(), 3u);
+}
+
+TEST_F(SceneGraph, LookupsFindBasesInterfacesAndTheFirstLiveMatchInOrder) {
+    GameObject* squareFirst = Make("SquareFirst");
+    Square* square = squareFirst->AddComponent<Square>();
+    Round* round = squareFirst->AddComponent<Round>();
+    GameObject* roundFirst = Make("RoundFirst");
+    Round* round2 = roundFirst->AddComponent<Round>();
+    roundFirst->AddComponent<Marker>(7);
+    Square* square2 = roundFirst->AddComponent<Square>();
+
+    // Twice over: the second pass reads what the first one learnt about each type.
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        EXPECT_EQ(squareFirst->GetComponent<Shape>(), square);
+        EXPECT_EQ(roundFirst->GetComponent<Shape>(), static_cast<Shape*>(round2));
+        EXPECT_EQ(squareFirst->GetComponent<Round>(), round);
+        EXPECT_EQ(roundFirst->GetComponent<Square>(), square2);
+        EXPECT_EQ(squareFirst->GetComponent<Marker>(), nullptr);
+        EXPECT_EQ(roundFirst->GetComponent<Marker>()->value, 7);
+        Named* named = squareFirst->GetComponent<Named>();
+        ASSERT_EQ(named, static_cast<Named*>(round));
+        EXPECT_EQ(named->Label(), "round");
+        EXPECT_EQ(roundFirst->GetComponent<Component>(), static_cast<Component*>(round2));
+        std::vector<Shape*> shapes;
+        roundFirst->GetComponents(shapes);
+        EXPECT_EQ(shapes, (std::vector<Shape*>{round2, square2}));
+    }
+
+    world.Destroy(square);
+    EXPECT_EQ(squareFirst->GetComponent<Shape>(), static_cast<Shape*>(round));  // a dying one is passed over
+    world.Destroy(round);
+    EXPECT_EQ(squareFirst->GetComponent<Named>(), nullptr);
+    EXPECT_EQ(squareFirst->GetComponent<Shape>(), nullptr);
 }
 
 TEST_F(SceneGraph, SetParentKeepsOrResetsTheWorldPose) {
