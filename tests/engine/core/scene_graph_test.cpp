@@ -164,6 +164,49 @@ TEST_F(SceneGraph, SetParentKeepsOrResetsTheWorldPose) {
     EXPECT_THROW(parent->transform().SetParent(&other->transform()), std::logic_error);
 }
 
+TEST_F(SceneGraph, VersionGoesUpWheneverTheWorldPoseChanges) {
+    GameObject* grand = Make("Grand");
+    GameObject* parent = Make("Parent", grand);
+    GameObject* child = Make("Child", parent);
+    GameObject* other = Make("Other");
+    const Transform& t = child->transform();
+    t.position();  // everything clean
+    std::uint32_t last = t.version();
+    auto movedSinceLast = [&] {
+        std::uint32_t now = t.version();
+        bool up = now > last;
+        last = now;
+        return up;
+    };
+
+    EXPECT_FALSE(movedSinceLast());
+    grand->transform().SetLocalPosition({1, 0, 0});
+    EXPECT_TRUE(movedSinceLast());
+    EXPECT_FALSE(movedSinceLast());  // reading it twice is not a change
+    parent->transform().SetLocalPosition({0, 1, 0});
+    EXPECT_TRUE(movedSinceLast());
+    grand->transform().SetLocalRotation(math::Euler(0, 90, 0));  // the parent is dirty already
+    EXPECT_TRUE(movedSinceLast());
+    grand->transform().position();  // only the grandparent clean again
+    grand->transform().SetLocalPosition({2, 0, 0});
+    EXPECT_TRUE(movedSinceLast());
+    Vec3 p = t.position();
+    EXPECT_NEAR(p.x, 2, 1e-5);
+    EXPECT_NEAR(p.y, 1, 1e-5);
+    EXPECT_FALSE(movedSinceLast());  // refreshing is not a change
+
+    other->transform().SetLocalPosition({5, 0, 0});
+    child->transform().SetLocalScale({1, 1, 1});
+    EXPECT_TRUE(movedSinceLast());
+    child->transform().SetParent(&other->transform(), false);
+    EXPECT_TRUE(movedSinceLast());
+    grand->transform().SetLocalPosition({3, 0, 0});  // no longer above it
+    EXPECT_FALSE(movedSinceLast());
+    other->transform().SetLocalPosition({6, 0, 0});
+    EXPECT_TRUE(movedSinceLast());
+    EXPECT_NEAR(t.position().x, 6, 1e-5);
+}
+
 TEST_F(SceneGraph, DestructionIsDeferredAndHandlesGoEmpty) {
     static std::vector<std::string> log;  // outlives the engine's teardown hooks
     log.clear();
