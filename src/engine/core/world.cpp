@@ -193,8 +193,10 @@ void World::RemoveLive(Component* c) {
 }
 
 void World::Compact() {
-    size_t out = 0;
-    for (Component* c : live_) {
+    // Entries before the first hole keep their places.
+    size_t out = static_cast<size_t>(std::find(live_.begin(), live_.end(), nullptr) - live_.begin());
+    for (size_t i = out; i < live_.size(); ++i) {
+        Component* c = live_[i];
         if (!c)
             continue;
         c->liveIndex_ = static_cast<std::int32_t>(out);
@@ -344,7 +346,8 @@ void World::FlushDestroyed() {
             std::erase_if(scenes_, [s](auto& p) { return p.get() == s; });
         }
     }
-    if (walking_ == 0 && liveHoles_ > 0)
+    // Holes cost the walks little and keep the order; closing them costs a pass over the list.
+    if (walking_ == 0 && liveHoles_ * 4 > live_.size())
         Compact();
 }
 
