@@ -178,32 +178,62 @@ std::vector<GameObject*> World::FindAllWithTag(std::string_view tag) const {
 }
 
 void World::AddLive(Component* c) {
-    c->liveIndex_ = static_cast<std::int32_t>(live_.size());
-    live_.push_back(c);
+    const std::uint8_t skipped = c->typeIndex_ < skippedHooks_.size() ? skippedHooks_[c->typeIndex_] : 0;
+    for (int h = 0; h < kFrameHookCount; ++h) {
+        if (skipped & (1u << h))
+            continue;
+        HookList& list = hooks_[h];
+        c->hookIndex_[h] = static_cast<std::int32_t>(list.entries.size());
+        list.entries.push_back(c);
+    }
 }
 
 void World::RemoveLive(Component* c) {
-    if (c->liveIndex_ < 0)
-        return;
-    live_[static_cast<size_t>(c->liveIndex_)] = nullptr;
-    c->liveIndex_ = -1;
-    ++liveHoles_;
-    if (walking_ == 0 && liveHoles_ * 2 > live_.size())
-        Compact();
+    for (int h = 0; h < kFrameHookCount; ++h)
+        RemoveFromHook(c, static_cast<FrameHook>(h));
 }
 
-void World::Compact() {
+void World::DropHook(Component* c, FrameHook hook) {
+    if (c->typeIndex_ >= skippedHooks_.size())
+        skippedHooks_.resize(c->typeIndex_ + 1, 0);
+    skippedHooks_[c->typeIndex_] |= static_cast<std::uint8_t>(1u << static_cast<int>(hook));
+    RemoveFromHook(c, hook);
+}
+
+void World::RemoveFromHook(Component* c, FrameHook hook) {
+    const int h = static_cast<int>(hook);
+    if (c->hookIndex_[h] < 0)
+        return;
+    HookList& list = hooks_[h];
+    list.entries[static_cast<size_t>(c->hookIndex_[h])] = nullptr;
+    c->hookIndex_[h] = -1;
+    ++list.holes;
+    if (walking_ == 0 && list.holes * 2 > list.entries.size())
+        Compact(hook);
+}
+
+void World::Compact(FrameHook hook) {
+    const int h = static_cast<int>(hook);
+    std::vector<Component*>& entries = hooks_[h].entries;
     // Entries before the first hole keep their places.
-    size_t out = static_cast<size_t>(std::find(live_.begin(), live_.end(), nullptr) - live_.begin());
-    for (size_t i = out; i < live_.size(); ++i) {
-        Component* c = live_[i];
+    size_t out = static_cast<size_t>(std::find(entries.begin(), entries.end(), nullptr) - entries.begin());
+    for (size_t i = out; i < entries.size(); ++i) {
+        Component* c = entries[i];
         if (!c)
             continue;
-        c->liveIndex_ = static_cast<std::int32_t>(out);
-        live_[out++] = c;
+        c->hookIndex_[h] = static_cast<std::int32_t>(out);
+        entries[out++] = c;
     }
-    live_.resize(out);
-    liveHoles_ = 0;
+    entries.resize(out);
+    hooks_[h].holes = 0;
+}
+
+void World::CompactWhereHoled(size_t holesPerEntry) {
+    // Holes cost the walks little and keep the order; closing them costs a pass over the list.
+    for (int h = 0; h < kFrameHookCount; ++h) {
+        if (hooks_[h].holes * holesPerEntry > hooks_[h].entries.size())
+            Compact(static_cast<FrameHook>(h));
+    }
 }
 
 void World::AddPendingStart(Component* c) {
@@ -221,18 +251,19 @@ void World::RemovePendingStart(Component* c) {
 }
 
 template <typename Fn>
-void World::ForEachLive(Fn&& fn) {
+void World::ForEachLive(FrameHook hook, Fn&& fn) {
     ++walking_;
     // Components enabled during the walk are appended and wait for the next walk.
-    size_t n = live_.size();
+    const std::vector<Component*>& entries = hooks_[static_cast<int>(hook)].entries;
+    size_t n = entries.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = live_[i];
+        Component* c = entries[i];
         if (c && c->started_)
             fn(c);
     }
     --walking_;
-    if (walking_ == 0 && liveHoles_ * 4 > live_.size())
-        Compact();
+    if (walking_ == 0)
+        CompactWhereHoled(4);
 }
 
 void World::RunStarts() {
@@ -255,16 +286,16 @@ void World::RunStarts() {
 
 void World::RunFixedUpdate() {
     RunStarts();
-    ForEachLive([](Component* c) { c->FixedUpdate(); });
+    ForEachLive(FrameHook::FixedUpdate, [](Component* c) { c->FixedUpdate(); });
 }
 
 void World::RunUpdate() {
     RunStarts();
-    ForEachLive([](Component* c) { c->Update(); });
+    ForEachLive(FrameHook::Update, [](Component* c) { c->Update(); });
 }
 
 void World::RunLateUpdate() {
-    ForEachLive([](Component* c) { c->LateUpdate(); });
+    ForEachLive(FrameHook::LateUpdate, [](Component* c) { c->LateUpdate(); });
 }
 
 void World::DestroyNow(GameObject* go) {
@@ -346,9 +377,8 @@ void World::FlushDestroyed() {
             std::erase_if(scenes_, [s](auto& p) { return p.get() == s; });
         }
     }
-    // Holes cost the walks little and keep the order; closing them costs a pass over the list.
-    if (walking_ == 0 && liveHoles_ * 4 > live_.size())
-        Compact();
+    if (walking_ == 0)
+        CompactWhereHoled(4);
 }
 
 }  // namespace engine
