@@ -63,6 +63,7 @@ GameObject* World::CreateObject(std::string name, Scene* scene) {
     GameObject* raw = go.get();
     raw->worldIndex_ = static_cast<std::int32_t>(objects_.size());
     objects_.push_back(std::move(go));
+    named_.emplace(raw->name(), raw);
     target.AddRoot(raw);
     return raw;
 }
@@ -83,6 +84,13 @@ void World::ActivateTogether(const std::vector<GameObject*>& objects, const std:
         if (go && !go->IsDestroying() && go->activeInHierarchy())
             go->Activate();
     }
+}
+
+void World::Rename(GameObject* go, std::string name) {
+    auto [first, last] = named_.equal_range(go->name());
+    named_.erase(std::find_if(first, last, [go](const auto& entry) { return entry.second == go; }));
+    go->name_ = std::move(name);
+    named_.emplace(go->name(), go);
 }
 
 void World::MarkDestroying(GameObject* go) {
@@ -159,8 +167,59 @@ GameObject* Search(const std::vector<std::unique_ptr<Scene>>& scenes, Visit&& vi
 
 }  // namespace
 
+bool World::Searchable(const GameObject& go) const {
+    for (const Transform* t = &go.transform(); t; t = t->parent()) {
+        const GameObject& at = t->gameObject();
+        if (!at.activeSelf() || at.IsDestroying())
+            return false;
+    }
+    return !go.scene()->unloading();
+}
+
+std::vector<size_t> World::WalkPlace(const GameObject& go) const {
+    auto placeIn = [](const auto& list, const auto* item) {
+        return static_cast<size_t>(std::find(list.begin(), list.end(), item) - list.begin());
+    };
+    std::vector<size_t> place;
+    const Transform* t = &go.transform();
+    for (; t->parent(); t = t->parent())
+        place.push_back(placeIn(t->parent()->children(), t));
+    place.push_back(placeIn(go.scene()->roots(), &t->gameObject()));
+    const Scene* scene = go.scene();
+    place.push_back(static_cast<size_t>(
+        std::find_if(scenes_.begin(), scenes_.end(), [scene](auto& s) { return s.get() == scene; }) -
+        scenes_.begin()));
+    std::reverse(place.begin(), place.end());
+    return place;
+}
+
 GameObject* World::Find(std::string_view name) const {
-    return Search(scenes_, [&](GameObject* go) { return go->name() == name; });
+    // Only the objects of that name can match: of those the walk would reach, the one it meets first.
+    // Past a handful of namesakes, walking is cheaper than placing them all.
+    constexpr size_t kMostToPlace = 8;
+    auto [first, last] = named_.equal_range(name);
+    GameObject* found = nullptr;
+    std::vector<size_t> foundPlace;
+    size_t placed = 0;
+    for (auto it = first; it != last; ++it) {
+        GameObject* go = it->second;
+        if (!Searchable(*go))
+            continue;
+        if (!found) {
+            found = go;
+            continue;
+        }
+        if (++placed > kMostToPlace)
+            return Search(scenes_, [&](GameObject* g) { return g->name() == name; });
+        if (foundPlace.empty())
+            foundPlace = WalkPlace(*found);
+        std::vector<size_t> place = WalkPlace(*go);
+        if (place < foundPlace) {
+            found = go;
+            foundPlace = std::move(place);
+        }
+    }
+    return found;
 }
 
 GameObject* World::FindWithTag(std::string_view tag) const {
@@ -319,6 +378,8 @@ void World::DestroyNow(GameObject* go) {
         c->InvalidateHandle();
     }
     go->InvalidateHandle();
+    auto [first, last] = named_.equal_range(go->name());
+    named_.erase(std::find_if(first, last, [go](const auto& entry) { return entry.second == go; }));
     go->transform().DetachFromParent();
     std::int32_t index = go->worldIndex_;
     std::unique_ptr<GameObject> owned = std::move(objects_[static_cast<size_t>(index)]);

@@ -116,6 +116,11 @@ private:
     void Compact(FrameHook hook);
     void CompactWhereHoled(size_t holesPerEntry);
     void MarkDestroying(GameObject* go);
+    void Rename(GameObject* go, std::string name);
+    /// Whether Find's walk reaches `go`: it and its ancestors active and not dying, its scene loaded.
+    bool Searchable(const GameObject& go) const;
+    /// Where the walk meets `go`: its scene's place, then its root's, then each child's on the way down.
+    std::vector<size_t> WalkPlace(const GameObject& go) const;
     void DestroyNow(GameObject* go);
     template <typename Fn>
     void ForEachLive(FrameHook hook, Fn&& fn);
@@ -125,6 +130,7 @@ private:
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* active_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> objects_;
+    std::unordered_multimap<std::string_view, GameObject*> named_;  // keys view the objects' own names
     HookList hooks_[kFrameHookCount];         // enabled components of active objects, by hook
     std::vector<std::uint8_t> skippedHooks_;  // by ComponentTypes number: a bit per hook the type lacks
     std::vector<Component*> pendingStart_;

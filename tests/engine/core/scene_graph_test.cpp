@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -59,6 +62,84 @@ TEST_F(SceneGraph, FindTakesTheFirstActiveMatchAcrossScenes) {
     EXPECT_EQ(world.FindWithTag("MainCamera"), inB);
     inB->SetActive(false);
     EXPECT_EQ(world.FindWithTag("MainCamera"), nullptr);
+}
+
+// The order Find promises, walked plainly: loaded scenes in order, roots depth first, past inactive
+// and dying objects and everything under them.
+GameObject* WalkForName(World& world, std::string_view name) {
+    std::function<GameObject*(GameObject*)> walk = [&](GameObject* go) -> GameObject* {
+        if (!go->activeSelf() || go->IsDestroying())
+            return nullptr;
+        if (go->name() == name)
+            return go;
+        for (Transform* c : go->transform().children()) {
+            if (GameObject* found = walk(&c->gameObject()))
+                return found;
+        }
+        return nullptr;
+    };
+    for (auto& scene : world.scenes()) {
+        if (scene->unloading())
+            continue;
+        for (GameObject* root : scene->roots()) {
+            if (GameObject* found = walk(root))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(SceneGraph, FindMeetsNamesakesInWalkOrderThroughRenamesMovesAndDestruction) {
+    Scene& a = world.CreateScene("A");
+    Scene& b = world.CreateScene("B");
+    Scene* scenes[] = {&a, &b, &world.persistentScene()};
+    std::mt19937 random(7);
+    auto pick = [&](size_t n) { return static_cast<size_t>(random() % n); };
+    // Few names, so most have namesakes; "Crowd" has more than Find places one by one.
+    const char* names[] = {"Arm", "Leg", "Head", "Crowd"};
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 60; ++i) {
+        GameObject* parent = objects.empty() || pick(4) == 0 ? nullptr : objects[pick(objects.size())];
+        objects.push_back(Make(i % 3 == 0 ? "Crowd" : names[pick(3)], parent, scenes[pick(3)]));
+    }
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        GameObject* go = objects[pick(objects.size())];
+        switch (pick(6)) {
+            case 0:
+                go->SetActive(!go->activeSelf());
+                break;
+            case 1:
+                go->SetName(names[pick(4)]);
+                break;
+            case 2: {
+                GameObject* to = objects[pick(objects.size())];
+                if (to != go && !to->transform().IsChildOf(go->transform()))
+                    go->transform().SetParent(pick(3) == 0 ? nullptr : &to->transform());
+                break;
+            }
+            case 3:
+                go->transform().SetSiblingIndex(static_cast<int>(pick(4)));
+                break;
+            case 4:
+                world.DontDestroyOnLoad(&go->transform().root()->gameObject());
+                break;
+            case 5:
+                if (round % 10 == 5) {
+                    world.Destroy(go);
+                    EXPECT_EQ(world.Find(go->name()), WalkForName(world, go->name()));  // dying, not gone
+                    std::erase_if(objects,
+                                  [go](GameObject* o) { return o->transform().IsChildOf(go->transform()); });
+                    engine.Frame(0.016f);
+                }
+                break;
+        }
+        for (const char* name : names)
+            EXPECT_EQ(world.Find(name), WalkForName(world, name)) << name;
+    }
+    world.UnloadScene(a);
+    for (const char* name : names)
+        EXPECT_EQ(world.Find(name), WalkForName(world, name)) << name;
 }
 
 TEST_F(SceneGraph, DescendantSearchPrefersDirectChildThenChildOrder) {
