@@ -49,7 +49,7 @@ const engine::GameObject* MonsterOf(
 
 bool HasLiveCollider(const engine::GameObject& go) {
     for (const auto& component : go.components()) {
-        const auto* c = dynamic_cast<const engine::Collider*>(component.get());
+        const auto* c = engine::ComponentCast<const engine::Collider>::From(component.get());
         if (c && c->enabled() && !c->isTrigger())
             return true;
     }
