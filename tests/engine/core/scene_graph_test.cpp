@@ -182,6 +182,19 @@ TEST_F(SceneGraph, ComponentLookups) {
         order.push_back(m->value);
     EXPECT_EQ(order, (std::vector<int>{0, 2}));
     EXPECT_EQ(root->GetComponentsInChildren<Marker>(true).size(), 3u);
+    // Under the inactive A: A1's own marker is skipped on the way up, and nothing is found going down.
+    EXPECT_EQ(a1->GetComponentInParent<Marker>()->value, 0);
+    EXPECT_EQ(a1->GetComponentInParent<Marker>(true)->value, 1);
+    EXPECT_EQ(a->GetComponentInChildren<Marker>(), nullptr);
+    EXPECT_EQ(a->GetComponentInChildren<Marker>(true)->value, 1);
+    GameObject* deep = Make("Deep", Make("Mid", b));
+    deep->AddComponent<Marker>(4);
+    EXPECT_EQ(b->GetComponentInChildren<Marker>()->value, 2);
+    world.Destroy(b->GetComponent<Marker>());
+    EXPECT_EQ(b->GetComponentInChildren<Marker>()->value, 4);  // found below the dying one
+    deep->transform().parent()->gameObject().SetActive(false);
+    EXPECT_EQ(b->GetComponentInChildren<Marker>(), nullptr);
+    EXPECT_EQ(deep->GetComponentInParent<Marker>()->value, 0);
 }
 
 TEST_F(SceneGraph, LookupsFindBasesInterfacesAndTheFirstLiveMatchInOrder) {
