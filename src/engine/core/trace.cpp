@@ -83,41 +83,17 @@ void Trace::Write(std::string_view kind, const nlohmann::json& fields) {
     TraceState& s = State();
     if (!s.out)
         return;
+    nlohmann::ordered_json line;
     // Rounded so that traces of the same run compare equal across builds.
-    const double t = std::round(Time::time * 1e4) / 1e4;
-    const double rt = std::round(Time::unscaledTime * 1e4) / 1e4;
-    const auto dump = [](const auto& value) {
-        return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    };
-    std::string text;
-    const bool fieldsAreObject = fields.is_object();
-    if (fieldsAreObject && (fields.contains("t") || fields.contains("rt") || fields.contains("frame") ||
-                            fields.contains("kind"))) {
-        // A field named like the stamp takes the stamp's place in the line.
-        nlohmann::ordered_json line;
-        line["t"] = t;
-        line["rt"] = rt;
-        line["frame"] = Time::frameCount;
-        line["kind"] = kind;
+    line["t"] = std::round(Time::time * 1e4) / 1e4;
+    line["rt"] = std::round(Time::unscaledTime * 1e4) / 1e4;
+    line["frame"] = Time::frameCount;
+    line["kind"] = kind;
+    if (fields.is_object()) {
         for (auto it = fields.begin(); it != fields.end(); ++it)
             line[it.key()] = it.value();
-        text = dump(line);
-    } else {
-        // The same text as one object of the stamp and the fields, without building that object.
-        using nlohmann::json;
-        text = "{\"t\":" + dump(json(t)) + ",\"rt\":" + dump(json(rt)) +
-               ",\"frame\":" + dump(json(Time::frameCount)) + ",\"kind\":" + dump(json(kind));
-        if (fieldsAreObject) {
-            for (auto it = fields.begin(); it != fields.end(); ++it) {
-                text += ',';
-                text += dump(json(it.key()));
-                text += ':';
-                text += dump(it.value());
-            }
-        }
-        text += '}';
     }
-    *s.out << text << '\n';
+    *s.out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     s.out->flush();
     CheckStream(s);
 }
