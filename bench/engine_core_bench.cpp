@@ -1,12 +1,16 @@
 // One whole frame of a busy scene: 2,000 objects, 5,000 components whose Update does a little work,
-// and 500 live routines. Target: under 0.25 ms per frame in the optimised build.
+// and 500 live routines. Target: under 0.25 ms per frame in the optimised build. Then the parts of a
+// frame that scale with content: component look-ups, and animated hierarchies being moved and read.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/math.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 
@@ -54,6 +58,73 @@ void BM_Frame(benchmark::State& state) {
     state.counters["routines"] = static_cast<double>(world.routines().liveCount());
 }
 BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond);
+
+struct Part : engine::Component {};
+struct Body : engine::Component {};
+struct Armour : Body {};
+struct Absent : engine::Component {};
+
+// GetComponent on 1,000 objects of four components each: a type near the end, a base class found
+// through a derived component, and a type no object has (every cast fails).
+void BM_ComponentLookups(benchmark::State& state) {
+    engine::Engine engine;
+    std::vector<engine::GameObject*> objects;
+    for (int i = 0; i < 1000; ++i) {
+        engine::GameObject* go = engine.world().CreateObject("Part");
+        go->AddComponent<Mover>();
+        go->AddComponent<Part>();
+        go->AddComponent<Part>();
+        go->AddComponent<Armour>();
+        objects.push_back(go);
+    }
+    for (auto _ : state) {
+        int found = 0;
+        for (engine::GameObject* go : objects) {
+            found += go->GetComponent<Armour>() != nullptr;
+            found += go->GetComponent<Body>() != nullptr;
+            found += go->GetComponent<Absent>() != nullptr;
+        }
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_ComponentLookups)->Unit(benchmark::kMicrosecond);
+
+// 50 figures of 30 parts, three levels deep: each frame the figure root moves, every part turns,
+// and every part's version and world position are read (what physics and rendering do).
+void BM_AnimatedHierarchies(benchmark::State& state) {
+    engine::Engine engine;
+    std::vector<engine::Transform*> roots;
+    std::vector<engine::Transform*> parts;
+    for (int f = 0; f < 50; ++f) {
+        engine::Transform& root = engine.world().CreateObject("Figure")->transform();
+        roots.push_back(&root);
+        for (int limb = 0; limb < 6; ++limb) {
+            engine::Transform* at = &root;
+            for (int depth = 0; depth < 5; ++depth) {
+                engine::Transform& t = engine.world().CreateObject("Part")->transform();
+                t.SetParent(at, false);
+                t.SetLocalPosition({0.0f, 0.5f, 0.0f});
+                parts.push_back(&t);
+                at = &t;
+            }
+        }
+    }
+    float angle = 0.0f;
+    std::uint64_t versions = 0;
+    for (auto _ : state) {
+        angle += 1.0f;
+        for (engine::Transform* root : roots)
+            root->SetPositionAndRotation({angle * 0.01f, 0.0f, 0.0f}, engine::math::Euler(0.0f, angle, 0.0f));
+        for (engine::Transform* t : parts)
+            t->SetLocalEulerAngles({angle, 0.0f, 0.0f});
+        for (engine::Transform* t : parts) {
+            versions += t->version();
+            benchmark::DoNotOptimize(t->position());
+        }
+    }
+    benchmark::DoNotOptimize(versions);
+}
+BENCHMARK(BM_AnimatedHierarchies)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

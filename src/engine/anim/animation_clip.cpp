@@ -16,16 +16,32 @@ namespace engine {
 using nlohmann::json;
 
 Vec3 AnimationTrack::Sample(float time) const {
+    std::size_t segment = 0;
+    return Sample(time, segment);
+}
+
+Vec3 AnimationTrack::Sample(float time, std::size_t& segment) const {
     if (keys.empty())
         return Vec3(0.0f);
     if (time <= keys.front().time)
         return keys.front().value;
     if (time >= keys.back().time)
         return keys.back().value;
-    auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                                 [](float t, const AnimationKey& k) { return t < k.time; });
-    const AnimationKey& b = *next;
-    const AnimationKey& a = *(next - 1);
+    // The pair (a, b) with a.time <= time < b.time: the remembered one, the one after it, or a search.
+    auto holds = [&](std::size_t i) {
+        return i + 1 < keys.size() && keys[i].time <= time && time < keys[i + 1].time;
+    };
+    if (!holds(segment)) {
+        if (holds(segment + 1)) {
+            ++segment;
+        } else {
+            auto next = std::upper_bound(keys.begin(), keys.end(), time,
+                                         [](float t, const AnimationKey& k) { return t < k.time; });
+            segment = static_cast<std::size_t>(next - keys.begin()) - 1;
+        }
+    }
+    const AnimationKey& a = keys[segment];
+    const AnimationKey& b = keys[segment + 1];
     float f = (time - a.time) / (b.time - a.time);
     return a.value + (b.value - a.value) * f;
 }

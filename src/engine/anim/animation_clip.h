@@ -31,6 +31,9 @@ struct AnimationTrack {
     /// The value at `time`: the first key's before it, the last key's after it, linear in between.
     /// Rotations blend their Euler angles, so a key of 360 after 0 is a whole turn.
     Vec3 Sample(float time) const;
+    /// The same value; `segment` remembers the key pair last used, so a playing clip finds the pair
+    /// for the next time without a search (any starting value is fine).
+    Vec3 Sample(float time, std::size_t& segment) const;
 };
 
 struct AnimationClip {

@@ -1,7 +1,9 @@
 #include "engine/anim/animator.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/anim/animator_system.h"
 #include "engine/core/component_registry.h"
@@ -147,17 +149,31 @@ void Animator::Evaluate(float deltaTime) {
     }
 }
 
+Quat Animator::Binding::Rotation(const Vec3& euler) {
+    // Compared bit for bit: -0 and 0 may turn into rotations that differ in a signed zero.
+    auto same = [](float a, float b) {
+        return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+    };
+    if (!converted || !same(euler.x, lastEuler.x) || !same(euler.y, lastEuler.y) ||
+        !same(euler.z, lastEuler.z)) {
+        lastEuler = euler;
+        lastRotation = math::Euler(euler);
+        converted = true;
+    }
+    return lastRotation;
+}
+
 void Animator::Apply(State& state, float time, float weight) {
     Transform& self = transform();
     bool blend = fading_ && weight < 1.0f && from_.size() == state.bindings.size();
     for (size_t i = 0; i < state.bindings.size(); ++i) {
-        const Binding& b = state.bindings[i];
+        Binding& b = state.bindings[i];
         GameObject* go = b.node.Get();
         // A part that has left the hierarchy (knocked off, re-parented) is no longer ours to move.
         if (!go || !go->transform().IsChildOf(self))
             continue;
         Transform& t = go->transform();
-        Vec3 v = b.track->Sample(time);
+        Vec3 v = b.track->Sample(time, b.segment);
         switch (b.track->property) {
             case AnimatedProperty::Position:
                 t.SetLocalPosition(blend ? math::LerpVec(from_[i].vector, v, weight) : v);
@@ -166,7 +182,7 @@ void Animator::Apply(State& state, float time, float weight) {
                 t.SetLocalScale(blend ? math::LerpVec(from_[i].vector, v, weight) : v);
                 break;
             case AnimatedProperty::Rotation: {
-                Quat q = math::Euler(v);
+                Quat q = b.Rotation(v);
                 t.SetLocalRotation(blend ? math::Lerp(from_[i].rotation, q, weight) : q);
                 break;
             }

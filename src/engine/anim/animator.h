@@ -57,6 +57,14 @@ private:
     struct Binding {
         Ref<GameObject> node;
         const AnimationTrack* track = nullptr;
+        std::size_t segment = 0;  // the track's key pair last sampled
+        // The last Euler angles turned into a rotation, and that rotation: held poses and constant
+        // tracks then skip the conversion.
+        bool converted = false;
+        Vec3 lastEuler{0.0f};
+        Quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+        Quat Rotation(const Vec3& euler);
     };
     struct State {
         std::string name;

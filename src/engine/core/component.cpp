@@ -18,6 +18,23 @@ World& Component::world() const {
     return owner_->world();
 }
 
+void Component::Update() {
+    SkipHook(FrameHook::Update);
+}
+
+void Component::LateUpdate() {
+    SkipHook(FrameHook::LateUpdate);
+}
+
+void Component::FixedUpdate() {
+    SkipHook(FrameHook::FixedUpdate);
+}
+
+void Component::SkipHook(FrameHook hook) {
+    if (owner_)
+        owner_->world().DropHook(this, hook);
+}
+
 bool Component::isActiveAndEnabled() const {
     return live_;
 }

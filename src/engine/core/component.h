@@ -15,6 +15,12 @@ class Transform;
 class Collider;
 class World;
 struct ComponentRecord;
+template <typename T>
+class ComponentCast;
+
+/// The frame hooks the world walks lists for.
+enum class FrameHook : std::uint8_t { FixedUpdate, Update, LateUpdate };
+inline constexpr int kFrameHookCount = 3;
 
 class Component : public Object {
 public:
@@ -49,13 +55,17 @@ protected:
     friend class ComponentRegistry;
     friend class ObjectCloner;
     friend class SceneLoader;
+    template <typename T>
+    friend class ComponentCast;
 
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
+    // The bodies of these three are reached only by a type that does not override the hook (an
+    // override never needs to call them); the world then stops calling that hook on the type.
+    virtual void Update();
+    virtual void LateUpdate();
+    virtual void FixedUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -64,14 +74,17 @@ public:
     virtual void OnTriggerEnter(Collider& /*other*/) {}
 
 private:
+    void SkipHook(FrameHook hook);
+
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool live_ = false;  // OnEnable called, OnDisable not yet
     bool destroying_ = false;
-    std::int32_t liveIndex_ = -1;
+    std::int32_t hookIndex_[kFrameHookCount] = {-1, -1, -1};  // place in the world's list of each hook
     std::int32_t startIndex_ = -1;
+    std::uint32_t typeIndex_ = 0;  // ComponentTypes number of the concrete type, given when attached
     std::unique_ptr<ComponentRecord> record_;
 };
 

@@ -10,6 +10,10 @@ GameObject::GameObject(World& world, Scene& scene, std::string name)
 
 GameObject::~GameObject() = default;
 
+void GameObject::SetName(std::string name) {
+    world_.Rename(this, std::move(name));
+}
+
 bool GameObject::activeInHierarchy() const {
     for (const Transform* t = &transform_; t; t = t->parent()) {
         if (!t->gameObject().activeSelf_)
@@ -21,6 +25,7 @@ bool GameObject::activeInHierarchy() const {
 Component* GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
+    raw->typeIndex_ = ComponentTypes::IndexOf(*raw);
     components_.push_back(std::move(c));
     if (destroying_ || !activeInHierarchy())
         return raw;

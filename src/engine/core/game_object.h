@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/component_cast.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
 
@@ -20,7 +21,7 @@ public:
     ~GameObject() override;
 
     const std::string& name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    void SetName(std::string name);
     const std::string& tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
@@ -55,7 +56,7 @@ public:
         for (auto& c : components_) {
             if (c->destroying_)
                 continue;
-            if (auto* t = dynamic_cast<T*>(c.get()))
+            if (T* t = ComponentCast<T>::From(c.get()))
                 return t;
         }
         return nullptr;
@@ -65,18 +66,23 @@ public:
         for (auto& c : components_) {
             if (c->destroying_)
                 continue;
-            if (auto* t = dynamic_cast<T*>(c.get()))
+            if (T* t = ComponentCast<T>::From(c.get()))
                 out.push_back(t);
         }
     }
     /// This object's component or the nearest ancestor's.
     template <typename T>
     T* GetComponentInParent(bool includeInactive = false) const {
-        for (const Transform* t = &transform_; t; t = t->parent()) {
-            const GameObject& go = t->gameObject();
-            if (!includeInactive && !go.activeInHierarchy())
-                continue;
-            if (T* c = go.GetComponent<T>())
+        const Transform* from = &transform_;
+        if (!includeInactive) {
+            // Below the topmost inactive object everything is inactive in the hierarchy: start above it.
+            for (const Transform* t = &transform_; t; t = t->parent()) {
+                if (!t->gameObject().activeSelf_)
+                    from = t->parent();
+            }
+        }
+        for (const Transform* t = from; t; t = t->parent()) {
+            if (T* c = t->gameObject().GetComponent<T>())
                 return c;
         }
         return nullptr;
@@ -86,13 +92,7 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy())
             return nullptr;
-        if (T* c = GetComponent<T>())
-            return c;
-        for (Transform* child : transform_.children()) {
-            if (T* c = child->gameObject().GetComponentInChildren<T>(includeInactive))
-                return c;
-        }
-        return nullptr;
+        return FindInSubtree<T>(includeInactive);
     }
     template <typename T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
@@ -108,13 +108,34 @@ private:
     friend class Transform;
     friend class Scene;
 
+    // Below an object active in the hierarchy, a child is active in it when its own flag is set.
+    template <typename T>
+    T* FindInSubtree(bool includeInactive) const {
+        if (T* c = GetComponent<T>())
+            return c;
+        for (Transform* child : transform_.children()) {
+            const GameObject& go = child->gameObject();
+            if (!includeInactive && !go.activeSelf_)
+                continue;
+            if (T* c = go.FindInSubtree<T>(includeInactive))
+                return c;
+        }
+        return nullptr;
+    }
     template <typename T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy())
             return;
+        CollectInSubtree(out, includeInactive);
+    }
+    template <typename T>
+    void CollectInSubtree(std::vector<T*>& out, bool includeInactive) const {
         GetComponents(out);
-        for (Transform* child : transform_.children())
-            child->gameObject().CollectInChildren(out, includeInactive);
+        for (Transform* child : transform_.children()) {
+            const GameObject& go = child->gameObject();
+            if (includeInactive || go.activeSelf_)
+                go.CollectInSubtree(out, includeInactive);
+        }
     }
     Component* Attach(std::unique_ptr<Component> c);
     /// Runs enable or disable hooks on this subtree after the effective active state may have changed.

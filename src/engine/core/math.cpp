@@ -29,7 +29,10 @@ Quat AngleAxis(float degrees, const Vec3& axis) {
 }
 
 Quat Euler(float x, float y, float z) {
-    return AngleAxis(y, kUp) * AngleAxis(x, kRight) * AngleAxis(z, kForward);
+    // The same turns as AngleAxis about each axis; the axes are unit length, so its normalising
+    // would change no bit and is left out.
+    return glm::angleAxis(y * kDegToRad, kUp) * glm::angleAxis(x * kDegToRad, kRight) *
+           glm::angleAxis(z * kDegToRad, kForward);
 }
 
 Vec3 EulerAngles(const Quat& qIn) {

@@ -10,16 +10,25 @@
 namespace engine {
 
 void Transform::MarkDirty() {
-    ++version_;
-    if (dirty_) {
-        // Descendants of a dirty transform are dirty already, but their versions must move too.
-        for (Transform* c : children_)
-            c->MarkDirty();
+    stamp_ = ++poseClock_;
+    MarkSubtreeDirty();
+}
+
+void Transform::MarkSubtreeDirty() {
+    if (dirty_)
         return;
-    }
     dirty_ = true;
     for (Transform* c : children_)
-        c->MarkDirty();
+        c->MarkSubtreeDirty();
+}
+
+std::uint64_t Transform::PoseStamp() const {
+    // A clean transform's ancestors are all clean, and its refresh already took their ticks in.
+    std::uint64_t newest = 0;
+    const Transform* t = this;
+    for (; t && t->dirty_; t = t->parent_)
+        newest = std::max(newest, t->stamp_);
+    return t ? std::max(newest, t->poseStamp_) : newest;
 }
 
 void Transform::Refresh() const {
@@ -27,10 +36,12 @@ void Transform::Refresh() const {
         return;
     if (parent_) {
         parent_->Refresh();
+        poseStamp_ = std::max(stamp_, parent_->poseStamp_);
         worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
         worldScale_ = parent_->worldScale_ * localScale_;
         worldPosition_ = Vec3(parent_->worldMatrix_ * Vec4(localPosition_, 1.0f));
     } else {
+        poseStamp_ = stamp_;
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;
         worldPosition_ = localPosition_;

@@ -85,14 +85,17 @@ public:
     /// searching each child's subtree in child order.
     Transform* FindDeep(std::string_view name) const;
 
-    /// Goes up by one every time the world pose of this transform changes.
-    std::uint32_t version() const { return version_; }
+    /// Goes up every time the world pose of this transform changes (its own or an ancestor's local
+    /// pose is set, or it moves to another parent), and stays put otherwise.
+    std::uint32_t version() const { return static_cast<std::uint32_t>(PoseStamp()); }
 
 private:
     friend class GameObject;
     friend class World;
     void MarkDirty();
+    void MarkSubtreeDirty();
     void Refresh() const;
+    std::uint64_t PoseStamp() const;
     void DetachFromParent();
 
     GameObject& owner_;
@@ -102,12 +105,18 @@ private:
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale_{1.0f};
 
+    // Dirty: the world pose below is stale. Every descendant of a dirty transform is dirty too, so
+    // dirtying stops at the first child that already is.
     mutable bool dirty_ = true;
     mutable Vec3 worldPosition_{0.0f};
     mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable Vec3 worldScale_{1.0f};
     mutable Mat4 worldMatrix_{1.0f};
-    std::uint32_t version_ = 0;
+    // Versions are read lazily rather than pushed down the subtree: each local change takes the next
+    // tick of one clock, and a world pose's version is the newest tick along its chain of parents.
+    static inline std::uint64_t poseClock_ = 0;
+    std::uint64_t stamp_ = 0;              // tick of this transform's last local change
+    mutable std::uint64_t poseStamp_ = 0;  // newest tick along the chain when last refreshed
 };
 
 }  // namespace engine

@@ -63,6 +63,7 @@ GameObject* World::CreateObject(std::string name, Scene* scene) {
     GameObject* raw = go.get();
     raw->worldIndex_ = static_cast<std::int32_t>(objects_.size());
     objects_.push_back(std::move(go));
+    named_.emplace(raw->name(), raw);
     target.AddRoot(raw);
     return raw;
 }
@@ -83,6 +84,13 @@ void World::ActivateTogether(const std::vector<GameObject*>& objects, const std:
         if (go && !go->IsDestroying() && go->activeInHierarchy())
             go->Activate();
     }
+}
+
+void World::Rename(GameObject* go, std::string name) {
+    auto [first, last] = named_.equal_range(go->name());
+    named_.erase(std::find_if(first, last, [go](const auto& entry) { return entry.second == go; }));
+    go->name_ = std::move(name);
+    named_.emplace(go->name(), go);
 }
 
 void World::MarkDestroying(GameObject* go) {
@@ -159,8 +167,59 @@ GameObject* Search(const std::vector<std::unique_ptr<Scene>>& scenes, Visit&& vi
 
 }  // namespace
 
+bool World::Searchable(const GameObject& go) const {
+    for (const Transform* t = &go.transform(); t; t = t->parent()) {
+        const GameObject& at = t->gameObject();
+        if (!at.activeSelf() || at.IsDestroying())
+            return false;
+    }
+    return !go.scene()->unloading();
+}
+
+std::vector<size_t> World::WalkPlace(const GameObject& go) const {
+    auto placeIn = [](const auto& list, const auto* item) {
+        return static_cast<size_t>(std::find(list.begin(), list.end(), item) - list.begin());
+    };
+    std::vector<size_t> place;
+    const Transform* t = &go.transform();
+    for (; t->parent(); t = t->parent())
+        place.push_back(placeIn(t->parent()->children(), t));
+    place.push_back(placeIn(go.scene()->roots(), &t->gameObject()));
+    const Scene* scene = go.scene();
+    place.push_back(static_cast<size_t>(
+        std::find_if(scenes_.begin(), scenes_.end(), [scene](auto& s) { return s.get() == scene; }) -
+        scenes_.begin()));
+    std::reverse(place.begin(), place.end());
+    return place;
+}
+
 GameObject* World::Find(std::string_view name) const {
-    return Search(scenes_, [&](GameObject* go) { return go->name() == name; });
+    // Only the objects of that name can match: of those the walk would reach, the one it meets first.
+    // Past a handful of namesakes, walking is cheaper than placing them all.
+    constexpr size_t kMostToPlace = 8;
+    auto [first, last] = named_.equal_range(name);
+    GameObject* found = nullptr;
+    std::vector<size_t> foundPlace;
+    size_t placed = 0;
+    for (auto it = first; it != last; ++it) {
+        GameObject* go = it->second;
+        if (!Searchable(*go))
+            continue;
+        if (!found) {
+            found = go;
+            continue;
+        }
+        if (++placed > kMostToPlace)
+            return Search(scenes_, [&](GameObject* g) { return g->name() == name; });
+        if (foundPlace.empty())
+            foundPlace = WalkPlace(*found);
+        std::vector<size_t> place = WalkPlace(*go);
+        if (place < foundPlace) {
+            found = go;
+            foundPlace = std::move(place);
+        }
+    }
+    return found;
 }
 
 GameObject* World::FindWithTag(std::string_view tag) const {
@@ -178,30 +237,62 @@ std::vector<GameObject*> World::FindAllWithTag(std::string_view tag) const {
 }
 
 void World::AddLive(Component* c) {
-    c->liveIndex_ = static_cast<std::int32_t>(live_.size());
-    live_.push_back(c);
+    const std::uint8_t skipped = c->typeIndex_ < skippedHooks_.size() ? skippedHooks_[c->typeIndex_] : 0;
+    for (int h = 0; h < kFrameHookCount; ++h) {
+        if (skipped & (1u << h))
+            continue;
+        HookList& list = hooks_[h];
+        c->hookIndex_[h] = static_cast<std::int32_t>(list.entries.size());
+        list.entries.push_back(c);
+    }
 }
 
 void World::RemoveLive(Component* c) {
-    if (c->liveIndex_ < 0)
-        return;
-    live_[static_cast<size_t>(c->liveIndex_)] = nullptr;
-    c->liveIndex_ = -1;
-    ++liveHoles_;
-    if (walking_ == 0 && liveHoles_ * 2 > live_.size())
-        Compact();
+    for (int h = 0; h < kFrameHookCount; ++h)
+        RemoveFromHook(c, static_cast<FrameHook>(h));
 }
 
-void World::Compact() {
-    size_t out = 0;
-    for (Component* c : live_) {
+void World::DropHook(Component* c, FrameHook hook) {
+    if (c->typeIndex_ >= skippedHooks_.size())
+        skippedHooks_.resize(c->typeIndex_ + 1, 0);
+    skippedHooks_[c->typeIndex_] |= static_cast<std::uint8_t>(1u << static_cast<int>(hook));
+    RemoveFromHook(c, hook);
+}
+
+void World::RemoveFromHook(Component* c, FrameHook hook) {
+    const int h = static_cast<int>(hook);
+    if (c->hookIndex_[h] < 0)
+        return;
+    HookList& list = hooks_[h];
+    list.entries[static_cast<size_t>(c->hookIndex_[h])] = nullptr;
+    c->hookIndex_[h] = -1;
+    ++list.holes;
+    if (walking_ == 0 && list.holes * 2 > list.entries.size())
+        Compact(hook);
+}
+
+void World::Compact(FrameHook hook) {
+    const int h = static_cast<int>(hook);
+    std::vector<Component*>& entries = hooks_[h].entries;
+    // Entries before the first hole keep their places.
+    size_t out = static_cast<size_t>(std::find(entries.begin(), entries.end(), nullptr) - entries.begin());
+    for (size_t i = out; i < entries.size(); ++i) {
+        Component* c = entries[i];
         if (!c)
             continue;
-        c->liveIndex_ = static_cast<std::int32_t>(out);
-        live_[out++] = c;
+        c->hookIndex_[h] = static_cast<std::int32_t>(out);
+        entries[out++] = c;
     }
-    live_.resize(out);
-    liveHoles_ = 0;
+    entries.resize(out);
+    hooks_[h].holes = 0;
+}
+
+void World::CompactWhereHoled(size_t holesPerEntry) {
+    // Holes cost the walks little and keep the order; closing them costs a pass over the list.
+    for (int h = 0; h < kFrameHookCount; ++h) {
+        if (hooks_[h].holes * holesPerEntry > hooks_[h].entries.size())
+            Compact(static_cast<FrameHook>(h));
+    }
 }
 
 void World::AddPendingStart(Component* c) {
@@ -219,18 +310,19 @@ void World::RemovePendingStart(Component* c) {
 }
 
 template <typename Fn>
-void World::ForEachLive(Fn&& fn) {
+void World::ForEachLive(FrameHook hook, Fn&& fn) {
     ++walking_;
     // Components enabled during the walk are appended and wait for the next walk.
-    size_t n = live_.size();
+    const std::vector<Component*>& entries = hooks_[static_cast<int>(hook)].entries;
+    size_t n = entries.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = live_[i];
+        Component* c = entries[i];
         if (c && c->started_)
             fn(c);
     }
     --walking_;
-    if (walking_ == 0 && liveHoles_ * 4 > live_.size())
-        Compact();
+    if (walking_ == 0)
+        CompactWhereHoled(4);
 }
 
 void World::RunStarts() {
@@ -253,16 +345,16 @@ void World::RunStarts() {
 
 void World::RunFixedUpdate() {
     RunStarts();
-    ForEachLive([](Component* c) { c->FixedUpdate(); });
+    ForEachLive(FrameHook::FixedUpdate, [](Component* c) { c->FixedUpdate(); });
 }
 
 void World::RunUpdate() {
     RunStarts();
-    ForEachLive([](Component* c) { c->Update(); });
+    ForEachLive(FrameHook::Update, [](Component* c) { c->Update(); });
 }
 
 void World::RunLateUpdate() {
-    ForEachLive([](Component* c) { c->LateUpdate(); });
+    ForEachLive(FrameHook::LateUpdate, [](Component* c) { c->LateUpdate(); });
 }
 
 void World::DestroyNow(GameObject* go) {
@@ -286,6 +378,8 @@ void World::DestroyNow(GameObject* go) {
         c->InvalidateHandle();
     }
     go->InvalidateHandle();
+    auto [first, last] = named_.equal_range(go->name());
+    named_.erase(std::find_if(first, last, [go](const auto& entry) { return entry.second == go; }));
     go->transform().DetachFromParent();
     std::int32_t index = go->worldIndex_;
     std::unique_ptr<GameObject> owned = std::move(objects_[static_cast<size_t>(index)]);
@@ -344,8 +438,8 @@ void World::FlushDestroyed() {
             std::erase_if(scenes_, [s](auto& p) { return p.get() == s; });
         }
     }
-    if (walking_ == 0 && liveHoles_ > 0)
-        Compact();
+    if (walking_ == 0)
+        CompactWhereHoled(4);
 }
 
 }  // namespace engine

@@ -100,23 +100,39 @@ private:
     friend class GameObject;
     friend class Component;
 
+    // The live components that take one frame hook, in enabling order; may hold nulls.
+    struct HookList {
+        std::vector<Component*> entries;
+        size_t holes = 0;
+    };
+
     void AddLive(Component* c);
     void RemoveLive(Component* c);
+    /// `c`'s type does not override `hook`: leave it, and every later component of its type, out.
+    void DropHook(Component* c, FrameHook hook);
+    void RemoveFromHook(Component* c, FrameHook hook);
     void AddPendingStart(Component* c);
     void RemovePendingStart(Component* c);
-    void Compact();
+    void Compact(FrameHook hook);
+    void CompactWhereHoled(size_t holesPerEntry);
     void MarkDestroying(GameObject* go);
+    void Rename(GameObject* go, std::string name);
+    /// Whether Find's walk reaches `go`: it and its ancestors active and not dying, its scene loaded.
+    bool Searchable(const GameObject& go) const;
+    /// Where the walk meets `go`: its scene's place, then its root's, then each child's on the way down.
+    std::vector<size_t> WalkPlace(const GameObject& go) const;
     void DestroyNow(GameObject* go);
     template <typename Fn>
-    void ForEachLive(Fn&& fn);
+    void ForEachLive(FrameHook hook, Fn&& fn);
 
     static inline World* current_ = nullptr;
 
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* active_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> live_;  // enabled components of active objects, in enabling order; may hold nulls
-    size_t liveHoles_ = 0;
+    std::unordered_multimap<std::string_view, GameObject*> named_;  // keys view the objects' own names
+    HookList hooks_[kFrameHookCount];         // enabled components of active objects, by hook
+    std::vector<std::uint8_t> skippedHooks_;  // by ComponentTypes number: a bit per hook the type lacks
     std::vector<Component*> pendingStart_;
     std::vector<GameObject*> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;

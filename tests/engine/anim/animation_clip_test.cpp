@@ -31,6 +31,25 @@ TEST(AnimationClip, ParsesTracksAndSamplesBetweenKeys) {
     EXPECT_EQ(clip.tracks[1].Sample(0.0f), Vec3(1, 2, 3));  // one key: a constant
 }
 
+TEST(AnimationClip, SamplingWithARememberedKeyPairGivesTheSameValues) {
+    AnimationTrack track;
+    track.keys = {
+        {0.0f, {0, 0, 0}}, {0.25f, {10, 0, 0}}, {0.5f, {10, 40, 0}}, {1.0f, {0, 0, -90}}, {1.2f, {5, 5, 5}}};
+    // Forward in frame steps, across a wrap, backwards, jumps, exact key times and outside the keys.
+    const float times[] = {0.0f, 0.016f, 0.25f, 0.26f, 0.49f, 0.5f, 0.9f,  1.05f, 1.19f, 0.01f,  0.3f,
+                           1.1f, 0.2f,   0.6f,  0.55f, 1.2f,  2.0f, -1.0f, 0.75f, 1.0f,  0.999f, 0.0001f};
+    std::size_t segment = 0;
+    for (float t : times) {
+        SCOPED_TRACE(t);
+        std::size_t fresh = 3;
+        Vec3 expected = track.Sample(t, fresh);
+        EXPECT_EQ(track.Sample(t, segment), expected);
+        EXPECT_EQ(track.Sample(t), expected);
+    }
+    EXPECT_EQ(track.Sample(0.5f, segment), Vec3(10, 40, 0));  // a key's own time gives that key
+    EXPECT_EQ(track.Sample(0.625f, segment), Vec3(7.5f, 30, -22.5f));
+}
+
 TEST(AnimationClip, LengthDefaultsToTheLastKeyAndNameToTheFile) {
     AnimationClip clip = AnimationClip::Parse(
         R"({"tracks": [{"node": "A", "property": "scale", "keys": [[0, 1, 1, 1], [0.75, 2, 2, 2]]}]})",

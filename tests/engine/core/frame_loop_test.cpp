@@ -119,6 +119,51 @@ TEST(FrameLoop, FixedStepsFollowScaledTime) {
     EXPECT_NEAR(Time::time, 1.5, 1e-6);
 }
 
+// Types that override some frame hooks and not others, for the per-hook walks.
+struct Updates : Component {
+    explicit Updates(Log* l) : log(l) {}
+    void Update() override { log->push_back(gameObject()->name() + ".Update"); }
+    Log* log;
+};
+struct LateUpdates : Component {
+    explicit LateUpdates(Log* l) : log(l) {}
+    void LateUpdate() override { log->push_back(gameObject()->name() + ".LateUpdate"); }
+    Log* log;
+};
+struct UpdatesBoth : Updates {
+    using Updates::Updates;
+    void LateUpdate() override { log->push_back(gameObject()->name() + ".LateUpdate"); }
+};
+struct NoHooks : Component {};
+
+TEST(FrameLoop, EachHookReachesTheComponentsThatHaveItInEnablingOrder) {
+    Log log;
+    Engine engine;
+    World& world = engine.world();
+    auto make = [&](const char* name) { return world.CreateObject(name); };
+    Updates* a = make("A")->AddComponent<Updates>(&log);
+    make("B")->AddComponent<NoHooks>();
+    make("C")->AddComponent<LateUpdates>(&log);
+    make("D")->AddComponent<UpdatesBoth>(&log);
+    make("E")->AddComponent<Updates>(&log);
+    for (int frame = 0; frame < 2; ++frame) {
+        log.clear();
+        engine.Frame(0.005f);
+        EXPECT_EQ(log, (Log{"A.Update", "D.Update", "E.Update", "C.LateUpdate", "D.LateUpdate"})) << frame;
+    }
+
+    a->SetEnabled(false);
+    a->SetEnabled(true);  // enabled again: last in the order now
+    GameObject* f = make("F");
+    f->AddComponent<NoHooks>();
+    f->AddComponent<LateUpdates>(&log);
+    make("G")->AddComponent<UpdatesBoth>(&log);
+    log.clear();
+    engine.Frame(0.005f);
+    EXPECT_EQ(log, (Log{"D.Update", "E.Update", "A.Update", "G.Update", "C.LateUpdate", "D.LateUpdate",
+                        "F.LateUpdate", "G.LateUpdate"}));
+}
+
 TEST(FrameLoop, ObjectsCreatedDuringUpdateStartOnTheNextWalk) {
     Log log;  // outlives the engine: teardown hooks still write to it
     Engine engine;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+
 namespace engine {
 namespace {
 
@@ -43,6 +46,20 @@ TEST(MathEuler, ReadBackIsInZeroTo360AndRoundTrips) {
     // Straight down: yaw and roll share an axis; the rotation must still be right.
     Quat down = math::Euler(90, 30, 40);
     EXPECT_LT(math::Angle(math::Euler(math::EulerAngles(down)), down), 0.1f);
+}
+
+TEST(MathEuler, IsExactlyTheThreeAxisTurnsInOrder) {
+    // Saved poses and replays depend on every bit, signed zeros included.
+    const Vec3 angles[] = {{0, 0, 0},      {-0.0f, 0, -0.0f},  {10, 20, 30},        {-10, -20, -30},
+                           {90, 180, 270}, {359.9f, 0.1f, 45}, {1e4f, -7.5f, 1e-6f}};
+    for (const Vec3& a : angles) {
+        SCOPED_TRACE(testing::Message() << a.x << "," << a.y << "," << a.z);
+        Quat turns = math::AngleAxis(a.y, math::kUp) * math::AngleAxis(a.x, math::kRight) *
+                     math::AngleAxis(a.z, math::kForward);
+        Quat euler = math::Euler(a);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(euler[i]), std::bit_cast<std::uint32_t>(turns[i])) << i;
+    }
 }
 
 TEST(MathQuat, LerpIsNormalisedAndTakesTheShortWay) {

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -11,6 +17,18 @@ namespace {
 struct Marker : Component {
     explicit Marker(int v = 0) : value(v) {}
     int value;
+};
+
+// A small type tree for the lookups: a base, two kinds of it, and an interface outside the component
+// tree that one kind carries after Component (so its pointer differs from the component's).
+struct Shape : Component {};
+struct Square : Shape {};
+struct Named {
+    virtual ~Named() = default;
+    virtual std::string Label() const = 0;
+};
+struct Round : Named, Shape {
+    std::string Label() const override { return "round"; }
 };
 
 class SceneGraph : public ::testing::Test {
@@ -44,6 +62,84 @@ TEST_F(SceneGraph, FindTakesTheFirstActiveMatchAcrossScenes) {
     EXPECT_EQ(world.FindWithTag("MainCamera"), inB);
     inB->SetActive(false);
     EXPECT_EQ(world.FindWithTag("MainCamera"), nullptr);
+}
+
+// The order Find promises, walked plainly: loaded scenes in order, roots depth first, past inactive
+// and dying objects and everything under them.
+GameObject* WalkForName(World& world, std::string_view name) {
+    std::function<GameObject*(GameObject*)> walk = [&](GameObject* go) -> GameObject* {
+        if (!go->activeSelf() || go->IsDestroying())
+            return nullptr;
+        if (go->name() == name)
+            return go;
+        for (Transform* c : go->transform().children()) {
+            if (GameObject* found = walk(&c->gameObject()))
+                return found;
+        }
+        return nullptr;
+    };
+    for (auto& scene : world.scenes()) {
+        if (scene->unloading())
+            continue;
+        for (GameObject* root : scene->roots()) {
+            if (GameObject* found = walk(root))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(SceneGraph, FindMeetsNamesakesInWalkOrderThroughRenamesMovesAndDestruction) {
+    Scene& a = world.CreateScene("A");
+    Scene& b = world.CreateScene("B");
+    Scene* scenes[] = {&a, &b, &world.persistentScene()};
+    std::mt19937 random(7);
+    auto pick = [&](size_t n) { return static_cast<size_t>(random() % n); };
+    // Few names, so most have namesakes; "Crowd" has more than Find places one by one.
+    const char* names[] = {"Arm", "Leg", "Head", "Crowd"};
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 60; ++i) {
+        GameObject* parent = objects.empty() || pick(4) == 0 ? nullptr : objects[pick(objects.size())];
+        objects.push_back(Make(i % 3 == 0 ? "Crowd" : names[pick(3)], parent, scenes[pick(3)]));
+    }
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        GameObject* go = objects[pick(objects.size())];
+        switch (pick(6)) {
+            case 0:
+                go->SetActive(!go->activeSelf());
+                break;
+            case 1:
+                go->SetName(names[pick(4)]);
+                break;
+            case 2: {
+                GameObject* to = objects[pick(objects.size())];
+                if (to != go && !to->transform().IsChildOf(go->transform()))
+                    go->transform().SetParent(pick(3) == 0 ? nullptr : &to->transform());
+                break;
+            }
+            case 3:
+                go->transform().SetSiblingIndex(static_cast<int>(pick(4)));
+                break;
+            case 4:
+                world.DontDestroyOnLoad(&go->transform().root()->gameObject());
+                break;
+            case 5:
+                if (round % 10 == 5) {
+                    world.Destroy(go);
+                    EXPECT_EQ(world.Find(go->name()), WalkForName(world, go->name()));  // dying, not gone
+                    std::erase_if(objects,
+                                  [go](GameObject* o) { return o->transform().IsChildOf(go->transform()); });
+                    engine.Frame(0.016f);
+                }
+                break;
+        }
+        for (const char* name : names)
+            EXPECT_EQ(world.Find(name), WalkForName(world, name)) << name;
+    }
+    world.UnloadScene(a);
+    for (const char* name : names)
+        EXPECT_EQ(world.Find(name), WalkForName(world, name)) << name;
 }
 
 TEST_F(SceneGraph, DescendantSearchPrefersDirectChildThenChildOrder) {
@@ -86,6 +182,53 @@ TEST_F(SceneGraph, ComponentLookups) {
         order.push_back(m->value);
     EXPECT_EQ(order, (std::vector<int>{0, 2}));
     EXPECT_EQ(root->GetComponentsInChildren<Marker>(true).size(), 3u);
+    // Under the inactive A: A1's own marker is skipped on the way up, and nothing is found going down.
+    EXPECT_EQ(a1->GetComponentInParent<Marker>()->value, 0);
+    EXPECT_EQ(a1->GetComponentInParent<Marker>(true)->value, 1);
+    EXPECT_EQ(a->GetComponentInChildren<Marker>(), nullptr);
+    EXPECT_EQ(a->GetComponentInChildren<Marker>(true)->value, 1);
+    GameObject* deep = Make("Deep", Make("Mid", b));
+    deep->AddComponent<Marker>(4);
+    EXPECT_EQ(b->GetComponentInChildren<Marker>()->value, 2);
+    world.Destroy(b->GetComponent<Marker>());
+    EXPECT_EQ(b->GetComponentInChildren<Marker>()->value, 4);  // found below the dying one
+    deep->transform().parent()->gameObject().SetActive(false);
+    EXPECT_EQ(b->GetComponentInChildren<Marker>(), nullptr);
+    EXPECT_EQ(deep->GetComponentInParent<Marker>()->value, 0);
+}
+
+TEST_F(SceneGraph, LookupsFindBasesInterfacesAndTheFirstLiveMatchInOrder) {
+    GameObject* squareFirst = Make("SquareFirst");
+    Square* square = squareFirst->AddComponent<Square>();
+    Round* round = squareFirst->AddComponent<Round>();
+    GameObject* roundFirst = Make("RoundFirst");
+    Round* round2 = roundFirst->AddComponent<Round>();
+    roundFirst->AddComponent<Marker>(7);
+    Square* square2 = roundFirst->AddComponent<Square>();
+
+    // Twice over: the second pass reads what the first one learnt about each type.
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        EXPECT_EQ(squareFirst->GetComponent<Shape>(), square);
+        EXPECT_EQ(roundFirst->GetComponent<Shape>(), static_cast<Shape*>(round2));
+        EXPECT_EQ(squareFirst->GetComponent<Round>(), round);
+        EXPECT_EQ(roundFirst->GetComponent<Square>(), square2);
+        EXPECT_EQ(squareFirst->GetComponent<Marker>(), nullptr);
+        EXPECT_EQ(roundFirst->GetComponent<Marker>()->value, 7);
+        Named* named = squareFirst->GetComponent<Named>();
+        ASSERT_EQ(named, static_cast<Named*>(round));
+        EXPECT_EQ(named->Label(), "round");
+        EXPECT_EQ(roundFirst->GetComponent<Component>(), static_cast<Component*>(round2));
+        std::vector<Shape*> shapes;
+        roundFirst->GetComponents(shapes);
+        EXPECT_EQ(shapes, (std::vector<Shape*>{round2, square2}));
+    }
+
+    world.Destroy(square);
+    EXPECT_EQ(squareFirst->GetComponent<Shape>(), static_cast<Shape*>(round));  // a dying one is passed over
+    world.Destroy(round);
+    EXPECT_EQ(squareFirst->GetComponent<Named>(), nullptr);
+    EXPECT_EQ(squareFirst->GetComponent<Shape>(), nullptr);
 }
 
 TEST_F(SceneGraph, SetParentKeepsOrResetsTheWorldPose) {
@@ -113,6 +256,49 @@ TEST_F(SceneGraph, SetParentKeepsOrResetsTheWorldPose) {
     EXPECT_NEAR(w.y, 4, 1e-4);
     EXPECT_NEAR(w.z, -2, 1e-4);
     EXPECT_THROW(parent->transform().SetParent(&other->transform()), std::logic_error);
+}
+
+TEST_F(SceneGraph, VersionGoesUpWheneverTheWorldPoseChanges) {
+    GameObject* grand = Make("Grand");
+    GameObject* parent = Make("Parent", grand);
+    GameObject* child = Make("Child", parent);
+    GameObject* other = Make("Other");
+    const Transform& t = child->transform();
+    t.position();  // everything clean
+    std::uint32_t last = t.version();
+    auto movedSinceLast = [&] {
+        std::uint32_t now = t.version();
+        bool up = now > last;
+        last = now;
+        return up;
+    };
+
+    EXPECT_FALSE(movedSinceLast());
+    grand->transform().SetLocalPosition({1, 0, 0});
+    EXPECT_TRUE(movedSinceLast());
+    EXPECT_FALSE(movedSinceLast());  // reading it twice is not a change
+    parent->transform().SetLocalPosition({0, 1, 0});
+    EXPECT_TRUE(movedSinceLast());
+    grand->transform().SetLocalRotation(math::Euler(0, 90, 0));  // the parent is dirty already
+    EXPECT_TRUE(movedSinceLast());
+    grand->transform().position();  // only the grandparent clean again
+    grand->transform().SetLocalPosition({2, 0, 0});
+    EXPECT_TRUE(movedSinceLast());
+    Vec3 p = t.position();
+    EXPECT_NEAR(p.x, 2, 1e-5);
+    EXPECT_NEAR(p.y, 1, 1e-5);
+    EXPECT_FALSE(movedSinceLast());  // refreshing is not a change
+
+    other->transform().SetLocalPosition({5, 0, 0});
+    child->transform().SetLocalScale({1, 1, 1});
+    EXPECT_TRUE(movedSinceLast());
+    child->transform().SetParent(&other->transform(), false);
+    EXPECT_TRUE(movedSinceLast());
+    grand->transform().SetLocalPosition({3, 0, 0});  // no longer above it
+    EXPECT_FALSE(movedSinceLast());
+    other->transform().SetLocalPosition({6, 0, 0});
+    EXPECT_TRUE(movedSinceLast());
+    EXPECT_NEAR(t.position().x, 6, 1e-5);
 }
 
 TEST_F(SceneGraph, DestructionIsDeferredAndHandlesGoEmpty) {
