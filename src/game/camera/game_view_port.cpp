@@ -15,7 +15,7 @@ void GameViewPort::OnTriggerEnter(engine::Collider& /*other*/) {
 
 void GameViewPort::Apply(Camerafollow& rig) const {
     rig.SetViewPort(ViewPort::CustomView);
-    rig.CustomView(m_TargetPoint, m_RotationY, m_RotationX, m_RotationLerp, m_PositionLerp);
+    WriteInto(rig);
 }
 
 }  // namespace ZorSpace

@@ -22,20 +22,8 @@ void RegisterCameraTypes() {
     });
     components.Register<CameraRenderComponent>("CameraRenderComponent");
     components.Register<FllowCamera>("FllowCamera");
-    components.Register<CustomViewPort>("CustomViewPort", [](CustomViewPort& c, engine::FieldReader& f) {
-        c.m_PositionLerp = f.Float("m_PositionLerp", c.m_PositionLerp);
-        c.m_RotationLerp = f.Float("m_RotationLerp", c.m_RotationLerp);
-        c.m_RotationX = f.Float("m_RotationX", c.m_RotationX);
-        c.m_RotationY = f.Float("m_RotationY", c.m_RotationY);
-        c.m_TargetPoint = f.Vector3("m_TargetPoint", c.m_TargetPoint);
-    });
-    components.Register<GameViewPort>("GameViewPort", [](GameViewPort& c, engine::FieldReader& f) {
-        c.m_PositionLerp = f.Float("m_PositionLerp", c.m_PositionLerp);
-        c.m_RotationLerp = f.Float("m_RotationLerp", c.m_RotationLerp);
-        c.m_RotationX = f.Float("m_RotationX", c.m_RotationX);
-        c.m_RotationY = f.Float("m_RotationY", c.m_RotationY);
-        c.m_TargetPoint = f.Vector3("m_TargetPoint", c.m_TargetPoint);
-    });
+    components.Register<CustomViewPort>("CustomViewPort", &FreeViewPort::ReadFields);
+    components.Register<GameViewPort>("GameViewPort", &FreeViewPort::ReadFields);
 }
 
 }  // namespace ZorSpace

@@ -15,16 +15,15 @@ void GameAnalyticsProvider::Initialize(bool /*consent*/) {
         framework::Log::Warning("GameAnalyticsProvider has no ZorGameAnalytics to subscribe to.");
         return;
     }
-    // The provider is owned by the hub, so the handlers never outlive it.
-    hub->On_LevelStart1 += [this](S a, int score) { OnLevelStart1(a, score); };
-    hub->On_LevelStart2 += [this](S a, S b, int score) { OnLevelStart2(a, b, score); };
-    hub->On_LevelStart3 += [this](S a, S b, S c, int score) { OnLevelStart3(a, b, c, score); };
-    hub->On_LevelFail1 += [this](S a, int score) { OnLevelFail1(a, score); };
-    hub->On_LevelFail2 += [this](S a, S b, int score) { OnLevelFail2(a, b, score); };
-    hub->On_LevelFail3 += [this](S a, S b, S c, int score) { OnLevelFail3(a, b, c, score); };
-    hub->On_LevelSuccess1 += [this](S a, int score) { OnLevelSuccess1(a, score); };
-    hub->On_LevelSuccess2 += [this](S a, S b, int score) { OnLevelSuccess2(a, b, score); };
-    hub->On_LevelSuccess3 += [this](S a, S b, S c, int score) { OnLevelSuccess3(a, b, c, score); };
+    hub->On_LevelStart1 += Handler(&GameAnalyticsProvider::OnLevelStart1);
+    hub->On_LevelStart2 += Handler(&GameAnalyticsProvider::OnLevelStart2);
+    hub->On_LevelStart3 += Handler(&GameAnalyticsProvider::OnLevelStart3);
+    hub->On_LevelFail1 += Handler(&GameAnalyticsProvider::OnLevelFail1);
+    hub->On_LevelFail2 += Handler(&GameAnalyticsProvider::OnLevelFail2);
+    hub->On_LevelFail3 += Handler(&GameAnalyticsProvider::OnLevelFail3);
+    hub->On_LevelSuccess1 += Handler(&GameAnalyticsProvider::OnLevelSuccess1);
+    hub->On_LevelSuccess2 += Handler(&GameAnalyticsProvider::OnLevelSuccess2);
+    hub->On_LevelSuccess3 += Handler(&GameAnalyticsProvider::OnLevelSuccess3);
 }
 
 void GameAnalyticsProvider::OnLevelStart1(S pro1, int score) {

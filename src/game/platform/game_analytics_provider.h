@@ -2,6 +2,7 @@
 // The provider that forwards the hub's level reports to the analytics event log as progression
 // events: start, complete and fail, with one to three names and the score.
 
+#include <functional>
 #include <string>
 
 #include "game/platform/i_game_analytics_provider.h"
@@ -23,6 +24,14 @@ public:
     void OnLevelSuccess2(const std::string& pro1, const std::string& pro2, int score);
     void OnLevelSuccess3(const std::string& pro1, const std::string& pro2, const std::string& pro3,
                          int score);
+
+private:
+    /// `handler` called on this provider. The provider is owned by the hub, so the handler never
+    /// outlives it.
+    template <typename... Args>
+    std::function<void(Args...)> Handler(void (GameAnalyticsProvider::*handler)(Args...)) {
+        return [this, handler](Args... args) { (this->*handler)(args...); };
+    }
 };
 
 }  // namespace ZorSpace

@@ -25,41 +25,33 @@ void ZorGameAnalytics::Init() {
         provider->Initialize(true);
 }
 
+// A callback without subscribers calls no one, so a report nobody hears does nothing.
 void ZorGameAnalytics::LevelStart(S pro1, int score) {
-    if (On_LevelStart1)
-        On_LevelStart1(pro1, score);
+    On_LevelStart1(pro1, score);
 }
 void ZorGameAnalytics::LevelStart(S pro1, S pro2, int score) {
-    if (On_LevelStart2)
-        On_LevelStart2(pro1, pro2, score);
+    On_LevelStart2(pro1, pro2, score);
 }
 void ZorGameAnalytics::LevelStart(S pro1, S pro2, S pro3, int score) {
-    if (On_LevelStart3)
-        On_LevelStart3(pro1, pro2, pro3, score);
+    On_LevelStart3(pro1, pro2, pro3, score);
 }
 void ZorGameAnalytics::LevelFail(S pro1, int score) {
-    if (On_LevelFail1)
-        On_LevelFail1(pro1, score);
+    On_LevelFail1(pro1, score);
 }
 void ZorGameAnalytics::LevelFail(S pro1, S pro2, int score) {
-    if (On_LevelFail2)
-        On_LevelFail2(pro1, pro2, score);
+    On_LevelFail2(pro1, pro2, score);
 }
 void ZorGameAnalytics::LevelFail(S pro1, S pro2, S pro3, int score) {
-    if (On_LevelFail3)
-        On_LevelFail3(pro1, pro2, pro3, score);
+    On_LevelFail3(pro1, pro2, pro3, score);
 }
 void ZorGameAnalytics::LevelSuccess(S pro1, int score) {
-    if (On_LevelSuccess1)
-        On_LevelSuccess1(pro1, score);
+    On_LevelSuccess1(pro1, score);
 }
 void ZorGameAnalytics::LevelSuccess(S pro1, S pro2, int score) {
-    if (On_LevelSuccess2)
-        On_LevelSuccess2(pro1, pro2, score);
+    On_LevelSuccess2(pro1, pro2, score);
 }
 void ZorGameAnalytics::LevelSuccess(S pro1, S pro2, S pro3, int score) {
-    if (On_LevelSuccess3)
-        On_LevelSuccess3(pro1, pro2, pro3, score);
+    On_LevelSuccess3(pro1, pro2, pro3, score);
 }
 
 }  // namespace ZorSpace

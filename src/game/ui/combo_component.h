@@ -6,14 +6,14 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
-#include "engine/ui/canvas.h"
-#include "framework/object_pool.h"
 #include "game/ui/combo_item.h"
-#include "game/ui/combo_item_object.h"
+#include "game/ui/ui_item_pool.h"
 
 namespace ZorSpace {
 
 class Entity;
+
+using ComboItemObject = UiItemObject<ComboItem>;
 
 class ComboComponent : public engine::Component {
 public:
@@ -37,8 +37,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    framework::ObjectPool<ComboItemObject>* m_ComboItemObjectPool = nullptr;
-    engine::Ref<engine::Canvas> m_CachedCanvas;
+    UiItemPool<ComboItem> m_Items;
 };
 
 }  // namespace ZorSpace

@@ -2,7 +2,6 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
-#include "engine/render/camera.h"
 #include "framework/log.h"
 #include "game/ui/combo_component.h"
 #include "game/ui/ui_extension.h"
@@ -25,19 +24,13 @@ void ComboItem::CacheParts() {
         return;
     }
     m_CachedTransform = engine::Ref<engine::RectTransform>(rect);
-    engine::Transform* label = transform().FindDeep("ComboCountText");
-    engine::Text* text = label ? label->gameObject().GetComponent<engine::Text>() : nullptr;
+    engine::Text* text = ChildPart<engine::Text>("ComboCountText");
     if (!text) {
         framework::Log::Error("ComboCountText is invalid.");
         return;
     }
     m_ComboCountText = engine::Ref<engine::Text>(text);
-    auto* group = gameObject()->GetComponent<engine::CanvasGroup>();
-    if (!group) {
-        framework::Log::Error("CanvasGroup is invalid.");
-        return;
-    }
-    m_CachedCanvasGroup = engine::Ref<engine::CanvasGroup>(group);
+    CacheCanvasGroup();
 }
 
 void ComboItem::Init(Entity* owner, engine::Canvas* parentCanvas, int _damage, engine::Vec3 _pos,
@@ -60,11 +53,7 @@ void ComboItem::Init(Entity* owner, engine::Canvas* parentCanvas, int _damage, e
         framework::Log::Error("Owner is invalid.");
         return;
     }
-    m_ParentCanvas = engine::Ref<engine::Canvas>(parentCanvas);
-    gameObject()->SetActive(true);
-    StopAllRoutines();
-    if (engine::CanvasGroup* group = m_CachedCanvasGroup.Get())
-        group->alpha = 1.0f;
+    Appear(parentCanvas);
     if (owner != m_Owner.Get() || owner->Id() != m_OwnerId) {
         m_Owner = engine::Ref<Entity>(owner);
         m_OwnerId = owner->Id();
@@ -75,7 +64,7 @@ void ComboItem::Init(Entity* owner, engine::Canvas* parentCanvas, int _damage, e
 
 engine::Routine ComboItem::HideAfter(float k) {
     co_await engine::WaitForSeconds(2.0f * k);
-    if (engine::CanvasGroup* group = m_CachedCanvasGroup.Get())
+    if (engine::CanvasGroup* group = Group())
         co_await UIExtension::FadeToAlpha(*group, 0.0f, k);
     if (Combo)
         Combo->HideCombo(this);
@@ -89,24 +78,15 @@ void ComboItem::Update() {
 
 void ComboItem::Refresh() {
     Entity* owner = m_Owner.Get();
-    engine::Canvas* canvas = m_ParentCanvas.Get();
-    engine::Camera* camera = engine::Camera::main();
-    if (!owner || !owner->Available() || owner->Id() != m_OwnerId || !canvas || !camera)
+    if (!owner || !owner->Available() || owner->Id() != m_OwnerId)
         return;
-    engine::Vec3 screen = camera->WorldToScreenPoint(m_CachedPos);
-    auto* rect = canvas->gameObject()->GetComponent<engine::RectTransform>();
-    engine::Vec2 local;
-    if (rect && engine::ScreenPointToLocalPointInRectangle(*rect, {screen.x, screen.y}, local))
-        transform().SetLocalPosition({local.x, local.y, 0.0f});
+    PlaceOver(m_CachedPos);
 }
 
 void ComboItem::Reset() {
-    StopAllRoutines();
-    if (engine::CanvasGroup* group = m_CachedCanvasGroup.Get())
-        group->alpha = 1.0f;
+    Vanish();
     m_Owner = {};
     m_OwnerId = 0;
-    gameObject()->SetActive(false);
 }
 
 }  // namespace ZorSpace

@@ -3,21 +3,20 @@
 // opaque for two thirds of its life after a tenth of a second is taken off, fades out over the rest
 // and goes back to its pool. A real hit shows the number in orange, a weak one "miss" in white.
 
-#include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/entity/entity.h"
+#include "game/ui/floating_ui_item.h"
 
 namespace ZorSpace {
 
 class ComboComponent;
 
-class ComboItem : public engine::Component {
+class ComboItem : public FloatingUiItem {
 public:
     std::string TypeName() const override { return "ComboItem"; }
 
@@ -31,7 +30,6 @@ public:
     ComboComponent* Combo = nullptr;
     float KeepTime = 0.0f;
     engine::Text* Label() const { return m_ComboCountText.Get(); }
-    engine::CanvasGroup* Group() const { return m_CachedCanvasGroup.Get(); }
 
 protected:
     void Awake() override;
@@ -42,9 +40,7 @@ private:
     void CacheParts();
 
     engine::Ref<engine::Text> m_ComboCountText;
-    engine::Ref<engine::Canvas> m_ParentCanvas;
     engine::Ref<engine::RectTransform> m_CachedTransform;
-    engine::Ref<engine::CanvasGroup> m_CachedCanvasGroup;
     engine::Ref<Entity> m_Owner;
     int m_OwnerId = 0;
     engine::Vec3 m_CachedPos{0.0f};

@@ -6,13 +6,13 @@
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
 #include "framework/log.h"
 #include "game/data/model_node.h"
 #include "game/flow/game.h"
 #include "game/flow/game_arm_evenet.h"
 #include "game/flow/game_boss_hp_event.h"
 #include "game/flow/game_hand_tips_event.h"
+#include "game/ui/floating_ui_item.h"
 #include "game/ui/ui_nodes.h"
 #include "libs/tween/tweens.h"
 #include "libs/tween/ui_tweens.h"
@@ -157,13 +157,9 @@ void GameForm::Refresh() {
     if (Game* game = Game::Existing())
         game->FireScreenPoiint = screen;
     engine::Canvas* canvas = CachedCanvas.Get();
-    engine::RectTransform* rect =
-        canvas ? canvas->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
     engine::GameObject* arm = ARM.Get();
-    engine::Vec2 local;
-    if (!rect || !arm || !engine::ScreenPointToLocalPointInRectangle(*rect, {screen.x, screen.y}, local))
-        return;
-    arm->transform().SetLocalPosition({local.x + 20.0f, local.y - 20.0f, 0.0f});
+    if (canvas && arm)
+        FloatingUiItem::PlaceAtScreenPoint(arm->transform(), *canvas, screen, {20.0f, -20.0f});
 }
 
 }  // namespace ZorSpace

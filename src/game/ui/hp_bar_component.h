@@ -6,12 +6,12 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "engine/ui/canvas.h"
-#include "framework/object_pool.h"
 #include "game/ui/hp_bar_item.h"
-#include "game/ui/hp_bar_item_object.h"
+#include "game/ui/ui_item_pool.h"
 
 namespace ZorSpace {
+
+using HPBarItemObject = UiItemObject<HPBarItem>;
 
 class HPBarComponent : public engine::Component {
 public:
@@ -24,7 +24,7 @@ public:
     void ShowHPBar(Entity* entity, float fromHPRatio, float toHPRatio);
     void HideHPBar(HPBarItem* hpBarItem);
     void ClearAll();
-    const std::vector<HPBarItem*>& ActiveItems() const { return m_ActiveHPBarItems; }
+    const std::vector<HPBarItem*>& ActiveItems() const { return m_Items.Shown(); }
 
     engine::Ref<HPBarItem> m_HPBarItemTemplate;
     engine::Ref<engine::GameObject> m_HPBarInstanceRoot;
@@ -37,9 +37,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    framework::ObjectPool<HPBarItemObject>* m_HPBarItemObjectPool = nullptr;
-    std::vector<HPBarItem*> m_ActiveHPBarItems;
-    engine::Ref<engine::Canvas> m_CachedCanvas;
+    UiItemPool<HPBarItem> m_Items;
 };
 
 }  // namespace ZorSpace

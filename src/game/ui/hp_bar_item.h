@@ -3,19 +3,18 @@
 // the bar follows the entity on the screen, and it goes back to its pool a while after the last change
 // or as soon as the entity is gone.
 
-#include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/canvas_group.h"
 #include "engine/ui/slider.h"
 #include "game/entity/entity.h"
+#include "game/ui/floating_ui_item.h"
 
 namespace ZorSpace {
 
 class HPBarComponent;
 
-class HPBarItem : public engine::Component {
+class HPBarItem : public FloatingUiItem {
 public:
     static constexpr float SmoothTime = 0.3f;
     static constexpr float KeepTime = 0.4f;
@@ -41,8 +40,6 @@ private:
     engine::Routine HideLater(float toHPRatio);
 
     engine::Ref<engine::Slider> m_HPBar;
-    engine::Ref<engine::Canvas> m_ParentCanvas;
-    engine::Ref<engine::CanvasGroup> m_CachedCanvasGroup;
     engine::Ref<Entity> m_Owner;
     int m_OwnerId = 0;
     bool m_Cached = false;

@@ -7,12 +7,12 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "engine/ui/canvas.h"
-#include "framework/object_pool.h"
 #include "game/ui/level_bar_item.h"
-#include "game/ui/level_bar_item_object.h"
+#include "game/ui/ui_item_pool.h"
 
 namespace ZorSpace {
+
+using LevelBarItemObject = UiItemObject<LevelBarItem>;
 
 class LevelBarComponent : public engine::Component {
 public:
@@ -26,7 +26,7 @@ public:
     void HideHPBar(LevelBarItem* hpBarItem);
     /// Hides every marker shown.
     void ClearAll();
-    const std::vector<LevelBarItem*>& ActiveItems() const { return m_ActiveLevelBarItems; }
+    const std::vector<LevelBarItem*>& ActiveItems() const { return m_Items.Shown(); }
 
     engine::Ref<LevelBarItem> m_LevelBarItemTemplate;
     engine::Ref<engine::GameObject> m_LevelBarInstanceRoot;
@@ -39,9 +39,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    framework::ObjectPool<LevelBarItemObject>* m_LevelBarItemObjectPool = nullptr;
-    std::vector<LevelBarItem*> m_ActiveLevelBarItems;
-    engine::Ref<engine::Canvas> m_CachedCanvas;
+    UiItemPool<LevelBarItem> m_Items;
 };
 
 }  // namespace ZorSpace

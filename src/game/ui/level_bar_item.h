@@ -2,17 +2,16 @@
 // One aim marker of the level bar: follows a scene transform on the screen, 20 units right of and
 // below it, with a hold image and a firing image that pulses while the marker is not holding.
 
-#include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "game/ui/floating_ui_item.h"
 #include "libs/tween/tween.h"
 
 namespace ZorSpace {
 
-class LevelBarItem : public engine::Component {
+class LevelBarItem : public FloatingUiItem {
 public:
     std::string TypeName() const override { return "LevelBarItem"; }
 
@@ -36,9 +35,7 @@ protected:
 private:
     engine::Ref<engine::Image> m_ArmHoldImage;
     engine::Ref<engine::Image> m_ArmFireImage;
-    engine::Ref<engine::Canvas> m_ParentCanvas;
     engine::Ref<engine::RectTransform> m_CachedTransform;
-    engine::Ref<engine::CanvasGroup> m_CachedCanvasGroup;
     engine::Ref<engine::GameObject> m_Owner;
 };
 
