@@ -311,8 +311,8 @@ struct FogUniforms {
         glUniform1f(start, f.fog.start);
         glUniform1f(end, f.fog.end);
         glUniform3fv(camera, 1, &f.cameraPosition[0]);
-        Vec3 fwd(f.view[0][2], f.view[1][2], f.view[2][2]);
-        glUniform3fv(forward, 1, &fwd[0]);
+        Vec3 cameraForward(f.view[0][2], f.view[1][2], f.view[2][2]);
+        glUniform3fv(forward, 1, &cameraForward[0]);
     }
 };
 
