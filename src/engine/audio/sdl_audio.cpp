@@ -12,6 +12,14 @@
 namespace engine {
 namespace {
 
+// The mixer runs in the content's own format (every sound is 22,050 Hz mono and nothing is placed
+// left or right): a sound is decoded into the mixer's format and kept, so at 44,100 Hz stereo each
+// would take four times its size (the 8 s helicopter loop 1.4 MB instead of 0.35 MB). 512 samples a
+// buffer keep the 23 ms latency of 1,024 at 44,100 Hz.
+constexpr int kMixRate = 22050;
+constexpr int kMixChannels = 1;
+constexpr int kMixBufferSamples = 512;
+
 int MixVolume(float v) {
     return static_cast<int>(std::lround(v * MIX_MAX_VOLUME));
 }
@@ -23,7 +31,7 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(std::string& error) {
         error = SDL_GetError();
         return nullptr;
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (Mix_OpenAudio(kMixRate, MIX_DEFAULT_FORMAT, kMixChannels, kMixBufferSamples) != 0) {
         error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;

@@ -53,6 +53,8 @@ std::uint64_t BatchKey(const Mesh& mesh, const Texture* texture) {
     return mesh.id() * 0x9E3779B97F4A7C15ull ^ (texture ? texture->id() : 0);
 }
 
+constexpr float kWholeScreen = 1e9f;
+
 float MaxScale(const Mat4& m) {
     return std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
 }
@@ -132,6 +134,8 @@ void FrameBuilder::Build(World& world, int width, int height, double now, FrameD
 
     if (camera) {
         FrameBuilder::Frustum frustum(frame.viewProjection);
+        // A sphere of radius 1 at distance 1 spans this many pixels across (the projection's y scale).
+        const float pixelsPerUnit = frame.projection[1][1] * static_cast<float>(height);
         std::unordered_map<std::uint64_t, size_t> batchOf;
         opaque_.clear();
         transparent_.clear();
@@ -147,12 +151,15 @@ void FrameBuilder::Build(World& world, int width, int height, double now, FrameD
                 continue;
             }
             float distance = glm::length(centre - frame.cameraPosition);
+            // Across the screen in pixels; a camera inside the bounds sees it whole.
+            float pixels = distance > radius ? radius * pixelsPerUnit / distance : kWholeScreen;
+            const std::shared_ptr<const Mesh>* drawn = &mesh->ForPixels(mesh, pixels);
             if (r->color.a < 1.0f) {
                 if (r->color.a > 0.0f)
-                    transparent_.push_back({distance, r, model});
+                    transparent_.push_back({distance, r, model, drawn});
                 continue;
             }
-            opaque_.push_back({distance, r, model});
+            opaque_.push_back({distance, r, model, drawn});
         }
         // Opaque meshes near to far: a software rasteriser tests depth before shading, so whatever
         // lies behind something already drawn costs it almost nothing. Batches come in the order of
@@ -161,16 +168,16 @@ void FrameBuilder::Build(World& world, int width, int height, double now, FrameD
                          [](const Seen& a, const Seen& b) { return a.distance < b.distance; });
         for (const Seen& o : opaque_) {
             const MeshRenderer& r = *o.renderer;
-            auto [it, added] =
-                batchOf.try_emplace(BatchKey(*r.mesh(), r.texture().get()), frame.opaque.size());
+            const std::shared_ptr<const Mesh>& mesh = *o.mesh;
+            auto [it, added] = batchOf.try_emplace(BatchKey(*mesh, r.texture().get()), frame.opaque.size());
             if (added)
-                frame.opaque.push_back(MeshBatch{r.mesh(), r.texture(), {}, 0});
+                frame.opaque.push_back(MeshBatch{mesh, r.texture(), {}, 0});
             AppendInstance(frame.opaque[it->second], o.model, r);
         }
         std::stable_sort(transparent_.begin(), transparent_.end(),
                          [](const Seen& a, const Seen& b) { return a.distance > b.distance; });
         for (const Seen& t : transparent_) {
-            const auto& mesh = t.renderer->mesh();
+            const auto& mesh = *t.mesh;
             const auto& texture = t.renderer->texture();
             if (frame.transparent.empty() || frame.transparent.back().mesh != mesh ||
                 frame.transparent.back().texture != texture)

@@ -31,6 +31,7 @@ private:
         float distance;
         const MeshRenderer* renderer;
         Mat4 model;
+        const std::shared_ptr<const Mesh>* mesh;  // the renderer's mesh or its stand-in at this size
     };
     void BuildShadows(World& world, const Frustum& frustum, FrameData& frame);
     void BuildParticles(World& world, FrameData& frame);

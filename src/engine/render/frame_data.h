@@ -60,7 +60,8 @@ struct Fog {
     bool enabled = false;
     Vec3 color{0.7f};
     float start = 20.0f, end = 80.0f;
-    /// How much of the fog colour shows at `distance` from the camera: 0 up to start, 1 from end.
+    /// How much of the fog colour shows at `distance` (depth along the camera's view, as the shaders
+    /// take it): 0 up to start, 1 from end.
     float Amount(float distance) const;
 };
 

@@ -23,13 +23,17 @@ uniform vec3 uFogColor;
 uniform float uFogStart;
 uniform float uFogEnd;
 uniform vec3 uCameraPosition;
-float FogAmount(vec3 world) {
-    if (uFogOn < 0.5)
-        return 0.0;
-    float d = length(world - uCameraPosition);
+uniform vec3 uCameraForward;
+// Fog goes by depth along the view: that is linear across a triangle, so a vertex can work it out
+// and a pixel only clamps what it interpolates. Beyond 0..1 it is clamped by the caller.
+float FogRamp(vec3 world) {
+    float d = dot(world - uCameraPosition, uCameraForward);
     if (uFogEnd <= uFogStart)
-        return d >= uFogEnd ? 1.0 : 0.0;
-    return clamp((d - uFogStart) / (uFogEnd - uFogStart), 0.0, 1.0);
+        return (d - uFogEnd) * 1e4;  // a hard edge at the end
+    return (d - uFogStart) / (uFogEnd - uFogStart);
+}
+float FogAmount(vec3 world) {
+    return uFogOn < 0.5 ? 0.0 : clamp(FogRamp(world), 0.0, 1.0);
 }
 )";
 
@@ -53,7 +57,7 @@ layout(location = 10) in vec4 aColor;
 layout(location = 11) in vec4 aEmissiveUnlit;
 uniform mat4 uViewProjection;
 #ifdef FOG
-out vec3 vWorld;
+out float vFog;
 #endif
 #ifdef TEXTURED
 out vec2 vUv;
@@ -70,7 +74,7 @@ void main() {
     vec4 world = model * vec4(aPosition, 1.0);
     gl_Position = uViewProjection * world;
 #ifdef FOG
-    vWorld = world.xyz;
+    vFog = FogRamp(world.xyz);
 #endif
 #ifdef TEXTURED
     vUv = aUv;
@@ -87,7 +91,7 @@ void main() {
 
 const char* const kMeshFragment = R"(
 #ifdef FOG
-in vec3 vWorld;
+in float vFog;
 #endif
 #ifdef TEXTURED
 in vec2 vUv;
@@ -107,7 +111,7 @@ void main() {
     c.rgb += vEmissive;
 #endif
 #ifdef FOG
-    c.rgb = mix(c.rgb, uFogColor, FogAmount(vWorld));
+    c.rgb = mix(c.rgb, uFogColor, clamp(vFog, 0.0, 1.0));
 #endif
     fragColor = c;
 }
@@ -292,13 +296,14 @@ void InstanceAttribute(GLuint location, GLint size, GLsizei stride, size_t offse
 }
 
 struct FogUniforms {
-    GLint on = -1, color = -1, start = -1, end = -1, camera = -1;
+    GLint on = -1, color = -1, start = -1, end = -1, camera = -1, forward = -1;
     void Find(GLuint program) {
         on = glGetUniformLocation(program, "uFogOn");
         color = glGetUniformLocation(program, "uFogColor");
         start = glGetUniformLocation(program, "uFogStart");
         end = glGetUniformLocation(program, "uFogEnd");
         camera = glGetUniformLocation(program, "uCameraPosition");
+        forward = glGetUniformLocation(program, "uCameraForward");
     }
     void Set(const FrameData& f) const {
         glUniform1f(on, f.fog.enabled ? 1.0f : 0.0f);
@@ -306,6 +311,8 @@ struct FogUniforms {
         glUniform1f(start, f.fog.start);
         glUniform1f(end, f.fog.end);
         glUniform3fv(camera, 1, &f.cameraPosition[0]);
+        Vec3 cameraForward(f.view[0][2], f.view[1][2], f.view[2][2]);
+        glUniform3fv(forward, 1, &cameraForward[0]);
     }
 };
 

@@ -16,6 +16,19 @@ constexpr float kPi = 3.14159265358979323846f;
 constexpr int kSegments = 16;
 constexpr int kRings = 10;
 
+/// How finely a round body is cut: segments around, rings from pole to pole (even, for the capsule's
+/// doubled equator).
+struct Tessellation {
+    int segments;
+    int rings;
+};
+constexpr Tessellation kFull{kSegments, kRings};
+// Spheres and capsules small on screen (the crowd, the horde's parts, far trees) are drawn with fewer
+// triangles: a software rasteriser pays for every triangle, and at these sizes the facets are a pixel
+// or two. Wider than the first size, the full mesh is drawn. Segments stay a multiple of four, so the
+// stand-ins reach as far as the full mesh on every axis.
+constexpr std::array<std::pair<float, Tessellation>, 2> kRoundLods{{{64.0f, {12, 6}}, {20.0f, {8, 4}}}};
+
 std::atomic<std::uint64_t> nextMeshId{1};
 
 class Builder {
@@ -75,37 +88,45 @@ std::shared_ptr<Mesh> MakeCube() {
 }
 
 /// A latitude-longitude sphere of radius 0.5; the upper half raised and the lower lowered by `stretch`.
-std::shared_ptr<Mesh> MakeRoundBody(const char* name, float stretch) {
+std::shared_ptr<Mesh> MakeRoundBody(const char* name, float stretch, Tessellation t) {
     Builder b(name);
     std::vector<std::vector<std::uint32_t>> rings;
     auto addRing = [&](float phi, float yShift) {
         std::vector<std::uint32_t> ring;
-        for (int s = 0; s <= kSegments; ++s) {
-            float theta = 2.0f * kPi * static_cast<float>(s) / kSegments;
+        for (int s = 0; s <= t.segments; ++s) {
+            float theta = 2.0f * kPi * static_cast<float>(s) / t.segments;
             Vec3 n(std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta));
             ring.push_back(b.Vertex(n * 0.5f + Vec3(0.0f, yShift, 0.0f), n));
         }
         rings.push_back(ring);
     };
-    for (int r = 0; r <= kRings; ++r) {
-        float phi = kPi * static_cast<float>(r) / kRings;
+    for (int r = 0; r <= t.rings; ++r) {
+        float phi = kPi * static_cast<float>(r) / t.rings;
         if (stretch == 0.0f) {
             addRing(phi, 0.0f);
             continue;
         }
         // The equator is doubled: the band between its two copies is the capsule's straight part.
-        if (r <= kRings / 2)
+        if (r <= t.rings / 2)
             addRing(phi, stretch);
-        if (r >= kRings / 2)
+        if (r >= t.rings / 2)
             addRing(phi, -stretch);
     }
     for (size_t r = 0; r + 1 < rings.size(); ++r) {
-        for (int s = 0; s < kSegments; ++s) {
+        for (int s = 0; s < t.segments; ++s) {
             b.Quad(rings[r][static_cast<size_t>(s)], rings[r][static_cast<size_t>(s) + 1],
                    rings[r + 1][static_cast<size_t>(s) + 1], rings[r + 1][static_cast<size_t>(s)]);
         }
     }
     return b.Done();
+}
+
+/// A round body at full detail, with its coarser drawing stand-ins.
+std::shared_ptr<Mesh> MakeRoundBodyWithLods(const char* name, float stretch) {
+    std::shared_ptr<Mesh> mesh = MakeRoundBody(name, stretch, kFull);
+    for (const auto& [pixels, t] : kRoundLods)
+        mesh->lods.push_back({pixels, MakeRoundBody(name, stretch, t)});
+    return mesh;
 }
 
 void Cap(Builder& b, float y, float radius, Vec3 normal) {
@@ -187,6 +208,17 @@ constexpr std::array<std::pair<const char*, PrimitiveType>, 7> kPrimitiveNames{{
 
 Mesh::Mesh() : id_(nextMeshId.fetch_add(1)) {}
 
+const std::shared_ptr<const Mesh>& Mesh::ForPixels(const std::shared_ptr<const Mesh>& self,
+                                                   float pixels) const {
+    const std::shared_ptr<const Mesh>* chosen = &self;
+    for (const MeshLod& lod : lods) {
+        if (pixels >= lod.maxPixels)
+            break;
+        chosen = &lod.mesh;
+    }
+    return *chosen;
+}
+
 void Mesh::RecalculateBounds() {
     if (vertices.empty()) {
         boundsMin = boundsMax = Vec3(0.0f);
@@ -235,13 +267,13 @@ std::shared_ptr<const Mesh> MeshLibrary::Primitive(PrimitiveType type) {
                 slot = MakeCube();
                 break;
             case PrimitiveType::Sphere:
-                slot = MakeRoundBody("Sphere", 0.0f);
+                slot = MakeRoundBodyWithLods("Sphere", 0.0f);
                 break;
             case PrimitiveType::Cylinder:
                 slot = MakeCylinder();
                 break;
             case PrimitiveType::Capsule:
-                slot = MakeRoundBody("Capsule", 0.5f);
+                slot = MakeRoundBodyWithLods("Capsule", 0.5f);
                 break;
             case PrimitiveType::Plane:
                 slot = MakePlane();

@@ -12,6 +12,14 @@
 
 namespace engine {
 
+struct Mesh;
+
+/// A coarser stand-in for drawing a mesh that is small on screen.
+struct MeshLod {
+    float maxPixels;  // used while the mesh's bounding sphere spans fewer pixels across than this
+    std::shared_ptr<const Mesh> mesh;
+};
+
 struct Mesh {
     Mesh();
     std::string name;
@@ -21,10 +29,15 @@ struct Mesh {
     std::vector<std::uint32_t> indices;  // three per triangle
     Vec3 boundsMin{0.0f};
     Vec3 boundsMax{0.0f};
+    /// Drawing stand-ins, coarsest last (each with a smaller `maxPixels`); only the round primitives have
+    /// them. Physics and everything else use this mesh itself.
+    std::vector<MeshLod> lods;
 
     /// Unique per mesh made; renderers key their GPU copies on it.
     std::uint64_t id() const { return id_; }
     size_t triangleCount() const { return indices.size() / 3; }
+    /// The mesh to draw when its bounding sphere spans `pixels` across the screen: this one or a stand-in.
+    const std::shared_ptr<const Mesh>& ForPixels(const std::shared_ptr<const Mesh>& self, float pixels) const;
     /// Recomputes the bounds from the vertices.
     void RecalculateBounds();
     /// Smooth normals from the faces around each vertex, weighted by area.

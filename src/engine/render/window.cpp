@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <thread>
 
 #include "engine/core/log.h"
 
@@ -56,6 +58,31 @@ Key KeyOf(SDL_Keycode k) {
     }
 }
 
+// Mesa's software rasteriser (llvmpipe) starts a thread per core. Past a few threads a 720 x 1280
+// frame is done no sooner, and every thread more costs CPU in hand-offs (15 threads took about 10 %
+// more CPU than 6 for the same frame time). Only llvmpipe reads LP_NUM_THREADS.
+constexpr int kSoftwareRasterThreads = 6;
+constexpr const char* kRasterThreadsVariable = "LP_NUM_THREADS";
+
+/// Sets llvmpipe's thread count unless the user did; true when it was set here. It must be set before
+/// the first window: the driver reads it when it starts, on the first GL visual asked for.
+bool LimitSoftwareRasterThreads() {
+    if (std::getenv(kRasterThreadsVariable))
+        return false;
+    int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    setenv(kRasterThreadsVariable, std::to_string(std::min(kSoftwareRasterThreads, cores)).c_str(), 1);
+    return true;
+}
+
+/// The GL_RENDERER string of the current context ("" when unknown).
+std::string RendererName() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned int kRenderer = 0x1F01;  // GL_RENDERER
+    const unsigned char* name = getString ? getString(kRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
 int ButtonOf(Uint8 b) {
     switch (b) {
         case SDL_BUTTON_LEFT:
@@ -97,6 +124,7 @@ bool Window::Open(const WindowOptions& o, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
+    const bool threadsSetHere = LimitSoftwareRasterThreads();
     Uint32 flags = SDL_WINDOW_OPENGL | (o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     if (o.resizable)
         flags |= SDL_WINDOW_RESIZABLE;
@@ -114,6 +142,14 @@ bool Window::Open(const WindowOptions& o, std::string& error) {
         error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
         Close();
         return false;
+    }
+    const std::string renderer = RendererName();
+    if (threadsSetHere) {
+        if (renderer.find("llvmpipe") != std::string::npos)
+            Log::Info("software renderer: {} rasteriser threads ({})", std::getenv(kRasterThreadsVariable),
+                      kRasterThreadsVariable);
+        else
+            unsetenv(kRasterThreadsVariable);  // not llvmpipe: leave the environment as it was
     }
     if (SDL_GL_SetSwapInterval(o.vsync ? 1 : 0) == 0) {
         vsync_ = o.vsync && SDL_GL_GetSwapInterval() != 0;

@@ -21,6 +21,8 @@ public:
     static constexpr float kBaseSize = 48.0f;
     static constexpr int kPadding = 6;
     static constexpr int kAtlasWidth = 1024;
+    /// The atlas starts this tall (the game's Latin texts fit in it) and doubles when full.
+    static constexpr int kFirstAtlasHeight = 256;
     static constexpr int kMaxAtlasHeight = 4096;
     static constexpr const char* kDefaultName = "LiberationSans";
     /// The default font's fallback for Chinese text, when its file is installed.
@@ -95,7 +97,7 @@ private:
     float ascent_ = 0.0f, descent_ = 0.0f, lineGap_ = 0.0f;
     std::unordered_map<char32_t, Glyph> glyphs_;
     mutable std::vector<std::uint8_t> atlas_;
-    int atlasHeight_ = kAtlasWidth;
+    int atlasHeight_ = kFirstAtlasHeight;
     int cursorX_ = 0, cursorY_ = 0, shelfHeight_ = 0;
     std::uint32_t revision_ = 1;
     std::uint32_t generation_ = 1;

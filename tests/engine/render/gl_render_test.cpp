@@ -97,6 +97,34 @@ void ExpectColor(glm::ivec3 actual, glm::ivec3 expected, const char* what) {
     EXPECT_NEAR(actual.b, expected.b, 3) << what;
 }
 
+TEST(GlWindow, KeepsTheRasteriserThreadCountTheUserSet) {
+#ifdef __SANITIZE_ADDRESS__
+    __lsan_disable();  // Mesa's allocations, as in GlRender
+#endif
+    const char* before = std::getenv("LP_NUM_THREADS");
+    std::string saved = before ? before : "";
+    setenv("LP_NUM_THREADS", "3", 1);
+    Window window;
+    WindowOptions o;
+    o.width = kWidth;
+    o.height = kHeight;
+    o.hidden = true;
+    std::string error;
+    bool opened = window.Open(o, error);
+    const char* after = std::getenv("LP_NUM_THREADS");
+    EXPECT_STREQ(after ? after : "", "3");
+    window.Close();
+    if (before)
+        setenv("LP_NUM_THREADS", saved.c_str(), 1);
+    else
+        unsetenv("LP_NUM_THREADS");
+#ifdef __SANITIZE_ADDRESS__
+    __lsan_enable();
+#endif
+    if (!opened)
+        GTEST_SKIP() << "no window can open here: " << error;
+}
+
 TEST_F(GlRender, DrawsAKnownSceneWithTheRightColoursAtKnownPixels) {
     GameObject* camObject = world.CreateObject("Main Camera");
     camObject->SetTag("MainCamera");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -80,6 +81,33 @@ TEST_F(NullRender, CullsWhatTheCameraCannotSeeAndSortsBlendedShapesBackToFront) 
     EXPECT_EQ(f.transparent[1].mesh->name, "Cube");
     EXPECT_EQ(f.transparent[2].mesh, nearGlass->mesh());
     EXPECT_FLOAT_EQ(f.transparent[0].instances[0].model[3][2], 20.0f);  // the model matrix's z translation
+}
+
+TEST_F(NullRender, RoundMeshesSmallOnScreenAreDrawnWithFewerTriangles) {
+    // 1080 x 1920 at 60 degrees: a unit sphere spans about 2,900 / distance pixels across.
+    MeshRenderer* nearBall = Shape("Sphere", {0, 0, 10});
+    Shape("Sphere", {0, 1, 100});
+    Shape("Sphere", {0, 2, 400});
+    Shape("Capsule", {2, 0, 400});
+    Shape("Cube", {-2, 0, 400});  // no stand-ins: always itself
+    engine.Frame(1.0f / 60.0f);
+    const FrameData& f = render->lastFrame();
+    const std::shared_ptr<const Mesh>& sphere = nearBall->mesh();
+    ASSERT_EQ(sphere->lods.size(), 2u);
+    auto batchOf = [&](const std::shared_ptr<const Mesh>& mesh) {
+        auto it = std::find_if(f.opaque.begin(), f.opaque.end(),
+                               [&](const MeshBatch& b) { return b.mesh == mesh; });
+        return it == f.opaque.end() ? 0 : it->count;
+    };
+    EXPECT_EQ(batchOf(sphere), 1);
+    EXPECT_EQ(batchOf(sphere->lods[0].mesh), 1);
+    EXPECT_EQ(batchOf(sphere->lods[1].mesh), 1);
+    EXPECT_EQ(batchOf(MeshLibrary::Get("Capsule")->lods[1].mesh), 1);
+    EXPECT_EQ(batchOf(MeshLibrary::Get("Cube")), 1);
+    EXPECT_LT(sphere->lods[1].mesh->triangleCount(), sphere->lods[0].mesh->triangleCount());
+    EXPECT_LT(sphere->lods[0].mesh->triangleCount(), sphere->triangleCount());
+    // The stand-ins are for drawing only: the renderer's own mesh stays whole.
+    EXPECT_EQ(nearBall->mesh(), MeshLibrary::Get("Sphere"));
 }
 
 TEST_F(NullRender, CountsUiBatchesAndTrailsAsDrawCalls) {

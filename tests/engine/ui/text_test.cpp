@@ -139,6 +139,28 @@ TEST_F(TextTest, AlignmentMovesTheLineInItsRectangle) {
     EXPECT_LT(bottom, -50.0f);
 }
 
+TEST_F(TextTest, TheAtlasStartsSmallAndGrowsKeepingTheGlyphsItHolds) {
+    Font* f = Font::Get();
+    f->ClearGlyphs();
+    const Font::Glyph first = f->GetGlyph(U'A');
+    ASSERT_GT(first.size.x, 0.0f);
+    EXPECT_EQ(f->atlasHeight(), Font::kFirstAtlasHeight);
+    auto texel = [&](const Font::Glyph& g) {
+        int x = g.x + static_cast<int>(g.size.x / 2), y = g.y + static_cast<int>(g.size.y / 2);
+        return f->atlas()[static_cast<size_t>(y) * Font::kAtlasWidth + static_cast<size_t>(x)];
+    };
+    std::uint8_t before = texel(first);
+    for (char32_t c = U'\u0410'; c <= U'\u044F';
+         ++c)  // Cyrillic, then Greek: far more than the first rows hold
+        f->GetGlyph(c);
+    for (char32_t c = U'\u0391'; c <= U'\u03C9'; ++c)
+        f->GetGlyph(c);
+    EXPECT_GT(f->atlasHeight(), Font::kFirstAtlasHeight);
+    EXPECT_EQ(f->GetGlyph(U'A').y, first.y);
+    EXPECT_EQ(texel(first), before);
+    f->ClearGlyphs();
+}
+
 TEST_F(TextTest, ClearingTheAtlasDropsGlyphsAndTheyComeBackOnDemand) {
     Font* f = Font::Get("LiberationSans SDF");
     ASSERT_EQ(f, Font::Get());
@@ -152,10 +174,11 @@ TEST_F(TextTest, ClearingTheAtlasDropsGlyphsAndTheyComeBackOnDemand) {
     EXPECT_EQ(quadsBefore, 7u * 4u);  // one quad per visible glyph
 
     std::uint32_t generation = f->generation();
+    int height = f->atlasHeight();
     f->ClearGlyphs();
     EXPECT_EQ(f->glyphCount(), 0u);
     EXPECT_NE(f->generation(), generation);
-    EXPECT_EQ(f->atlasHeight(), Font::kAtlasWidth);  // the atlas keeps its size
+    EXPECT_EQ(f->atlasHeight(), height);  // the atlas keeps its size
 
     list.Clear();
     UiTree::Build(elements, list);
@@ -212,12 +235,13 @@ TEST_F(FallbackTest, ClearingTheMainFontClearsItsFallbacksToo) {
     ASSERT_GT(main->glyphCount(), 0u);
     ASSERT_GT(cjk->glyphCount(), 0u);
     std::uint32_t generation = cjk->generation();
+    int height = cjk->atlasHeight();
 
     main->ClearGlyphs();
     EXPECT_EQ(main->glyphCount(), 0u);
     EXPECT_EQ(cjk->glyphCount(), 0u);
     EXPECT_NE(cjk->generation(), generation);
-    EXPECT_EQ(cjk->atlasHeight(), Font::kAtlasWidth);
+    EXPECT_EQ(cjk->atlasHeight(), height);
 
     std::uint32_t revision = main->revision();
     EXPECT_EQ(main->GetGlyph(U'\u5F00').font, cjk);
