@@ -8,7 +8,8 @@
 #                                      after the first SOAK_BASE (50) levels
 #
 # Environment: SOAK_BIN (a binary to use instead of the preset's, which is built when missing),
-# SOAK_JOBS (sanitize mode: processes sharing the levels, each with its own save folder and seed; 1),
+# SOAK_JOBS (1; sanitize mode: processes sharing the levels; memory mode: processes that each play
+# all the levels and each meet the rule; every process has its own save folder and seed SOAK_SEED+j),
 # SOAK_SEED (1), SOAK_SKILL (the bot's skill, 0.8), SOAK_BASE (50), SOAK_LIMIT (5, per cent),
 # SOAK_KEEP (a folder to keep the runs' output in). The levels are played in a row: the content's
 # level count does not matter, the progress wraps as it does for a player.
@@ -84,30 +85,44 @@ if [ "$mode" = sanitize ]; then
 fi
 
 [ "$levels" -gt "$base" ] || { echo "soak: memory mode needs more than SOAK_BASE ($base) levels" >&2; exit 2; }
-echo "soak memory: $levels levels in one run of $bin, seed $seed, skill $skill"
-rc=0
-play "$levels" "$work/run" "$seed" info || rc=$?
-# "memory after level 3: resident 33016 kB, peak 33016 kB", one per level played, in order.
-grep -o 'memory after level [0-9]*: resident [0-9]* kB, peak [0-9]* kB' "$work/run/err.txt" |
-  awk '{ print NR, $6, $9 }' >"$work/memory.txt" || true
-echo "exit $rc, $(outcome "$work/run/out.txt"), took $(( $(date +%s) - started )) s"
-lines=$(wc -l <"$work/memory.txt")
-if [ "$rc" -ne 0 ] || [ "$lines" -ne "$levels" ]; then
-  echo "FAIL: the run ended with $rc after $lines of $levels levels"
-  tail -5 "$work/run/err.txt"
-  exit 1
-fi
-awk -v base="$base" -v limit="$limit" '
-  NR == 1 { firstRes = $2; firstPeak = $3 }
-  NR == base { baseRes = $2; basePeak = $3 }
-  # The kernel keeps VmHWM lazily: after pages are reclaimed it can read lower than before, so the
-  # highest value read is the peak.
-  { if ($2 > maxRes) maxRes = $2; if ($3 > maxPeak) maxPeak = $3; lastRes = $2
-    if (NR % 100 == 0) printf "  after level %d: resident %d kB, peak %d kB\n", NR, $2, $3 }
-  END {
-    printf "resident after level 1 %d kB, after level %d %d kB, at the end %d kB (highest %d kB)\n", firstRes, base, baseRes, lastRes, maxRes
-    growth = 100.0 * (maxPeak - basePeak) / basePeak
-    printf "peak after level 1 %d kB, after level %d %d kB, highest %d kB: %+.2f %% (limit %s %%)\n", firstPeak, base, basePeak, maxPeak, growth, limit
-    exit (growth > limit) ? 1 : 0
-  }' "$work/memory.txt" || { echo "FAIL: the peak grew more than $limit % after level $base"; exit 1; }
+runs="one run"
+[ "$jobs" -eq 1 ] || runs="each of $jobs runs (seeds $seed-$((seed + jobs - 1)))"
+echo "soak memory: $levels levels in $runs of $bin, seed $seed, skill $skill"
+pids=()
+for ((j = 0; j < jobs; ++j)); do
+  play "$levels" "$work/run$j" $((seed + j)) info &
+  pids+=($!)
+done
+bad=0
+for ((j = 0; j < jobs; ++j)); do
+  rc=0
+  wait "${pids[$j]}" || rc=$?
+  dir="$work/run$j"
+  # "memory after level 3: resident 33016 kB, peak 33016 kB", one per level played, in order.
+  grep -o 'memory after level [0-9]*: resident [0-9]* kB, peak [0-9]* kB' "$dir/err.txt" |
+    awk '{ print NR, $6, $9 }' >"$dir/memory.txt" || true
+  [ "$jobs" -eq 1 ] || echo "run $j (seed $((seed + j))):"
+  echo "exit $rc, $(outcome "$dir/out.txt"), took $(( $(date +%s) - started )) s"
+  lines=$(wc -l <"$dir/memory.txt")
+  if [ "$rc" -ne 0 ] || [ "$lines" -ne "$levels" ]; then
+    echo "FAIL: the run ended with $rc after $lines of $levels levels"
+    tail -5 "$dir/err.txt"
+    bad=1
+    continue
+  fi
+  awk -v base="$base" -v limit="$limit" '
+    NR == 1 { firstRes = $2; firstPeak = $3 }
+    NR == base { baseRes = $2; basePeak = $3 }
+    # The kernel keeps VmHWM lazily: after pages are reclaimed it can read lower than before, so the
+    # highest value read is the peak.
+    { if ($2 > maxRes) maxRes = $2; if ($3 > maxPeak) maxPeak = $3; lastRes = $2
+      if (NR % 100 == 0) printf "  after level %d: resident %d kB, peak %d kB\n", NR, $2, $3 }
+    END {
+      printf "resident after level 1 %d kB, after level %d %d kB, at the end %d kB (highest %d kB)\n", firstRes, base, baseRes, lastRes, maxRes
+      growth = 100.0 * (maxPeak - basePeak) / basePeak
+      printf "peak after level 1 %d kB, after level %d %d kB, highest %d kB: %+.2f %% (limit %s %%)\n", firstPeak, base, basePeak, maxPeak, growth, limit
+      exit (growth > limit) ? 1 : 0
+    }' "$dir/memory.txt" || { echo "FAIL: the peak grew more than $limit % after level $base"; bad=1; }
+done
+[ "$bad" -eq 0 ] || exit 1
 echo "ok"

@@ -1,51 +1,40 @@
 #include "framework/reference_pool.h"
 
+#include <algorithm>
+
 namespace framework {
 namespace {
 
-struct PoolState {
-    std::unordered_map<std::type_index, std::vector<std::unique_ptr<Reference>>> free;
-    size_t maxFree = 16384;
-};
-
-PoolState& State() {
-    static PoolState state;
-    return state;
-}
+size_t maxFree = 16384;
 
 }  // namespace
 
-std::vector<std::unique_ptr<Reference>>& ReferencePool::FreeList(std::type_index type) {
-    return State().free[type];
-}
-
-ReferencePool::TypeStats& ReferencePool::Stats(std::type_index type) {
-    static std::unordered_map<std::type_index, TypeStats> stats;
-    return stats[type];
+std::unordered_map<std::type_index, ReferencePool::TypeState>& ReferencePool::Types() {
+    static std::unordered_map<std::type_index, TypeState> types;
+    return types;
 }
 
 void ReferencePool::Release(std::unique_ptr<Reference> reference) {
     if (!reference)
         return;
     reference->Clear();
-    PoolState& s = State();
     const auto& held = *reference;
-    auto& list = s.free[std::type_index(typeid(held))];
-    if (list.size() < s.maxFree)
-        list.push_back(std::move(reference));
+    TypeState& type = Type(std::type_index(typeid(held)));
+    if (type.free.size() < std::min(type.created, maxFree))
+        type.free.push_back(std::move(reference));
 }
 
 void ReferencePool::SetMaxFreePerType(size_t count) {
-    PoolState& s = State();
-    s.maxFree = count;
-    for (auto& [type, list] : s.free) {
-        if (list.size() > count)
-            list.resize(count);
+    maxFree = count;
+    for (auto& [id, type] : Types()) {
+        if (type.free.size() > count)
+            type.free.resize(count);
     }
 }
 
 void ReferencePool::ClearAll() {
-    State().free.clear();
+    for (auto& [id, type] : Types())
+        type.free.clear();
 }
 
 }  // namespace framework

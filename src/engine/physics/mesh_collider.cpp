@@ -33,32 +33,47 @@ public:
         std::vector<btScalar> coords;
         std::vector<btVector3> vertices;
         btScalar margin = 0.0f;
+        bool reused = false;  // found again since it was added
     };
 
-    const Hull* Find(std::uint64_t key, const std::vector<btScalar>& coords) const {
+    const Hull* Find(std::uint64_t key, const std::vector<btScalar>& coords) {
         auto it = hulls_.find(key);
         if (it == hulls_.end())
             return nullptr;
-        for (const Hull& h : it->second) {
+        for (Hull& h : it->second) {
             // Bit for bit, so that -0 and 0 (or NaNs) count as different points, as they may to the hull.
             if (h.coords.size() == coords.size() &&
-                std::memcmp(h.coords.data(), coords.data(), coords.size() * sizeof(btScalar)) == 0)
+                std::memcmp(h.coords.data(), coords.data(), coords.size() * sizeof(btScalar)) == 0) {
+                h.reused = true;
                 return &h;
+            }
         }
         return nullptr;
     }
 
     void Add(std::uint64_t key, Hull hull) {
         if (count_ >= kMaxHulls) {
-            hulls_.clear();
+            // A full cache drops the hulls nobody asked for again (the pieces of a random fracture
+            // never come back), keeping the monsters' parts; only a cache all reused starts afresh.
             count_ = 0;
+            for (auto it = hulls_.begin(); it != hulls_.end();) {
+                std::erase_if(it->second, [](const Hull& h) { return !h.reused; });
+                count_ += it->second.size();
+                it = it->second.empty() ? hulls_.erase(it) : std::next(it);
+            }
+            if (count_ >= kMaxHulls) {
+                hulls_.clear();
+                count_ = 0;
+            }
         }
         hulls_[key].push_back(std::move(hull));
         ++count_;
     }
 
 private:
-    static constexpr std::size_t kMaxHulls = 512;
+    // Room for the hulls that come back (about 140 over the campaign: monsters' parts, props) and
+    // some to spare; the one-offs go when it fills.
+    static constexpr std::size_t kMaxHulls = 192;
     std::unordered_map<std::uint64_t, std::vector<Hull>> hulls_;
     std::size_t count_ = 0;
 };
