@@ -1,0 +1,43 @@
+#include "engine/physics/layer_trees.h"
+
+namespace engine::detail {
+namespace {
+
+// How far a box in a tree reaches beyond its own, so that small moves leave the tree alone (as in
+// the broadphase's trees: an animated part moves 5 to 10 cm a step).
+constexpr btScalar kLeafMargin = 0.2f;
+
+}  // namespace
+
+void LayerTrees::Place(Leaf& leaf, int tree, const btVector3& mn, const btVector3& mx, void* data) {
+    btDbvtVolume volume = btDbvtVolume::FromMM(mn, mx);
+    if (leaf.node && leaf.tree == tree) {
+        trees_[tree].update(leaf.node, volume, kLeafMargin);
+        return;
+    }
+    Remove(leaf);
+    volume.Expand(btVector3(kLeafMargin, kLeafMargin, kLeafMargin));
+    leaf.node = trees_[tree].insert(volume, data);
+    leaf.tree = tree;
+}
+
+void LayerTrees::Remove(Leaf& leaf) {
+    if (!leaf.node)
+        return;
+    trees_[leaf.tree].remove(leaf.node);
+    leaf.node = nullptr;
+    leaf.tree = -1;
+}
+
+void LayerTrees::Query(std::uint32_t layers, const btVector3& mn, const btVector3& mx,
+                       btDbvt::ICollide& collect) const {
+    const btDbvtVolume volume = btDbvtVolume::FromMM(mn, mx);
+    for (int t = 0; t < kLayers; ++t) {
+        if ((layers >> t & 1u) && trees_[t].m_root)
+            trees_[t].collideTV(trees_[t].m_root, volume, collect);
+    }
+    if (trees_[kBodies].m_root)
+        trees_[kBodies].collideTV(trees_[kBodies].m_root, volume, collect);
+}
+
+}  // namespace engine::detail
