@@ -3,11 +3,19 @@
 namespace engine::detail {
 namespace {
 
-// How far a box in a tree reaches beyond its own, so that small moves leave the tree alone (as in
-// the broadphase's trees: an animated part moves 5 to 10 cm a step).
-constexpr btScalar kLeafMargin = 0.2f;
+// How far a box in a tree reaches beyond its own, so that small moves leave the tree alone: an
+// animated part moves 5 to 10 cm a step, and the boxes are filed once a search (0.2 m, the
+// broadphase's, cost a tenth more on the stress level).
+constexpr btScalar kLeafMargin = 0.35f;
 
 }  // namespace
+
+LayerTrees::LayerTrees() {
+    // A box that left its tree box goes back in near where it was, a few levels up, not from the
+    // root: parts move a little each step, and going down from the root was most of the cost.
+    for (btDbvt& tree : trees_)
+        tree.m_lkhd = 3;
+}
 
 void LayerTrees::Place(Leaf& leaf, int tree, const btVector3& mn, const btVector3& mx, void* data) {
     btDbvtVolume volume = btDbvtVolume::FromMM(mn, mx);

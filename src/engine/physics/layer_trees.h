@@ -19,6 +19,8 @@ public:
     static constexpr int kLayers = 32;
     static constexpr int kBodies = kLayers;  // the tree of the dynamic bodies
 
+    LayerTrees();
+
     /// Files the box [mn, mx] in `tree` (a layer, or kBodies), moving it there if it was elsewhere.
     void Place(Leaf& leaf, int tree, const btVector3& mn, const btVector3& mx, void* data);
     void Remove(Leaf& leaf);
