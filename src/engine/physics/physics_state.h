@@ -12,6 +12,7 @@
 #include "engine/core/ref.h"
 #include "engine/physics/body_pair_broadphase.h"
 #include "engine/physics/bullet_shape.h"
+#include "engine/physics/layer_trees.h"
 #include "engine/physics/physics.h"
 
 namespace engine {
@@ -39,6 +40,7 @@ struct ColliderRec {
     BulletShape shape;
     // A collider stands alone in the Bullet world, or is a child of its dynamic body's compound.
     std::unique_ptr<btCollisionObject> object;
+    LayerTrees::Leaf leaf;      // the object's box in the trigger search's trees
     BodyRec* body = nullptr;    // the body whose compound holds this collider's shape
     BodyRec* wanted = nullptr;  // the body it was last built for (its shape may have failed to build)
     btTransform local = btTransform::getIdentity();  // pose in the body, when a child
@@ -68,6 +70,7 @@ struct BodyRec {
     std::size_t index = 0;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;  // only while dynamic
+    LayerTrees::Leaf leaf;              // the body's box in the trigger search's trees
     std::vector<ColliderRec*> children;
     std::uint32_t version = 0;
     int layer = -1;
@@ -137,6 +140,7 @@ struct PhysicsState {
     bool bodiesChanged = false;
     std::size_t asleep = 0;  // dynamic bodies asleep after the last step
 
+    LayerTrees layerTrees;                       // what a trigger searches, filed as of the last search
     std::unordered_set<std::uint64_t> touching;  // trigger pairs overlapping after the last search
     std::unordered_set<std::uint64_t> found;     // pairs confirmed in this search
     std::vector<std::uint64_t> doubtful;         // pairs of touching with a side that moved

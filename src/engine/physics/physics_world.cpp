@@ -128,6 +128,22 @@ struct AabbCollector : btBroadphaseAabbCallback {
     btVector3 mn, mx;
 };
 
+// The same from the trigger search's own trees, whose leaves hold the collision objects.
+struct LeafCollector : btDbvt::ICollide {
+    LeafCollector(std::vector<const btCollisionObject*>& o, const btVector3& lo, const btVector3& hi)
+        : out(o), mn(lo), mx(hi) {}
+    void Process(const btDbvtNode* leaf) override {
+        auto* o = static_cast<const btCollisionObject*>(leaf->data);
+        const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+        if (o->getUserIndex() == kColliderRec &&
+            !TestAabbAgainstAabb2(mn, mx, proxy->m_aabbMin, proxy->m_aabbMax))
+            return;
+        out.push_back(o);
+    }
+    std::vector<const btCollisionObject*>& out;
+    btVector3 mn, mx;
+};
+
 // Confirms a real overlap for a pair whose bounding boxes meet; for a body's compound it also
 // tells which of its children touch.
 struct OverlapProbe : btCollisionWorld::ContactResultCallback {
@@ -401,6 +417,7 @@ void PhysicsState::Detach(ColliderRec& r) {
         if (!r.collider->isTrigger())
             WakeAround(*r.object, r.layer);
         dynamics->removeCollisionObject(r.object.get());
+        layerTrees.Remove(r.leaf);
         r.object.reset();
     }
     if (r.body) {
@@ -546,6 +563,7 @@ void PhysicsState::RemoveBody(BodyRec& b) {
         WakeAround(*b.body, b.layer);
         b.rigidbody->velocity_ = ToVec(b.body->getLinearVelocity());
         dynamics->removeRigidBody(b.body.get());
+        layerTrees.Remove(b.leaf);
         b.body.reset();
     }
     b.compound.reset();
@@ -754,8 +772,8 @@ void PhysicsState::SearchAll(ColliderRec& r, bool onlyMoved) {
     btVector3 mn, mx;
     r.object->getCollisionShape()->getAabb(r.object->getWorldTransform(), mn, mx);
     candidates.clear();
-    AabbCollector collect(candidates, mn, mx);
-    broadphase.aabbTest(mn, mx, collect);
+    LeafCollector collect(candidates, mn, mx);
+    layerTrees.Query(CollisionMatrix::Mask(LayerOf(*r.collider)), mn, mx, collect);
     for (const btCollisionObject* o : candidates) {
         if (o == r.object.get())
             continue;
@@ -848,15 +866,24 @@ void PhysicsState::FindTriggerContacts() {
                 doubtful.push_back(key);
         }
     };
+    auto file = [this](LayerTrees::Leaf& leaf, int tree, btCollisionObject& o) {
+        const btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+        layerTrees.Place(leaf, tree, proxy->m_aabbMin, proxy->m_aabbMax, &o);
+    };
     for (ColliderRec* r : movedList) {
-        if (r)
-            doubt(*r);
+        if (!r)
+            continue;
+        doubt(*r);
+        if (r->object)
+            file(r->leaf, r->layer, *r->object);
     }
     // A body that was asleep at the last search already and still is has not moved since.
     for (auto& b : bodies) {
         const bool asleepNow = b->body && !b->body->isActive();
         b->searchedStill = asleepNow && b->asleepAtSearch;
         b->asleepAtSearch = asleepNow;
+        if (b->body && (!b->searchedStill || !b->leaf.node))
+            file(b->leaf, LayerTrees::kBodies, *b->body);
         if (b->searchedStill)
             continue;
         for (ColliderRec* child : b->children)

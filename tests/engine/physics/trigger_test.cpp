@@ -254,6 +254,31 @@ TEST_F(Triggers, TheLayerMatrixAndSharedBodiesKeepPairsApart) {
     EXPECT_THAT(log, IsEmpty());
 }
 
+TEST_F(Triggers, ATriggerMeetsWhatStoodOnLayersNoTriggerMetBefore) {
+    // A trigger searches only the layers its row meets: one that changes layer, or joins on a new
+    // one, meets what stood or moved on layers no trigger met before.
+    constexpr int kNpc = 10, kMonster = 9, kUi = 5;
+    for (int layer = 0; layer < 32; ++layer)
+        CollisionMatrix::SetCollides(kNpc, layer, layer == kMonster);
+    BoxCollider* volume = Box("Npc", {0, 0, 0}, Vec3(2.0f), true, kNpc);
+    Log(volume);
+    BoxCollider* rock = Box("Rock", {10, 0, 0}, Vec3(1.0f), false, kUi);
+    Step();
+    rock->transform().SetPosition({0.5f, 0, 0});  // moves in while no trigger meets its layer
+    Step();
+    EXPECT_THAT(log, IsEmpty());
+    volume->gameObject()->SetLayer(0);
+    Step();
+    EXPECT_THAT(log, ElementsAre("Npc:Rock"));
+    log.clear();
+    GameObject* late = Object("Late", {0.5f, 0, 0});
+    late->SetLayer(kUi);
+    late->AddComponent<BoxCollider>()->SetTrigger(true);
+    Log(late->GetComponent<BoxCollider>());
+    Step();
+    EXPECT_THAT(log, ElementsAre("Npc:Late", "Late:Npc", "Late:Rock")) << "a trigger joining on a new layer";
+}
+
 TEST_F(Triggers, CollidersAddedAtRunTimeTakePartFromTheNextStep) {
     Log(Box("Volume", {0, 0, 0}, Vec3(2.0f), true));
     GameObject* late = Object("Late", {0, 0, 0});

@@ -1,0 +1,51 @@
+#include "engine/physics/layer_trees.h"
+
+namespace engine::detail {
+namespace {
+
+// How far a box in a tree reaches beyond its own, so that small moves leave the tree alone: an
+// animated part moves 5 to 10 cm a step, and the boxes are filed once a search (0.2 m, the
+// broadphase's, cost a tenth more on the stress level).
+constexpr btScalar kLeafMargin = 0.35f;
+
+}  // namespace
+
+LayerTrees::LayerTrees() {
+    // A box that left its tree box goes back in near where it was, a few levels up, not from the
+    // root: parts move a little each step, and going down from the root was most of the cost.
+    for (btDbvt& tree : trees_)
+        tree.m_lkhd = 3;
+}
+
+void LayerTrees::Place(Leaf& leaf, int tree, const btVector3& mn, const btVector3& mx, void* data) {
+    btDbvtVolume volume = btDbvtVolume::FromMM(mn, mx);
+    if (leaf.node && leaf.tree == tree) {
+        trees_[tree].update(leaf.node, volume, kLeafMargin);
+        return;
+    }
+    Remove(leaf);
+    volume.Expand(btVector3(kLeafMargin, kLeafMargin, kLeafMargin));
+    leaf.node = trees_[tree].insert(volume, data);
+    leaf.tree = tree;
+}
+
+void LayerTrees::Remove(Leaf& leaf) {
+    if (!leaf.node)
+        return;
+    trees_[leaf.tree].remove(leaf.node);
+    leaf.node = nullptr;
+    leaf.tree = -1;
+}
+
+void LayerTrees::Query(std::uint32_t layers, const btVector3& mn, const btVector3& mx,
+                       btDbvt::ICollide& collect) const {
+    const btDbvtVolume volume = btDbvtVolume::FromMM(mn, mx);
+    for (int t = 0; t < kLayers; ++t) {
+        if ((layers >> t & 1u) && trees_[t].m_root)
+            trees_[t].collideTV(trees_[t].m_root, volume, collect);
+    }
+    if (trees_[kBodies].m_root)
+        trees_[kBodies].collideTV(trees_[kBodies].m_root, volume, collect);
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,36 @@
+#pragma once
+// The boxes of the colliders standing alone in Bullet, one tree per layer, and of the dynamic bodies
+// in one more, so that a trigger searches only the layers its row of the collision matrix meets.
+// Internal to the physics module.
+
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
+
+#include <cstdint>
+
+namespace engine::detail {
+
+class LayerTrees {
+public:
+    /// Where one collider's or body's box is filed.
+    struct Leaf {
+        btDbvtNode* node = nullptr;
+        int tree = -1;
+    };
+    static constexpr int kLayers = 32;
+    static constexpr int kBodies = kLayers;  // the tree of the dynamic bodies
+
+    LayerTrees();
+
+    /// Files the box [mn, mx] in `tree` (a layer, or kBodies), moving it there if it was elsewhere.
+    void Place(Leaf& leaf, int tree, const btVector3& mn, const btVector3& mx, void* data);
+    void Remove(Leaf& leaf);
+    /// Calls `collect` for each leaf whose tree box meets [mn, mx], in the layers of `layers` and the
+    /// bodies' tree.
+    void Query(std::uint32_t layers, const btVector3& mn, const btVector3& mx,
+               btDbvt::ICollide& collect) const;
+
+private:
+    btDbvt trees_[kLayers + 1];
+};
+
+}  // namespace engine::detail
