@@ -50,7 +50,9 @@ if [ "${1:-}" = --in-namespace ]; then
   for c in "read-only|$work/ro|mount -o remount,bind,rw $work/ro" "full|$work/full|rm $work/full/filler"; do
     IFS='|' read -r name folder mend <<<"$c"
     record >"$work/before.json"
-    start "$name" "$folder" 2
+    # Six levels, so that the run is still playing when the folder is mended (a headless level takes
+    # well under a second now); its last save and the retries need to see the mended folder.
+    start "$name" "$folder" 6
     t="$work/$name.trace"
     for _ in $(seq 1 1200); do
       grep -q 'Settings are not saved' "$t" 2>/dev/null && break
@@ -66,7 +68,7 @@ if [ "${1:-}" = --in-namespace ]; then
       fail "$name: the loading run: $(messages "$work/$name.load")"
     $mend || fail "$name: could not make the folder writable again"
     wait "$pid" || fail "$name: the run exited with $?"
-    [ "$(grep -c '^level=' "$work/$name.out")" -eq 2 ] || fail "$name: the bot did not play on: $(cat "$work/$name.out")"
+    [ "$(grep -c '^level=' "$work/$name.out")" -eq 6 ] || fail "$name: the bot did not play on: $(cat "$work/$name.out")"
     check_messages "$name"
     grep -q 'Settings are saved again after [0-9]* failed tries' "$t" || fail "$name: no save after the mend"
     won=$(grep -c ' result=success ' "$work/$name.out")
