@@ -11,10 +11,12 @@
 
 #include "app/monster_spotter.h"
 #include "engine/core/game_object.h"
+#include "engine/core/scene.h"
 #include "engine/core/trace.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/screen.h"
 #include "engine/ui/ui_tree.h"
 
@@ -44,10 +46,6 @@ BotSettings Clamped(BotSettings s) {
     return s;
 }
 
-std::optional<engine::Vec2> Visible(engine::World& world, const char* node) {
-    return engine::UiTree::FindNodeScreenPoint(world, node);
-}
-
 // The test FindNodeScreenPoint makes (an active node of that name under a canvas, active ancestors
 // only), for several names in one walk of the world: most frames show none of the buttons.
 bool AnyNamedNode(const engine::Transform& t, std::initializer_list<std::string_view> names) {
@@ -67,14 +65,88 @@ bool AnyNamedNode(const engine::Transform& t, std::initializer_list<std::string_
 
 // Only what lies under an active root canvas can be placed, so only those trees are walked, not
 // every monster's bones.
-bool AnyVisible(engine::World& world, std::initializer_list<std::string_view> names) {
+std::vector<const engine::Canvas*> ActiveRootCanvases(engine::World& world) {
+    std::vector<const engine::Canvas*> roots;
     for (const engine::Canvas* canvas : engine::Canvas::Live()) {
-        if (&canvas->world() != &world || !canvas->isActiveAndEnabled() || !canvas->IsRoot())
-            continue;
+        if (&canvas->world() == &world && canvas->isActiveAndEnabled() && canvas->IsRoot())
+            roots.push_back(canvas);
+    }
+    return roots;
+}
+
+bool AnyVisible(engine::World& world, std::initializer_list<std::string_view> names) {
+    for (const engine::Canvas* canvas : ActiveRootCanvases(world)) {
         if (AnyNamedNode(canvas->transform(), names))
             return true;
     }
     return false;
+}
+
+// Where a transform stands in the world's walk (scene, root, then child at each level), so nodes
+// found under different canvases can be put in the order a walk of the whole world meets them.
+std::vector<size_t> WalkPlace(const engine::World& world, const engine::Transform& t) {
+    std::vector<size_t> place;
+    const engine::Transform* at = &t;
+    for (; at->parent(); at = at->parent()) {
+        const auto& siblings = at->parent()->children();
+        place.push_back(
+            static_cast<size_t>(std::find(siblings.begin(), siblings.end(), at) - siblings.begin()));
+    }
+    for (size_t s = 0; s < world.scenes().size(); ++s) {
+        const auto& roots = world.scenes()[s]->RootTransforms();
+        auto it = std::find(roots.begin(), roots.end(), at);
+        if (it != roots.end()) {
+            place.push_back(static_cast<size_t>(it - roots.begin()));
+            place.push_back(s);
+            break;
+        }
+    }
+    std::reverse(place.begin(), place.end());
+    return place;
+}
+
+// The first node a walk of `t` meets that passes FindNodeScreenPoint's test.
+const engine::Transform* FirstNamedNode(const engine::Transform& t, std::string_view name) {
+    if (!t.gameObject().activeSelf())
+        return nullptr;
+    if (t.gameObject().name() == name) {
+        engine::UiPlacement p;
+        if (engine::UiTree::Place(t, p))
+            return &t;
+    }
+    for (const engine::Transform* c : t.children()) {
+        if (const engine::Transform* found = FirstNamedNode(*c, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// FindNodeScreenPoint's answer, found by walking the active root canvases only: a walk of the whole
+// world visits every monster's bones on each frame a form is up.
+std::optional<engine::Vec2> Visible(engine::World& world, const char* node) {
+    const engine::Transform* found = nullptr;
+    std::vector<size_t> foundPlace;
+    for (const engine::Canvas* canvas : ActiveRootCanvases(world)) {
+        const engine::Transform* t = FirstNamedNode(canvas->transform(), node);
+        if (!t)
+            continue;
+        if (!found) {
+            found = t;
+            continue;
+        }
+        if (foundPlace.empty())
+            foundPlace = WalkPlace(world, *found);
+        std::vector<size_t> place = WalkPlace(world, *t);
+        if (place < foundPlace) {
+            found = t;
+            foundPlace = std::move(place);
+        }
+    }
+    if (!found)
+        return std::nullopt;
+    engine::UiPlacement p;
+    engine::UiTree::Place(*found, p);
+    return engine::ToScreen(p.matrix, p.rect().center());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "app/level_tally.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/screen.h"
+#include "engine/ui/ui_tree.h"
 
 namespace app {
 namespace {
@@ -358,6 +360,39 @@ TEST_F(BotForms, TapsStartThenTheResultButtonAndReportsTheLevel) {
     EXPECT_EQ(LevelTally::Format(played[0]), "level=12 result=success seconds=30.5 rescued=2 shots=6 hits=5");
     EXPECT_TRUE(bot.Done());
     next->SetActive(false);
+}
+
+TEST_F(BotForms, TapsTheButtonAWalkOfTheWholeWorldMeetsFirst) {
+    monster->SetActive(false);
+    gun->SetActive(false);
+    Node("StartButton", {0, -300});
+    // A second root canvas, made later but placed under a root the walk meets before the form's.
+    GameObject* early = world.CreateObject("EarlyForm");
+    early->AddComponent<engine::Canvas>();
+    early->AddComponent<engine::RectTransform>();
+    early->transform().SetParent(&camera->transform(), false);
+    GameObject* other = world.CreateObject("StartButton");
+    other->transform().SetParent(&early->transform(), false);
+    auto* rt = other->AddComponent<engine::RectTransform>();
+    rt->sizeDelta = {200, 100};
+    rt->SetAnchoredPosition({0, 400});
+    std::optional<Vec2> expected = engine::UiTree::FindNodeScreenPoint(world, "StartButton");
+    ASSERT_TRUE(expected.has_value());
+    ASSERT_NEAR(expected->y, 1360, 1) << "the walk meets the early canvas's button first";
+
+    AutoplayBot bot = Bot(1.0, 1);
+    Vec2 at;
+    ASSERT_GE(FramesToPress(bot, 120, at), 0);
+    EXPECT_NEAR(at.x, expected->x, 0.01f);
+    EXPECT_NEAR(at.y, expected->y, 0.01f);
+    // With it gone, the form's own button is the one.
+    other->SetActive(false);
+    Frames(bot, 2);
+    expected = engine::UiTree::FindNodeScreenPoint(world, "StartButton");
+    ASSERT_TRUE(expected.has_value());
+    ASSERT_GE(FramesToPress(bot, 240, at), 0);
+    EXPECT_NEAR(at.y, expected->y, 0.01f);
+    EXPECT_NEAR(at.y, 660, 1);
 }
 
 TEST_F(BotForms, AFailFormIsLeftAfterAReactionAndASuccessFormWithoutItsPanelInTheEnd) {
