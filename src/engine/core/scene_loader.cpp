@@ -71,6 +71,10 @@ json ParseJsonText(const std::string& text, std::string_view file) {
                            " levels");
     }
     try {
+        // Every value takes at least one character of the text, so a text no longer than the limit
+        // cannot pass it: such a text skips the counting callback, which slows the parser down.
+        if (text.size() <= kMaxJsonValues)
+            return json::parse(text);
         std::size_t values = 0;
         return json::parse(text, [&](int, json::parse_event_t event, json&) {
             const bool counted = event == json::parse_event_t::value ||
