@@ -229,7 +229,7 @@ struct SceneLoader::Build : ReferenceSink {
             f.SetReferenceSink(this, at);
             f.Skip("type");
             size_t mark = bindings.size();
-            std::unique_ptr<Component> comp = loader.registry_.Make(type, f);
+            std::unique_ptr<Component> comp = loader.registry_.Make(type, f, loader.RecordFields(c));
             Component* raw = go.AddComponent(std::move(comp));
             Own(mark, raw);
             byType.emplace(std::make_pair(&go, type), raw);
@@ -380,7 +380,18 @@ const json& SceneLoader::Document(std::string_view path) {
     return ref;
 }
 
+std::shared_ptr<const json> SceneLoader::RecordFields(const json& component) {
+    auto& kept = recordFields_[&component];
+    if (!kept) {
+        auto fields = std::make_shared<json>(component);
+        fields->erase("type");
+        kept = std::move(fields);
+    }
+    return kept;
+}
+
 void SceneLoader::ClearCache() {
+    recordFields_.clear();
     cache_.clear();
 }
 
