@@ -35,20 +35,18 @@ void Transform::Refresh() const {
     if (!dirty_)
         return;
     if (parent_) {
-        parent_->Refresh();
+        const Mat4& parentMatrix = parent_->localToWorldMatrix();
         poseStamp_ = std::max(stamp_, parent_->poseStamp_);
         worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
         worldScale_ = parent_->worldScale_ * localScale_;
-        worldPosition_ = Vec3(parent_->worldMatrix_ * Vec4(localPosition_, 1.0f));
+        worldPosition_ = Vec3(parentMatrix * Vec4(localPosition_, 1.0f));
     } else {
         poseStamp_ = stamp_;
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;
         worldPosition_ = localPosition_;
     }
-    worldMatrix_ = parent_
-                       ? parent_->worldMatrix_ * math::Compose(localPosition_, localRotation_, localScale_)
-                       : math::Compose(localPosition_, localRotation_, localScale_);
+    matrixStale_ = true;
     dirty_ = false;
 }
 
@@ -84,6 +82,13 @@ Vec3 Transform::lossyScale() const {
 
 const Mat4& Transform::localToWorldMatrix() const {
     Refresh();
+    if (matrixStale_) {
+        // The parent's matrix is current: a change to it would have made this transform dirty.
+        worldMatrix_ = parent_ ? parent_->localToWorldMatrix() *
+                                     math::Compose(localPosition_, localRotation_, localScale_)
+                               : math::Compose(localPosition_, localRotation_, localScale_);
+        matrixStale_ = false;
+    }
     return worldMatrix_;
 }
 
@@ -96,8 +101,10 @@ void Transform::SetRotation(const Quat& q) {
 }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
-    SetPosition(p);
-    SetRotation(q);
+    // Both are worked out from the parent alone, so one change marks the subtree once.
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    MarkDirty();
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {

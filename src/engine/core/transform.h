@@ -111,6 +111,8 @@ private:
     mutable Vec3 worldPosition_{0.0f};
     mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable Vec3 worldScale_{1.0f};
+    // The matrix is made only when asked for (drawing, a child's refresh): most leaves never are.
+    mutable bool matrixStale_ = true;
     mutable Mat4 worldMatrix_{1.0f};
     // Versions are read lazily rather than pushed down the subtree: each local change takes the next
     // tick of one clock, and a world pose's version is the newest tick along its chain of parents.
