@@ -31,22 +31,21 @@ std::uint64_t Transform::PoseStamp() const {
     return t ? std::max(newest, t->poseStamp_) : newest;
 }
 
-void Transform::Refresh() const {
-    if (!dirty_)
-        return;
+void Transform::Rebuild() const {
     if (parent_) {
-        const Mat4& parentMatrix = parent_->localToWorldMatrix();
+        parent_->Refresh();
         poseStamp_ = std::max(stamp_, parent_->poseStamp_);
         worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
         worldScale_ = parent_->worldScale_ * localScale_;
-        worldPosition_ = Vec3(parentMatrix * Vec4(localPosition_, 1.0f));
+        worldPosition_ = Vec3(parent_->worldMatrix_ * Vec4(localPosition_, 1.0f));
+        worldMatrix_ = parent_->worldMatrix_ * math::Compose(localPosition_, localRotation_, localScale_);
     } else {
         poseStamp_ = stamp_;
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;
         worldPosition_ = localPosition_;
+        worldMatrix_ = math::Compose(localPosition_, localRotation_, localScale_);
     }
-    matrixStale_ = true;
     dirty_ = false;
 }
 
@@ -63,33 +62,6 @@ void Transform::SetLocalRotation(const Quat& q) {
 void Transform::SetLocalScale(const Vec3& s) {
     localScale_ = s;
     MarkDirty();
-}
-
-Vec3 Transform::position() const {
-    Refresh();
-    return worldPosition_;
-}
-
-Quat Transform::rotation() const {
-    Refresh();
-    return worldRotation_;
-}
-
-Vec3 Transform::lossyScale() const {
-    Refresh();
-    return worldScale_;
-}
-
-const Mat4& Transform::localToWorldMatrix() const {
-    Refresh();
-    if (matrixStale_) {
-        // The parent's matrix is current: a change to it would have made this transform dirty.
-        worldMatrix_ = parent_ ? parent_->localToWorldMatrix() *
-                                     math::Compose(localPosition_, localRotation_, localScale_)
-                               : math::Compose(localPosition_, localRotation_, localScale_);
-        matrixStale_ = false;
-    }
-    return worldMatrix_;
 }
 
 void Transform::SetPosition(const Vec3& p) {
