@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,7 +19,9 @@ class GameObject;
 struct ComponentRecord {
     const ComponentRegistry* registry = nullptr;
     std::string type;
-    nlohmann::json fields = nlohmann::json::object();
+    /// Shared by every instance made from the same content object; an override gives its component
+    /// a copy of its own.
+    std::shared_ptr<const nlohmann::json> fields;
     /// Field path below the component ("/template") to the object it named.
     std::vector<std::pair<std::string, Ref<GameObject>>> references;
 };

@@ -43,7 +43,8 @@ std::vector<std::string> ComponentRegistry::Names() const {
     return out;
 }
 
-std::unique_ptr<Component> ComponentRegistry::Make(std::string_view name, FieldReader& fields) const {
+std::unique_ptr<Component> ComponentRegistry::Make(std::string_view name, FieldReader& fields,
+                                                   std::shared_ptr<const nlohmann::json> kept) const {
     auto it = entries_.find(name);
     if (it == entries_.end()) {
         throw ContentError(fields.file() + ": " + fields.path() + ": unknown component type '" +
@@ -56,8 +57,13 @@ std::unique_ptr<Component> ComponentRegistry::Make(std::string_view name, FieldR
     auto record = std::make_unique<ComponentRecord>();
     record->registry = this;
     record->type = std::string(name);
-    record->fields = fields.object();
-    record->fields.erase("type");
+    if (kept) {
+        record->fields = std::move(kept);
+    } else {
+        auto own = std::make_shared<nlohmann::json>(fields.object());
+        own->erase("type");
+        record->fields = std::move(own);
+    }
     c->record_ = std::move(record);
     return c;
 }
@@ -76,7 +82,10 @@ void ComponentRegistry::Apply(std::string_view name, Component& component, Field
         component.record_->registry = this;
         component.record_->type = std::string(name);
     }
-    MergeFields(component.record_->fields, fields.object());
+    auto merged = component.record_->fields ? std::make_shared<nlohmann::json>(*component.record_->fields)
+                                            : std::make_shared<nlohmann::json>(nlohmann::json::object());
+    MergeFields(*merged, fields.object());
+    component.record_->fields = std::move(merged);
 }
 
 std::string ComponentRegistry::NameOf(const Component& component) const {

@@ -14,6 +14,8 @@
 #include "engine/core/component.h"
 #include "engine/core/field_reader.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace engine {
 
 /// Whether T (or a class between it and Component) overrides OnTriggerEnter. An override that is not
@@ -51,8 +53,10 @@ public:
 
     bool Has(std::string_view name) const;
     std::vector<std::string> Names() const;
-    /// Makes the component and reads its fields (unknown fields are an error).
-    std::unique_ptr<Component> Make(std::string_view name, FieldReader& fields) const;
+    /// Makes the component and reads its fields (unknown fields are an error). `kept`, when given,
+    /// holds the same fields without "type", for the record: instances of one prefab share it.
+    std::unique_ptr<Component> Make(std::string_view name, FieldReader& fields,
+                                    std::shared_ptr<const nlohmann::json> kept = nullptr) const;
     /// Reads fields onto an existing component of that type.
     void Apply(std::string_view name, Component& component, FieldReader& fields) const;
     /// The name the component's type was registered under with Register<T> ("" when none).

@@ -1,5 +1,6 @@
 #include "engine/core/field_reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -29,13 +30,17 @@ bool FieldReader::Has(std::string_view key) const {
 }
 
 const json* FieldReader::Get(std::string_view key) {
-    read_.emplace(key);
     auto it = object_.find(key);
-    return it == object_.end() || it->is_null() ? nullptr : &*it;
+    if (it == object_.end())
+        return nullptr;
+    read_.push_back(&it.key());
+    return it->is_null() ? nullptr : &*it;
 }
 
 void FieldReader::Skip(std::string_view key) {
-    read_.emplace(key);
+    auto it = object_.find(key);
+    if (it != object_.end())
+        read_.push_back(&it.key());
 }
 
 namespace {
@@ -101,10 +106,14 @@ glm::vec<N, float> ReadVec(FieldReader& r, std::string_view key, const json& v) 
     if (!v.is_array() || v.size() != N)
         r.Fail(key, "expected an array of " + std::to_string(N) + " numbers");
     for (int i = 0; i < N; ++i) {
-        if (!v[static_cast<size_t>(i)].is_number())
+        const json& e = v[static_cast<size_t>(i)];
+        if (!e.is_number())
             r.Fail(key, "expected an array of " + std::to_string(N) + " numbers");
-        out[i] = FiniteFloat(r, std::string(key) + "/" + std::to_string(i), v[static_cast<size_t>(i)],
-                             "expected an array of " + std::to_string(N) + " numbers");
+        // The element's path and the message are built only when the number is refused.
+        out[i] = e.get<float>();
+        if (!std::isfinite(out[i]))
+            FiniteFloat(r, std::string(key) + "/" + std::to_string(i), e,
+                        "expected an array of " + std::to_string(N) + " numbers");
     }
     return out;
 }
@@ -168,10 +177,12 @@ std::vector<float> FieldReader::Floats(std::string_view key) {
     if (!v->is_array())
         Fail(key, "expected an array of numbers");
     for (size_t i = 0; i < v->size(); ++i) {
-        if (!(*v)[i].is_number())
+        const json& e = (*v)[i];
+        if (!e.is_number())
             Fail(key, "expected an array of numbers");
-        out.push_back(FiniteFloat(*this, std::string(key) + "/" + std::to_string(i), (*v)[i],
-                                  "expected an array of numbers"));
+        out.push_back(e.get<float>());
+        if (!std::isfinite(out.back()))
+            FiniteFloat(*this, std::string(key) + "/" + std::to_string(i), e, "expected an array of numbers");
     }
     return out;
 }
@@ -285,7 +296,7 @@ void FieldReader::References(std::string_view key, std::vector<Ref<GameObject>>&
 
 void FieldReader::Finish() const {
     for (auto it = object_.begin(); it != object_.end(); ++it) {
-        if (!read_.contains(it.key()))
+        if (std::find(read_.begin(), read_.end(), &it.key()) == read_.end())
             Fail(it.key(), "unknown field");
     }
 }

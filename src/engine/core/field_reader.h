@@ -5,7 +5,6 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <functional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -97,7 +96,8 @@ private:
     const nlohmann::json& object_;
     std::string file_;
     std::string path_;
-    std::set<std::string, std::less<>> read_;
+    // The keys of `object_` that were read, by address: objects hold a few dozen fields at most.
+    std::vector<const std::string*> read_;
     ReferenceSink* sink_ = nullptr;
     size_t base_ = 0;
 };

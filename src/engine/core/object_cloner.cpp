@@ -66,12 +66,13 @@ void ObjectCloner::CopyComponents(GameObject& from, GameObject& to) {
             continue;
         const ComponentRegistry* registry = nullptr;
         std::string type;
-        static const nlohmann::json noFields = nlohmann::json::object();
-        const nlohmann::json* fields = &noFields;
+        static const auto noFields = std::make_shared<const nlohmann::json>(nlohmann::json::object());
+        std::shared_ptr<const nlohmann::json> fields = noFields;
         if (c->record_) {
             registry = c->record_->registry;
             type = c->record_->type;
-            fields = &c->record_->fields;
+            if (c->record_->fields)
+                fields = c->record_->fields;
         } else {
             type = ComponentRegistry::Instance().NameOf(*c);
             if (type.empty()) {
@@ -90,7 +91,7 @@ void ObjectCloner::CopyComponents(GameObject& from, GameObject& to) {
         sourceReferences_.clear();
         std::unique_ptr<Component> copy;
         try {
-            copy = registry->Make(type, reader);
+            copy = registry->Make(type, reader, fields);
         } catch (const ContentError& e) {
             Log::Error("Copy of '{}': the component '{}' is left out: {}", from.name(), type, e.what());
             continue;

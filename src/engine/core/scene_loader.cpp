@@ -71,6 +71,10 @@ json ParseJsonText(const std::string& text, std::string_view file) {
                            " levels");
     }
     try {
+        // Every value takes at least one character of the text, so a text no longer than the limit
+        // cannot pass it: such a text skips the counting callback, which slows the parser down.
+        if (text.size() <= kMaxJsonValues)
+            return json::parse(text);
         std::size_t values = 0;
         return json::parse(text, [&](int, json::parse_event_t event, json&) {
             const bool counted = event == json::parse_event_t::value ||
@@ -225,7 +229,7 @@ struct SceneLoader::Build : ReferenceSink {
             f.SetReferenceSink(this, at);
             f.Skip("type");
             size_t mark = bindings.size();
-            std::unique_ptr<Component> comp = loader.registry_.Make(type, f);
+            std::unique_ptr<Component> comp = loader.registry_.Make(type, f, loader.RecordFields(c));
             Component* raw = go.AddComponent(std::move(comp));
             Own(mark, raw);
             byType.emplace(std::make_pair(&go, type), raw);
@@ -376,7 +380,18 @@ const json& SceneLoader::Document(std::string_view path) {
     return ref;
 }
 
+std::shared_ptr<const json> SceneLoader::RecordFields(const json& component) {
+    auto& kept = recordFields_[&component];
+    if (!kept) {
+        auto fields = std::make_shared<json>(component);
+        fields->erase("type");
+        kept = std::move(fields);
+    }
+    return kept;
+}
+
 void SceneLoader::ClearCache() {
+    recordFields_.clear();
     cache_.clear();
 }
 

@@ -31,24 +31,21 @@ std::uint64_t Transform::PoseStamp() const {
     return t ? std::max(newest, t->poseStamp_) : newest;
 }
 
-void Transform::Refresh() const {
-    if (!dirty_)
-        return;
+void Transform::Rebuild() const {
     if (parent_) {
         parent_->Refresh();
         poseStamp_ = std::max(stamp_, parent_->poseStamp_);
         worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
         worldScale_ = parent_->worldScale_ * localScale_;
         worldPosition_ = Vec3(parent_->worldMatrix_ * Vec4(localPosition_, 1.0f));
+        worldMatrix_ = parent_->worldMatrix_ * math::Compose(localPosition_, localRotation_, localScale_);
     } else {
         poseStamp_ = stamp_;
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;
         worldPosition_ = localPosition_;
+        worldMatrix_ = math::Compose(localPosition_, localRotation_, localScale_);
     }
-    worldMatrix_ = parent_
-                       ? parent_->worldMatrix_ * math::Compose(localPosition_, localRotation_, localScale_)
-                       : math::Compose(localPosition_, localRotation_, localScale_);
     dirty_ = false;
 }
 
@@ -67,26 +64,6 @@ void Transform::SetLocalScale(const Vec3& s) {
     MarkDirty();
 }
 
-Vec3 Transform::position() const {
-    Refresh();
-    return worldPosition_;
-}
-
-Quat Transform::rotation() const {
-    Refresh();
-    return worldRotation_;
-}
-
-Vec3 Transform::lossyScale() const {
-    Refresh();
-    return worldScale_;
-}
-
-const Mat4& Transform::localToWorldMatrix() const {
-    Refresh();
-    return worldMatrix_;
-}
-
 void Transform::SetPosition(const Vec3& p) {
     SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
 }
@@ -96,8 +73,10 @@ void Transform::SetRotation(const Quat& q) {
 }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
-    SetPosition(p);
-    SetRotation(q);
+    // Both are worked out from the parent alone, so one change marks the subtree once.
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    MarkDirty();
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {

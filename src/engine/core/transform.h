@@ -32,11 +32,20 @@ public:
     void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(math::Euler(degrees)); }
     void SetLocalScale(const Vec3& s);
 
-    Vec3 position() const;
-    Quat rotation() const;
+    Vec3 position() const {
+        Refresh();
+        return worldPosition_;
+    }
+    Quat rotation() const {
+        Refresh();
+        return worldRotation_;
+    }
     Vec3 eulerAngles() const { return math::EulerAngles(rotation()); }
     /// World scale as the product of the chain's scales (no skew).
-    Vec3 lossyScale() const;
+    Vec3 lossyScale() const {
+        Refresh();
+        return worldScale_;
+    }
     void SetPosition(const Vec3& p);
     void SetRotation(const Quat& q);
     void SetEulerAngles(const Vec3& degrees) { SetRotation(math::Euler(degrees)); }
@@ -51,7 +60,10 @@ public:
     Vec3 TransformDirection(const Vec3& local) const { return rotation() * local; }
     Vec3 InverseTransformDirection(const Vec3& world) const { return glm::inverse(rotation()) * world; }
     /// Local-to-world matrix.
-    const Mat4& localToWorldMatrix() const;
+    const Mat4& localToWorldMatrix() const {
+        Refresh();
+        return worldMatrix_;
+    }
 
     /// Moves by `delta`, given along this transform's own axes (Space::Self) or the world's.
     void Translate(const Vec3& delta, Space relativeTo = Space::Self);
@@ -94,7 +106,12 @@ private:
     friend class World;
     void MarkDirty();
     void MarkSubtreeDirty();
-    void Refresh() const;
+    // The check is inline: most reads find the world pose current.
+    void Refresh() const {
+        if (dirty_)
+            Rebuild();
+    }
+    void Rebuild() const;
     std::uint64_t PoseStamp() const;
     void DetachFromParent();
 

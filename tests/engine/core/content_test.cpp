@@ -378,6 +378,29 @@ TEST_F(Content, CloneCopiesATemplateTree) {
     EXPECT_FLOAT_EQ(copy->GetComponent<Spinner>()->speed, 2.5f);
 }
 
+// Instances of one prefab share what their components were made from: an override on one instance, or
+// a file read again after the cache is cleared, must not reach the copies of another.
+TEST_F(Content, CopiesOfPrefabInstancesKeepTheirOwnInstanceFields) {
+    Write("Prefabs/Tower.json",
+          R"({"name": "Tower", "components": [{"type": "Spinner", "label": "plain"}]})");
+    Write("Level.json", R"({"roots": [{"prefab": "Prefabs/Tower.json", "name": "Changed",
+        "overrides": {"": {"components": {"Spinner": {"label": "changed"}}}}}]})");
+    GameObject* plain = loader.Instantiate("Prefabs/Tower.json", world);
+    Scene& scene = world.CreateScene("Level");
+    loader.LoadInto("Level.json", scene);
+    GameObject* changed = scene.roots()[0];
+    EXPECT_EQ(world.Clone(*plain)->GetComponent<Spinner>()->label, "plain");
+    EXPECT_EQ(world.Clone(*changed)->GetComponent<Spinner>()->label, "changed");
+    EXPECT_EQ(world.Clone(*loader.Instantiate("Prefabs/Tower.json", world))->GetComponent<Spinner>()->label,
+              "plain");
+
+    Write("Prefabs/Tower.json", R"({"name": "Tower", "components": [{"type": "Spinner", "label": "new"}]})");
+    loader.ClearCache();
+    GameObject* fresh = loader.Instantiate("Prefabs/Tower.json", world);
+    EXPECT_EQ(world.Clone(*fresh)->GetComponent<Spinner>()->label, "new");
+    EXPECT_EQ(world.Clone(*plain)->GetComponent<Spinner>()->label, "plain");
+}
+
 TEST_F(Content, CloneReportsComponentsItCannotCopy) {
     testing_support::LogCapture log;
     ComponentRegistry::Instance().Register<Spinner>("Spinner");

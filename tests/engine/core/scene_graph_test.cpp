@@ -390,6 +390,33 @@ TEST_F(SceneGraph, ActiveSceneTakesNewAndDetachedObjects) {
     EXPECT_EQ(&world.activeScene(), &world.persistentScene());
 }
 
+TEST_F(SceneGraph, SetPositionAndRotationMatchesTheTwoSetsBitForBit) {
+    GameObject* parent = world.CreateObject("Parent");
+    parent->transform().SetLocalPosition({1.5f, -2, 3});
+    parent->transform().SetLocalEulerAngles({10, 20, 30});
+    parent->transform().SetLocalScale({2, 0.5f, 1});
+    GameObject* both = world.CreateObject("Both");
+    GameObject* apart = world.CreateObject("Apart");
+    both->transform().SetParent(&parent->transform());
+    apart->transform().SetParent(&parent->transform());
+    GameObject* child = world.CreateObject("Child");
+    child->transform().SetParent(&both->transform(), false);
+    child->transform().SetLocalPosition({0, 1, 0});
+    const Vec3 before = child->transform().position();
+    const std::uint32_t version = child->transform().version();
+
+    const Vec3 p(4.25f, 0.5f, -7);
+    const Quat q = math::Euler(5, 80, -15);
+    both->transform().SetPositionAndRotation(p, q);
+    apart->transform().SetPosition(p);
+    apart->transform().SetRotation(q);
+    EXPECT_EQ(both->transform().localPosition(), apart->transform().localPosition());
+    EXPECT_EQ(both->transform().localRotation(), apart->transform().localRotation());
+    EXPECT_EQ(both->transform().localToWorldMatrix(), apart->transform().localToWorldMatrix());
+    EXPECT_NE(child->transform().version(), version) << "the subtree is marked";
+    EXPECT_NE(child->transform().position(), before);
+}
+
 TEST_F(SceneGraph, TranslateAndRotateInOwnOrWorldSpace) {
     GameObject* parent = Make("P");
     parent->transform().SetRotation(math::Euler(0, 90, 0));  // local +z points along world +x
