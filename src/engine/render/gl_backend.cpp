@@ -39,6 +39,8 @@ float FogAmount(vec3 world) {
 
 // The mesh shaders come in variants (FOG, TEXTURED, EMISSIVE), so that a batch without them pays
 // nothing for them in the vertex stage and triangle setup (which a software rasteriser runs on the CPU).
+// EMISSIVE is only for textured batches: without a texture the glow is added per vertex, so glowing and
+// plain batches share one program (each program compiled costs llvmpipe memory).
 // Diffuse light is worked out per vertex and interpolated: on flat faces (most of the pixels) that is
 // the same picture, and a software rasteriser's cost is per pixel; unlit meshes get a light of 1.
 // The colour arrives lit, so a pixel interpolates one vector for both.
@@ -82,9 +84,12 @@ void main() {
     vec3 normal = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
     float diffuse = max(dot(normal, -uLightDirection), 0.0);
     vec3 light = aEmissiveUnlit.w < 0.5 ? uAmbient + uLightColor * diffuse : vec3(1.0);
-    vColor = vec4(aColor.rgb * light, aColor.a);
 #ifdef EMISSIVE
+    vColor = vec4(aColor.rgb * light, aColor.a);
     vEmissive = aEmissiveUnlit.rgb;
+#else
+    // Without a texture to multiply first, the glow is the same sum at every pixel: add it here.
+    vColor = vec4(aColor.rgb * light + aEmissiveUnlit.rgb, aColor.a);
 #endif
 }
 )";
@@ -351,7 +356,7 @@ struct MeshProgram {
 };
 
 struct GlBackend::State {
-    MeshProgram meshPrograms[8];  // by fog * 4 + textured * 2 + emissive; made on first use
+    MeshProgram meshPrograms[8];  // by fog * 4 + textured * 2 + textured and emissive; made on first use
     bool meshProgramFailed[8] = {};
     GLuint quadProgram = 0, trailProgram = 0;
     GLint quadViewProjection = -1, quadFogFades = -1;
@@ -611,7 +616,7 @@ struct GlBackend::State {
         glActiveTexture(GL_TEXTURE0);
         for (const MeshBatch& b : list) {
             const MeshProgram& program =
-                MeshProgramFor((f.fog.enabled ? 4 : 0) + (b.texture ? 2 : 0) + (b.emissive ? 1 : 0));
+                MeshProgramFor((f.fog.enabled ? 4 : 0) + (b.texture ? 2 + (b.emissive ? 1 : 0) : 0));
             if (&program != current) {
                 program.Use(f);
                 current = &program;
