@@ -71,10 +71,17 @@ void Image::BuildRounded(UiDrawList& out, const UiPlacement& place, Rect box, Re
     // corner. A fan from the middle over the whole outline draws the same pixels, but its long slivers
     // all cross the middle: a software rasteriser sets up and bins every one of them in every tile
     // they touch. Every edge here ends at a shared vertex, so no pixel is left out or drawn twice.
-    constexpr int kArcSteps = 8;
     Vec2 size = box.size();
     float radius = std::min(cornerRadius, 0.5f * std::min(size.x, size.y));
     const Mat4& m = place.matrix;
+    // Each quarter arc is cut finely enough that its chords stay within a quarter of a pixel of the
+    // circle, and in no more than 8 steps.
+    float pixels = radius * glm::length(Vec2(m[0]));
+    int arcSteps = 8;
+    if (pixels > 0.25f) {
+        float stepAngle = std::acos(1.0f - 0.25f / pixels) * 2.0f;
+        arcSteps = std::clamp(static_cast<int>(std::ceil(0.5f * kPi / stepAngle)), 1, 8);
+    }
     auto uvOf = [&](Vec2 p) { return uvBox.min + (p - box.min) / size * uvBox.size(); };
     auto quad = [&](Vec2 lo, Vec2 hi) {
         if (hi.x - lo.x <= 0.0f || hi.y - lo.y <= 0.0f)
@@ -98,10 +105,10 @@ void Image::BuildRounded(UiDrawList& out, const UiPlacement& place, Rect box, Re
         Vec2 centre = centres[corner];
         Vec2 sCentre = ToScreen(m, centre), uvCentre = uvOf(centre);
         auto arc = [&](int i) {
-            float a = (static_cast<float>(corner) + static_cast<float>(i) / kArcSteps) * 0.5f * kPi;
+            float a = (static_cast<float>(corner) + static_cast<float>(i) / arcSteps) * 0.5f * kPi;
             return centre + radius * Vec2(std::cos(a), std::sin(a));
         };
-        for (int i = 0; i < kArcSteps; ++i) {
+        for (int i = 0; i < arcSteps; ++i) {
             Vec2 a = arc(i), b = arc(i + 1);
             // Clockwise on screen, like the quads: centre, then the later point, then the earlier.
             Vec2 p[3] = {sCentre, ToScreen(m, b), ToScreen(m, a)};
