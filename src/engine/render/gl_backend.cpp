@@ -37,8 +37,11 @@ float FogAmount(vec3 world) {
 }
 )";
 
-// The mesh shaders come in variants (FOG, TEXTURED, EMISSIVE), so that a batch without them pays
-// nothing for them in the vertex stage and triangle setup (which a software rasteriser runs on the CPU).
+// The mesh shaders come in variants (TEXTURED, EMISSIVE), so that a batch without them pays nothing
+// for them in the vertex stage and triangle setup (which a software rasteriser runs on the CPU). Each
+// program compiled costs llvmpipe memory, so what costs a pixel next to nothing is not a variant: fog
+// is switched by a uniform (a frame without it mixes in none), and EMISSIVE is only for textured
+// batches (without a texture the glow is added per vertex).
 // Diffuse light is worked out per vertex and interpolated: on flat faces (most of the pixels) that is
 // the same picture, and a software rasteriser's cost is per pixel; unlit meshes get a light of 1.
 // The colour arrives lit, so a pixel interpolates one vector for both.
@@ -56,9 +59,7 @@ layout(location = 9) in vec3 aNormal2;
 layout(location = 10) in vec4 aColor;
 layout(location = 11) in vec4 aEmissiveUnlit;
 uniform mat4 uViewProjection;
-#ifdef FOG
 out float vFog;
-#endif
 #ifdef TEXTURED
 out vec2 vUv;
 #endif
@@ -73,26 +74,25 @@ void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     gl_Position = uViewProjection * world;
-#ifdef FOG
-    vFog = FogRamp(world.xyz);
-#endif
+    vFog = uFogOn < 0.5 ? 0.0 : FogRamp(world.xyz);
 #ifdef TEXTURED
     vUv = aUv;
 #endif
     vec3 normal = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
     float diffuse = max(dot(normal, -uLightDirection), 0.0);
     vec3 light = aEmissiveUnlit.w < 0.5 ? uAmbient + uLightColor * diffuse : vec3(1.0);
-    vColor = vec4(aColor.rgb * light, aColor.a);
 #ifdef EMISSIVE
+    vColor = vec4(aColor.rgb * light, aColor.a);
     vEmissive = aEmissiveUnlit.rgb;
+#else
+    // Without a texture to multiply first, the glow is the same sum at every pixel: add it here.
+    vColor = vec4(aColor.rgb * light + aEmissiveUnlit.rgb, aColor.a);
 #endif
 }
 )";
 
 const char* const kMeshFragment = R"(
-#ifdef FOG
 in float vFog;
-#endif
 #ifdef TEXTURED
 in vec2 vUv;
 uniform sampler2D uTexture;
@@ -110,9 +110,7 @@ void main() {
 #ifdef EMISSIVE
     c.rgb += vEmissive;
 #endif
-#ifdef FOG
     c.rgb = mix(c.rgb, uFogColor, clamp(vFog, 0.0, 1.0));
-#endif
     fragColor = c;
 }
 )";
@@ -324,9 +322,9 @@ struct MeshProgram {
     GLint viewProjection = -1, lightDirection = -1, lightColor = -1, ambient = -1;
     FogUniforms fog;
 
-    bool Make(bool fogged, bool textured, bool emissive, std::string& error) {
-        std::string defines = std::string(fogged ? "#define FOG\n" : "") +
-                              (textured ? "#define TEXTURED\n" : "") + (emissive ? "#define EMISSIVE\n" : "");
+    bool Make(bool textured, bool emissive, std::string& error) {
+        std::string defines =
+            std::string(textured ? "#define TEXTURED\n" : "") + (emissive ? "#define EMISSIVE\n" : "");
         program = FoggedProgram(kMeshVertex, kMeshFragment, defines, error);
         if (!program)
             return false;
@@ -345,14 +343,13 @@ struct MeshProgram {
         glUniform3fv(lightDirection, 1, &f.lightDirection[0]);
         glUniform3fv(lightColor, 1, &f.lightColor[0]);
         glUniform3fv(ambient, 1, &f.ambient[0]);
-        if (f.fog.enabled)
-            fog.Set(f);
+        fog.Set(f);
     }
 };
 
 struct GlBackend::State {
-    MeshProgram meshPrograms[8];  // by fog * 4 + textured * 2 + emissive; made on first use
-    bool meshProgramFailed[8] = {};
+    MeshProgram meshPrograms[3];  // plain, textured, textured and emissive; made on first use
+    bool meshProgramFailed[3] = {};
     GLuint quadProgram = 0, trailProgram = 0;
     GLint quadViewProjection = -1, quadFogFades = -1;
     GLint trailViewProjection = -1;
@@ -596,7 +593,7 @@ struct GlBackend::State {
         if (m.program || meshProgramFailed[variant])
             return m.program ? m : meshPrograms[0];
         std::string error;
-        if (!m.Make((variant & 4) != 0, (variant & 2) != 0, (variant & 1) != 0, error)) {
+        if (!m.Make(variant >= 1, variant == 2, error)) {
             meshProgramFailed[variant] = true;
             Log::Error("mesh shader variant {}: {}: drawn plain", variant, error);
             return meshPrograms[0];
@@ -610,8 +607,7 @@ struct GlBackend::State {
         const MeshProgram* current = nullptr;
         glActiveTexture(GL_TEXTURE0);
         for (const MeshBatch& b : list) {
-            const MeshProgram& program =
-                MeshProgramFor((f.fog.enabled ? 4 : 0) + (b.texture ? 2 : 0) + (b.emissive ? 1 : 0));
+            const MeshProgram& program = MeshProgramFor(b.texture ? (b.emissive ? 2 : 1) : 0);
             if (&program != current) {
                 program.Use(f);
                 current = &program;
@@ -767,7 +763,7 @@ std::unique_ptr<GlBackend> GlBackend::Create(Window& window, std::string& error)
     window.MakeCurrent();
     std::unique_ptr<GlBackend> b(new GlBackend(window));
     State& s = *b->s_;
-    if (!s.meshPrograms[0].Make(false, false, false, error))
+    if (!s.meshPrograms[0].Make(false, false, error))
         return nullptr;
     s.quadProgram = FoggedProgram(kQuadVertex, kQuadFragment, "", error);
     s.trailProgram = s.quadProgram ? Program(kTrailVertex, kTrailFragment, error) : 0;

@@ -23,11 +23,12 @@ struct Tessellation {
     int rings;
 };
 constexpr Tessellation kFull{kSegments, kRings};
-// Spheres and capsules small on screen (the crowd, the horde's parts, far trees) are drawn with fewer
-// triangles: a software rasteriser pays for every triangle, and at these sizes the facets are a pixel
-// or two. Wider than the first size, the full mesh is drawn. Segments stay a multiple of four, so the
-// stand-ins reach as far as the full mesh on every axis.
-constexpr std::array<std::pair<float, Tessellation>, 2> kRoundLods{{{64.0f, {12, 6}}, {20.0f, {8, 4}}}};
+// Round meshes small on screen (the crowd, the horde's parts, far trees, trunks) are drawn with fewer
+// triangles: a software rasteriser pays for every triangle. Each stand-in is used below the width (in
+// pixels across) at which its facets lie about 1.5 pixels inside the true outline, no more than the
+// full mesh's own at 160 pixels; wider than the first width, the full mesh is drawn. Segments stay a
+// multiple of four, so the stand-ins reach as far as the full mesh on every axis.
+constexpr std::array<std::pair<float, Tessellation>, 2> kRoundLods{{{96.0f, {12, 6}}, {40.0f, {8, 4}}}};
 
 std::atomic<std::uint64_t> nextMeshId{1};
 
@@ -129,34 +130,34 @@ std::shared_ptr<Mesh> MakeRoundBodyWithLods(const char* name, float stretch) {
     return mesh;
 }
 
-void Cap(Builder& b, float y, float radius, Vec3 normal) {
+void Cap(Builder& b, float y, float radius, Vec3 normal, int segments) {
     std::uint32_t centre = b.Vertex(Vec3(0.0f, y, 0.0f), normal);
     std::vector<std::uint32_t> rim;
-    for (int s = 0; s <= kSegments; ++s)
-        rim.push_back(b.Vertex(Around(2.0f * kPi * static_cast<float>(s) / kSegments, radius, y), normal));
-    for (int s = 0; s < kSegments; ++s)
+    for (int s = 0; s <= segments; ++s)
+        rim.push_back(b.Vertex(Around(2.0f * kPi * static_cast<float>(s) / segments, radius, y), normal));
+    for (int s = 0; s < segments; ++s)
         b.Triangle(centre, rim[static_cast<size_t>(s)], rim[static_cast<size_t>(s) + 1]);
 }
 
-std::shared_ptr<Mesh> MakeCylinder() {
+std::shared_ptr<Mesh> MakeCylinder(int segments) {
     Builder b("Cylinder");
-    for (int s = 0; s < kSegments; ++s) {
-        float a0 = 2.0f * kPi * static_cast<float>(s) / kSegments;
-        float a1 = 2.0f * kPi * static_cast<float>(s + 1) / kSegments;
+    for (int s = 0; s < segments; ++s) {
+        float a0 = 2.0f * kPi * static_cast<float>(s) / segments;
+        float a1 = 2.0f * kPi * static_cast<float>(s + 1) / segments;
         Vec3 n0 = Around(a0, 1.0f, 0.0f), n1 = Around(a1, 1.0f, 0.0f);
         b.Quad(b.Vertex(Around(a0, 0.5f, -1.0f), n0), b.Vertex(Around(a1, 0.5f, -1.0f), n1),
                b.Vertex(Around(a1, 0.5f, 1.0f), n1), b.Vertex(Around(a0, 0.5f, 1.0f), n0));
     }
-    Cap(b, 1.0f, 0.5f, Vec3(0, 1, 0));
-    Cap(b, -1.0f, 0.5f, Vec3(0, -1, 0));
+    Cap(b, 1.0f, 0.5f, Vec3(0, 1, 0), segments);
+    Cap(b, -1.0f, 0.5f, Vec3(0, -1, 0), segments);
     return b.Done();
 }
 
-std::shared_ptr<Mesh> MakeCone() {
+std::shared_ptr<Mesh> MakeCone(int segments) {
     Builder b("Cone");
-    for (int s = 0; s < kSegments; ++s) {
-        float a0 = 2.0f * kPi * static_cast<float>(s) / kSegments;
-        float a1 = 2.0f * kPi * static_cast<float>(s + 1) / kSegments;
+    for (int s = 0; s < segments; ++s) {
+        float a0 = 2.0f * kPi * static_cast<float>(s) / segments;
+        float a1 = 2.0f * kPi * static_cast<float>(s + 1) / segments;
         float am = (a0 + a1) * 0.5f;
         // The side leans in by half a unit over one unit of height.
         auto normal = [](float a) { return Vec3(std::cos(a), 0.5f, std::sin(a)); };
@@ -164,8 +165,16 @@ std::shared_ptr<Mesh> MakeCone() {
                    b.Vertex(Around(a1, 0.5f, -0.5f), normal(a1)),
                    b.Vertex(Vec3(0.0f, 0.5f, 0.0f), normal(am)));
     }
-    Cap(b, -0.5f, 0.5f, Vec3(0, -1, 0));
+    Cap(b, -0.5f, 0.5f, Vec3(0, -1, 0), segments);
     return b.Done();
+}
+
+/// A cylinder or cone at full detail, with stand-ins cut as the round bodies' are around.
+std::shared_ptr<Mesh> MakeAroundWithLods(std::shared_ptr<Mesh> (*make)(int segments)) {
+    std::shared_ptr<Mesh> mesh = make(kSegments);
+    for (const auto& [pixels, t] : kRoundLods)
+        mesh->lods.push_back({pixels, make(t.segments)});
+    return mesh;
 }
 
 std::shared_ptr<Mesh> MakePlane() {
@@ -270,7 +279,7 @@ std::shared_ptr<const Mesh> MeshLibrary::Primitive(PrimitiveType type) {
                 slot = MakeRoundBodyWithLods("Sphere", 0.0f);
                 break;
             case PrimitiveType::Cylinder:
-                slot = MakeCylinder();
+                slot = MakeAroundWithLods(MakeCylinder);
                 break;
             case PrimitiveType::Capsule:
                 slot = MakeRoundBodyWithLods("Capsule", 0.5f);
@@ -282,7 +291,7 @@ std::shared_ptr<const Mesh> MeshLibrary::Primitive(PrimitiveType type) {
                 slot = MakeQuad();
                 break;
             case PrimitiveType::Cone:
-                slot = MakeCone();
+                slot = MakeAroundWithLods(MakeCone);
                 break;
         }
     }

@@ -58,10 +58,11 @@ Key KeyOf(SDL_Keycode k) {
     }
 }
 
-// Mesa's software rasteriser (llvmpipe) starts a thread per core. Past a few threads a 720 x 1280
-// frame is done no sooner, and every thread more costs CPU in hand-offs (15 threads took about 10 %
-// more CPU than 6 for the same frame time). Only llvmpipe reads LP_NUM_THREADS.
-constexpr int kSoftwareRasterThreads = 6;
+// Mesa's software rasteriser (llvmpipe) starts a thread per core, and every thread costs CPU in
+// hand-offs: a play frame at 720 x 1280 took 24 ms of CPU on 1 thread, 29 on 3, 33 on 6. Three is the
+// fewest that still draw it well inside a 60 Hz frame (14 ms of wall time; 2 threads just miss it).
+// Only llvmpipe reads LP_NUM_THREADS.
+constexpr int kSoftwareRasterThreads = 3;
 constexpr const char* kRasterThreadsVariable = "LP_NUM_THREADS";
 
 /// Sets llvmpipe's thread count unless the user did; true when it was set here. It must be set before

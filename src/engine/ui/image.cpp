@@ -67,32 +67,54 @@ void Image::Build(UiDrawList& out, const UiPlacement& place, float alpha) const 
 
 void Image::BuildRounded(UiDrawList& out, const UiPlacement& place, Rect box, Rect uvBox,
                          const Vec4& c) const {
-    // A fan from the centre over the outline: four quarter arcs joined by the straight sides.
-    constexpr int kArcSteps = 8;
+    // The rectangle between the corners' centres, a strip along each side and a small fan in each
+    // corner. A fan from the middle over the whole outline draws the same pixels, but its long slivers
+    // all cross the middle: a software rasteriser sets up and bins every one of them in every tile
+    // they touch. Every edge here ends at a shared vertex, so no pixel is left out or drawn twice.
     Vec2 size = box.size();
     float radius = std::min(cornerRadius, 0.5f * std::min(size.x, size.y));
-    Vec2 centres[4] = {{box.max.x - radius, box.max.y - radius},
-                       {box.min.x + radius, box.max.y - radius},
-                       {box.min.x + radius, box.min.y + radius},
-                       {box.max.x - radius, box.min.y + radius}};
-    std::vector<Vec2> outline;
-    outline.reserve(4 * (kArcSteps + 1));
-    for (int corner = 0; corner < 4; ++corner) {
-        for (int i = 0; i <= kArcSteps; ++i) {
-            float a = (static_cast<float>(corner) + static_cast<float>(i) / kArcSteps) * 0.5f * kPi;
-            outline.push_back(centres[corner] + radius * Vec2(std::cos(a), std::sin(a)));
-        }
-    }
     const Mat4& m = place.matrix;
+    // Each quarter arc is cut finely enough that its chords stay within a quarter of a pixel of the
+    // circle, and in no more than 8 steps.
+    float pixels = radius * glm::length(Vec2(m[0]));
+    int arcSteps = 8;
+    if (pixels > 0.25f) {
+        float stepAngle = std::acos(1.0f - 0.25f / pixels) * 2.0f;
+        arcSteps = std::clamp(static_cast<int>(std::ceil(0.5f * kPi / stepAngle)), 1, 8);
+    }
     auto uvOf = [&](Vec2 p) { return uvBox.min + (p - box.min) / size * uvBox.size(); };
-    Vec2 mid = box.center();
-    Vec2 sMid = ToScreen(m, mid), uvMid = uvOf(mid);
-    for (size_t i = 0; i < outline.size(); ++i) {
-        Vec2 a = outline[i], b = outline[(i + 1) % outline.size()];
-        // Clockwise on screen, like the quads: centre, then the later point, then the earlier.
-        Vec2 p[3] = {sMid, ToScreen(m, b), ToScreen(m, a)};
-        Vec2 uv[3] = {uvMid, uvOf(b), uvOf(a)};
-        out.AddTriangle(p, uv, c);
+    auto quad = [&](Vec2 lo, Vec2 hi) {
+        if (hi.x - lo.x <= 0.0f || hi.y - lo.y <= 0.0f)
+            return;
+        Vec2 corners[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
+        Vec2 p[4], uv[4];
+        for (int i = 0; i < 4; ++i) {
+            p[i] = ToScreen(m, corners[i]);
+            uv[i] = uvOf(corners[i]);
+        }
+        out.AddQuad(p, uv, c, false);
+    };
+    Vec2 inLo = box.min + radius, inHi = box.max - radius;
+    quad(inLo, inHi);
+    quad({inLo.x, box.min.y}, {inHi.x, inLo.y});  // bottom
+    quad({inLo.x, inHi.y}, {inHi.x, box.max.y});  // top
+    quad({box.min.x, inLo.y}, {inLo.x, inHi.y});  // left
+    quad({inHi.x, inLo.y}, {box.max.x, inHi.y});  // right
+    const Vec2 centres[4] = {inHi, {inLo.x, inHi.y}, inLo, {inHi.x, inLo.y}};
+    for (int corner = 0; corner < 4; ++corner) {
+        Vec2 centre = centres[corner];
+        Vec2 sCentre = ToScreen(m, centre), uvCentre = uvOf(centre);
+        auto arc = [&](int i) {
+            float a = (static_cast<float>(corner) + static_cast<float>(i) / arcSteps) * 0.5f * kPi;
+            return centre + radius * Vec2(std::cos(a), std::sin(a));
+        };
+        for (int i = 0; i < arcSteps; ++i) {
+            Vec2 a = arc(i), b = arc(i + 1);
+            // Clockwise on screen, like the quads: centre, then the later point, then the earlier.
+            Vec2 p[3] = {sCentre, ToScreen(m, b), ToScreen(m, a)};
+            Vec2 uv[3] = {uvCentre, uvOf(b), uvOf(a)};
+            out.AddTriangle(p, uv, c);
+        }
     }
 }
 

@@ -103,7 +103,7 @@ TEST(GlWindow, KeepsTheRasteriserThreadCountTheUserSet) {
 #endif
     const char* before = std::getenv("LP_NUM_THREADS");
     std::string saved = before ? before : "";
-    setenv("LP_NUM_THREADS", "3", 1);
+    setenv("LP_NUM_THREADS", "5", 1);
     Window window;
     WindowOptions o;
     o.width = kWidth;
@@ -112,7 +112,7 @@ TEST(GlWindow, KeepsTheRasteriserThreadCountTheUserSet) {
     std::string error;
     bool opened = window.Open(o, error);
     const char* after = std::getenv("LP_NUM_THREADS");
-    EXPECT_STREQ(after ? after : "", "3");
+    EXPECT_STREQ(after ? after : "", "5");
     window.Close();
     if (before)
         setenv("LP_NUM_THREADS", saved.c_str(), 1);

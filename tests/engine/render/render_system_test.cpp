@@ -86,7 +86,7 @@ TEST_F(NullRender, CullsWhatTheCameraCannotSeeAndSortsBlendedShapesBackToFront) 
 TEST_F(NullRender, RoundMeshesSmallOnScreenAreDrawnWithFewerTriangles) {
     // 1080 x 1920 at 60 degrees: a unit sphere spans about 2,900 / distance pixels across.
     MeshRenderer* nearBall = Shape("Sphere", {0, 0, 10});
-    Shape("Sphere", {0, 1, 100});
+    Shape("Sphere", {0, 1, 50});
     Shape("Sphere", {0, 2, 400});
     Shape("Capsule", {2, 0, 400});
     Shape("Cube", {-2, 0, 400});  // no stand-ins: always itself
