@@ -19,7 +19,11 @@ public:
     void Remove(T* item, bool& listed) {
         if (!listed)
             return;
-        items_.erase(std::remove(items_.begin(), items_.end(), item), items_.end());
+        // An item is listed once. Search from the back: what goes away soonest came last (pooled
+        // bullets and effects), and the order of the others stays as it was.
+        auto it = std::find(items_.rbegin(), items_.rend(), item);
+        if (it != items_.rend())
+            items_.erase(std::next(it).base());
         listed = false;
     }
     const std::vector<T*>& items() const { return items_; }
