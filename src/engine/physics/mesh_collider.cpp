@@ -23,9 +23,10 @@ MeshCollider::MeshSource& Source() {
 // mesh's size while the contact code gets the margin it is most robust with.
 constexpr btScalar kHullMargin = 0.04f;
 
-// Hulls already computed, by the exact points of the unscaled mesh they came from. The monsters'
-// parts share a few meshes (a ball, a cylinder, a box) at many scales, and computing a hull (its point
-// pick and shrink) is the dearest part of adding a collider; each collider scales the one hull.
+// Hulls already computed, by the exact points they came from. A monster shown again from the pool,
+// a copy of one of its parts, or a part turning dynamic as its monster dies gives the same points at
+// the same scale, and computing the hull (with its shrink) is the dearest part of adding a collider.
+// (A collider whose scale changes later scales the hull it has, so new scales do not flood this.)
 class HullCache {
 public:
     struct Hull {
@@ -197,10 +198,7 @@ bool ComputeHull(const std::vector<btScalar>& coords, std::vector<btVector3>& ve
     return true;
 }
 
-// The hull is built of the unscaled mesh and its points scaled per collider, its margin by the
-// smallest axis of the scale, as a hull rescaled later is (so a part stretched along one axis has its
-// long sides in by the margin times the stretch beyond the shortest axis: under 3 cm on the monsters).
-bool BuildHull(detail::BulletShape& out, const std::vector<btScalar>& coords, const btVector3& scale) {
+bool BuildHull(detail::BulletShape& out, const std::vector<btScalar>& coords) {
     HullCache& cache = Hulls();
     const std::uint64_t key = KeyOf(coords);
     const HullCache::Hull* found = cache.Find(key, coords);
@@ -210,12 +208,10 @@ bool BuildHull(detail::BulletShape& out, const std::vector<btScalar>& coords, co
             return false;
         found = &made;
     }
-    std::vector<btVector3> scaled(found->vertices);
-    for (btVector3& v : scaled)
-        v *= scale;
-    auto shape = std::make_unique<btConvexHullShape>(&scaled[0].getX(), static_cast<int>(scaled.size()),
+    auto shape = std::make_unique<btConvexHullShape>(&found->vertices[0].getX(),
+                                                     static_cast<int>(found->vertices.size()),
                                                      static_cast<int>(sizeof(btVector3)));
-    shape->setMargin(std::max(found->margin * scale[scale.minAxis()], detail::kMinExtent));
+    shape->setMargin(found->margin);
     out.shape = std::move(shape);
     if (found == &made) {
         made.coords = coords;
@@ -253,21 +249,18 @@ bool MeshCollider::BuildShape(detail::BulletShape& out, const Vec3& scale, bool 
     if (mesh->vertices.empty())
         return false;
 
-    const std::size_t n = mesh->vertices.size();
-    const auto& idx = mesh->indices;
-    const bool triangles = !convex_ && !convexOnly && idx.size() >= 3 && idx.size() % 3 == 0 &&
-                           std::all_of(idx.begin(), idx.end(), [n](std::uint32_t i) { return i < n; });
     std::vector<btScalar> coords;
-    coords.reserve(n * 3);
-    if (!triangles) {
-        for (const Vec3& v : mesh->vertices)
-            coords.insert(coords.end(), {v.x, v.y, v.z});
-        return BuildHull(out, coords, btVector3(scale.x, scale.y, scale.z));
-    }
+    coords.reserve(mesh->vertices.size() * 3);
     for (const Vec3& v : mesh->vertices) {
         const Vec3 p = v * scale;
         coords.insert(coords.end(), {p.x, p.y, p.z});
     }
+    const std::size_t n = mesh->vertices.size();
+    const auto& idx = mesh->indices;
+    const bool triangles = !convex_ && !convexOnly && idx.size() >= 3 && idx.size() % 3 == 0 &&
+                           std::all_of(idx.begin(), idx.end(), [n](std::uint32_t i) { return i < n; });
+    if (!triangles)
+        return BuildHull(out, coords);
 
     out.vertices = std::move(coords);
     out.indices.assign(idx.begin(), idx.end());

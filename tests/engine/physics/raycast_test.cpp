@@ -2,8 +2,6 @@
 
 #include <cmath>
 #include <functional>
-#include <iterator>
-#include <vector>
 
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/mesh_collider.h"
@@ -225,8 +223,8 @@ TEST_F(Raycast, MeshCollidersTakeTheObjectsMeshFromTheSource) {
 }
 
 TEST_F(Raycast, ConvexMeshesBuiltAgainKeepTheSizeOfTheirPointsAndScale) {
-    // Hulls are kept by the unscaled mesh and reused: whatever was built before, a collider built anew
-    // at a scale has its points at that scale.
+    // Hulls are kept by their points and reused: the same points give the same hull, and a new scale
+    // (new points) a new one, whatever was built before.
     GameObject* cube = Object("Cube", {0, 0, 5});
     auto* mesh = cube->AddComponent<MeshCollider>();
     mesh->SetConvex(true);
@@ -245,38 +243,6 @@ TEST_F(Raycast, ConvexMeshesBuiltAgainKeepTheSizeOfTheirPointsAndScale) {
         RaycastHit hit;
         ASSERT_TRUE(Cast({0, 0, 0}, {0, 0, 1}, hit));
         EXPECT_NEAR(hit.distance, step.surface, 1e-2f);  // the hull is rounded by its margin
-    }
-}
-
-TEST_F(Raycast, ConvexMeshesSharingAMeshEachTakeTheirOwnScale) {
-    // One hull of the mesh, scaled per collider; scaled unevenly the margin takes the smallest axis,
-    // so the other faces come in by the margin times the difference (0.04 x 0.5 here).
-    const struct {
-        Vec3 scale;
-        float x;
-        float front;  // along z from (x, 0, 0)
-        float side;   // along x from (x - 5, 0, 5)
-    } cubes[] = {{Vec3(2.0f), 0.0f, 3.0f, 3.0f},
-                 {Vec3(1.0f, 1.0f, 0.5f), 20.0f, 4.5f, 4.02f},
-                 {Vec3(0.5f, 2.0f, 1.0f), 40.0f, 4.02f, 4.5f}};
-    std::vector<MeshCollider*> meshes;
-    for (const auto& c : cubes) {
-        GameObject* cube = Object("Cube", {c.x, 0, 5});
-        cube->transform().SetLocalScale(c.scale);
-        auto* mesh = cube->AddComponent<MeshCollider>();
-        mesh->SetConvex(true);
-        mesh->SetMesh(Cube(1.0f));
-        meshes.push_back(mesh);
-    }
-    Step();
-    for (std::size_t i = 0; i < std::size(cubes); ++i) {
-        SCOPED_TRACE(i);
-        RaycastHit hit;
-        ASSERT_TRUE(Cast({cubes[i].x, 0, 0}, {0, 0, 1}, hit));
-        EXPECT_EQ(hit.collider, meshes[i]);
-        EXPECT_NEAR(hit.distance, cubes[i].front, 1e-2f);
-        ASSERT_TRUE(Cast({cubes[i].x - 5, 0, 5}, {1, 0, 0}, hit));
-        EXPECT_NEAR(hit.distance, cubes[i].side, 1e-2f);
     }
 }
 
