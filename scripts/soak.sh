@@ -53,21 +53,22 @@ outcome() {
 }
 
 started=$(date +%s)
+# The levels run J of the sanitize runs plays: an even share, the first ones one more.
+share_of() { echo $(( levels / jobs + ($1 < levels % jobs ? 1 : 0) )); }
 if [ "$mode" = sanitize ]; then
   export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=1"
   export UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}print_stacktrace=1:halt_on_error=1"
   echo "soak sanitize: $levels levels in $jobs run(s) of $bin, seed $seed, skill $skill"
   pids=()
   for ((j = 0; j < jobs; ++j)); do
-    share=$(( levels / jobs + (j < levels % jobs ? 1 : 0) ))
-    play "$share" "$work/run$j" $((seed + j)) warning &
+    play "$(share_of "$j")" "$work/run$j" $((seed + j)) warning &
     pids+=($!)
   done
   bad=0
   for ((j = 0; j < jobs; ++j)); do
     rc=0
     wait "${pids[$j]}" || rc=$?
-    share=$(( levels / jobs + (j < levels % jobs ? 1 : 0) ))
+    share=$(share_of "$j")
     played=$(grep -c '^level=' "$work/run$j/out.txt" || true)
     reports=$(grep -cE 'ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:|SUMMARY: (Address|Leak|UndefinedBehavior)Sanitizer' \
       "$work/run$j/err.txt" || true)
