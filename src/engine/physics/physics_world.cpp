@@ -520,7 +520,7 @@ void PhysicsState::UpdatePose(ColliderRec& r) {
         if (solid)
             WakeAround(*r.object, r.layer);
         r.object->setWorldTransform(PoseOf(c));
-        dynamics->updateSingleAabb(r.object.get());
+        MoveBox(*r.object);
         if (solid)
             WakeAround(*r.object, r.layer);
     } else if (r.body) {
@@ -528,6 +528,14 @@ void PhysicsState::UpdatePose(ColliderRec& r) {
         if (!Near(local, r.local))
             r.body->dirty = true;
     }
+}
+
+void PhysicsState::MoveBox(btCollisionObject& o) {
+    btVector3 mn, mx;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), mn, mx);
+    // As Bullet files every box: grown by the distance at which contacts are kept.
+    const btVector3 keep(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    broadphase.MoveStillBox(o.getBroadphaseHandle(), mn - keep, mx + keep);
 }
 
 void PhysicsState::WakeAround(const btVector3& mn, const btVector3& mx, int layer) {
