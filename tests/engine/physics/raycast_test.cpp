@@ -186,6 +186,50 @@ TEST_F(Raycast, StaticCollidersFollowMovesScalesAndNewParents) {
     EXPECT_EQ(HitName({1.5f, 10, 0}, {0, 0, 1}), "");
 }
 
+TEST_F(Raycast, KinematicCollidersAreFoundWhereTheyAreAfterSmallStepsAndJumps) {
+    // Small steps stay inside the box the broadphase filed, jumps leave it; either way rays, the
+    // trigger search and dynamic bodies must see the collider where its transform puts it.
+    BoxCollider* mover = Mover("Mover", {0, 0, 5}, Vec3(0.5f));
+    Step();
+    auto expectAt = [&](float x, const char* when) {
+        EXPECT_EQ(HitName({x, 0, 0}, {0, 0, 1}), "Mover") << when << " at x = " << x;
+        EXPECT_EQ(HitName({x - 0.6f, 0, 0}, {0, 0, 1}), "") << when << ", left of x = " << x;
+        EXPECT_EQ(HitName({x + 0.6f, 0, 0}, {0, 0, 1}), "") << when << ", right of x = " << x;
+    };
+    float x = 0.0f;
+    for (int i = 0; i < 30; ++i) {
+        x += 0.05f;
+        mover->transform().SetPosition({x, 0, 5});
+        Step();
+        expectAt(x, "creeping");
+    }
+    for (float jump : {40.0f, -80.0f, 40.0f}) {
+        x += jump;
+        mover->transform().SetPosition({x, 0, 5});
+        Step();
+        expectAt(x, "after a jump");
+        x += 0.05f;
+        mover->transform().SetPosition({x, 0, 5});
+        Step();
+        expectAt(x, "a step after a jump");
+    }
+
+    // A ball lying where the mover creeps to is pushed away by it.
+    const float lay = x + 1.5f;
+    GameObject* ball = Object("Ball", {lay, 0, 5});
+    ball->AddComponent<Rigidbody>()->SetUseGravity(false);
+    ball->AddComponent<SphereCollider>()->SetRadius(0.25f);
+    Step(60);  // asleep by now
+    for (int i = 0; i < 40; ++i) {
+        x += 0.05f;
+        mover->transform().SetPosition({x, 0, 5});
+        Step();
+    }
+    // Pushed out of the way a little each step (a jump, not a bat), so it lags behind the front.
+    EXPECT_GT(ball->transform().position().x, lay + 0.5f);
+    EXPECT_GT(ball->transform().position().x, x);
+}
+
 TEST_F(Raycast, FindsTheRightColliderOfADynamicBody) {
     GameObject* body = Object("Body", {0, 0, 5});
     body->AddComponent<Rigidbody>()->SetUseGravity(false);
