@@ -15,7 +15,10 @@ struct PairAdder : btDbvt::ICollide {
     explicit PairAdder(btDbvtBroadphase& b) : broadphase(b) {}
     void Process(const btDbvtNode* leaf) override {
         auto* other = static_cast<btDbvtProxy*>(leaf->data);
-        if (other == proxy)
+        // The tree boxes reach well beyond the objects; a pair whose own boxes do not meet has no
+        // contact to give.
+        if (other == proxy ||
+            !TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, other->m_aabbMin, other->m_aabbMax))
             return;
         broadphase.m_paircache->addOverlappingPair(proxy, other);
         ++broadphase.m_newpairs;
@@ -30,6 +33,8 @@ struct PairAdder : btDbvt::ICollide {
 // alone. Bullet's 5 cm made an animated part's box leave its tree box about every other step; its
 // moves are 5 to 10 cm a step.
 constexpr btScalar kTreeMargin = 0.2f;
+// The same for static and kinematic objects, whose boxes only move when Sync moves them.
+constexpr btScalar kStillMargin = 1.0f;
 
 BodyPairBroadphase::BodyPairBroadphase() {
     // Neither adding nor moving a proxy searches for pairs; calculateOverlappingPairs does.
@@ -71,7 +76,7 @@ void BodyPairBroadphase::MoveStillBox(btBroadphaseProxy* proxy, const btVector3&
     btDbvtVolume box = btDbvtVolume::FromMM(mn, mx);
     if (p->leaf->volume.Contain(box))
         return;
-    box.Expand(btVector3(kTreeMargin, kTreeMargin, kTreeMargin));
+    box.Expand(btVector3(kStillMargin, kStillMargin, kStillMargin));
     m_sets[p->stage == STAGECOUNT ? FIXED_SET : DYNAMIC_SET].update(p->leaf, box);
     m_needcleanup = true;
 }
