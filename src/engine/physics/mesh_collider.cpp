@@ -142,14 +142,18 @@ void ReachOf(const btVector3& p, const Directions& dirs, PerDirection& out) {
         out[d] = x * dirs.x[d] + y * dirs.y[d] + z * dirs.z[d];
 }
 
-/// Where `dots` (of point `index`) reach further than `reach`, takes them and the index. The compiler
-/// does not vectorise the two selects, so the SSE2 path does them four directions at a time.
-void KeepFurther(const PerDirection& dots, std::uint32_t index, PerDirection& reach,
+/// Where point `index` reaches further than `reach`, takes its reach and index. The compiler does not
+/// vectorise the two selects, so the SSE2 path does them four directions at a time (summing the dot
+/// products in the same order, so the answers are the scalar ones).
+void KeepFurther(const btVector3& p, std::uint32_t index, const Directions& dirs, PerDirection& reach,
                  std::array<std::uint32_t, kDirectionCount>& far) {
 #if defined(__SSE2__)
+    const __m128 x = _mm_set1_ps(p.x()), y = _mm_set1_ps(p.y()), z = _mm_set1_ps(p.z());
     const __m128i which = _mm_set1_epi32(static_cast<int>(index));
     for (std::size_t d = 0; d < kDirectionCount; d += 4) {
-        const __m128 dot = _mm_loadu_ps(&dots[d]);
+        const __m128 dot = _mm_add_ps(
+            _mm_add_ps(_mm_mul_ps(x, _mm_loadu_ps(&dirs.x[d])), _mm_mul_ps(y, _mm_loadu_ps(&dirs.y[d]))),
+            _mm_mul_ps(z, _mm_loadu_ps(&dirs.z[d])));
         const __m128 best = _mm_loadu_ps(&reach[d]);
         const __m128 further = _mm_cmpgt_ps(dot, best);
         _mm_storeu_ps(&reach[d], _mm_or_ps(_mm_and_ps(further, dot), _mm_andnot_ps(further, best)));
@@ -159,6 +163,8 @@ void KeepFurther(const PerDirection& dots, std::uint32_t index, PerDirection& re
                          _mm_or_si128(_mm_and_si128(mask, which), _mm_andnot_si128(mask, old)));
     }
 #else
+    PerDirection dots;
+    ReachOf(p, dirs, dots);
     for (std::size_t d = 0; d < kDirectionCount; ++d) {
         if (dots[d] > reach[d]) {
             reach[d] = dots[d];
@@ -185,8 +191,7 @@ void ReduceHull(std::vector<btVector3>& hull) {
     // Point by point over all directions at once (the same answers as a search per direction, the
     // first point of the most reach winning), which is what makes this pass cheap.
     for (std::size_t i = 0; i < hull.size(); ++i) {
-        ReachOf(hull[i], dirs, dots);
-        KeepFurther(dots, static_cast<std::uint32_t>(i), reach, far);
+        KeepFurther(hull[i], static_cast<std::uint32_t>(i), dirs, reach, far);
     }
     // A direction no point reached (NaNs) measures from the first point, as the search gives it.
     for (std::size_t d = 0; d < kDirectionCount; ++d) {
