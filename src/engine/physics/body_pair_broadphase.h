@@ -15,6 +15,10 @@ class BodyPairBroadphase : public btDbvtBroadphase {
 public:
     BodyPairBroadphase();
     void calculateOverlappingPairs(btDispatcher* dispatcher) override;
+
+    /// Moves the box of a static or kinematic object's proxy. A box still inside its tree box leaves
+    /// the tree alone, and one that left it is filed again with the margin around it.
+    void MoveStillBox(btBroadphaseProxy* proxy, const btVector3& mn, const btVector3& mx);
 };
 
 }  // namespace engine::detail

@@ -6,7 +6,7 @@ namespace {
 // How far a box in a tree reaches beyond its own, so that small moves leave the tree alone: an
 // animated part moves 5 to 10 cm a step, and the boxes are filed once a search (0.2 m, the
 // broadphase's, cost a tenth more on the stress level).
-constexpr btScalar kLeafMargin = 0.35f;
+constexpr btScalar kLeafMargin = 1.0f;
 
 }  // namespace
 

@@ -104,6 +104,7 @@ struct PhysicsState {
     void Detach(ColliderRec& r);
     void Rebuild(ColliderRec& r, BodyRec* into);
     void UpdatePose(ColliderRec& r);
+    void MoveBox(btCollisionObject& o);  // a standalone collider's box, after its pose changed
     bool Rescale(ColliderRec& r, const Vec3& scale);
     void AddObject(ColliderRec& r);
     void RebuildBody(BodyRec& b);

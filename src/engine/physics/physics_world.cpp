@@ -166,10 +166,33 @@ struct OverlapProbe : btCollisionWorld::ContactResultCallback {
     std::vector<int> children;
 };
 
+/// Far end of the ray's stay inside the box [mn, mx], or a negative value when it never enters.
+float ExitDistance(const Vec3& origin, const Vec3& dir, const btVector3& mn, const btVector3& mx) {
+    float enter = 0.0f;
+    float exit = Physics::kInfinity;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(dir[i]) < 1e-12f) {
+            if (origin[i] < mn[i] || origin[i] > mx[i])
+                return -1.0f;
+            continue;
+        }
+        float t0 = (mn[i] - origin[i]) / dir[i];
+        float t1 = (mx[i] - origin[i]) / dir[i];
+        if (t0 > t1)
+            std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        exit = std::min(exit, t1);
+        if (enter > exit)
+            return -1.0f;
+    }
+    return exit;
+}
+
 struct NearestHit : btCollisionWorld::RayResultCallback {
     // Bullet's convex ray test reports no hit on a shape the ray starts inside, which is what a ray
     // from within a trigger volume or a body needs.
-    NearestHit(std::uint32_t m, bool t) : mask(m), triggers(t) {
+    NearestHit(std::uint32_t m, bool t, const Vec3& o, const Vec3& d)
+        : mask(m), triggers(t), origin(o), dir(d) {
         // The filter below replaces Bullet's group test; keep both open so that test never refuses.
         m_collisionFilterGroup = -1;
         m_collisionFilterMask = -1;
@@ -186,8 +209,13 @@ struct NearestHit : btCollisionWorld::RayResultCallback {
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (o->getUserIndex() == kColliderRec)
+        if (o->getUserIndex() == kColliderRec) {
+            // The tree's boxes reach well beyond a still collider's; its own box is current.
+            const float exit = ExitDistance(origin, dir, proxy->m_aabbMin, proxy->m_aabbMax);
+            if (exit < 0.0f)
+                return false;
             return Accept(*static_cast<const ColliderRec*>(o->getUserPointer()));
+        }
         return o->getUserIndex() == kBodyRec;
     }
 
@@ -218,6 +246,7 @@ struct NearestHit : btCollisionWorld::RayResultCallback {
 
     std::uint32_t mask;
     bool triggers;
+    Vec3 origin, dir;  // dir of unit length
     const ColliderRec* best = nullptr;
     btVector3 normal{0, 0, 0};
 };
@@ -275,28 +304,6 @@ BoxTest QuickBoxTest(const btCollisionObject& x, const btCollisionObject& y) {
     if (!Separated(tx, bx.getHalfExtentsWithoutMargin(), ty, by.getHalfExtentsWithoutMargin()))
         return BoxTest::Overlap;
     return BoxTest::Unsure;
-}
-
-/// Far end of the ray's stay inside the box [mn, mx], or a negative value when it never enters.
-float ExitDistance(const Vec3& origin, const Vec3& dir, const btVector3& mn, const btVector3& mx) {
-    float enter = 0.0f;
-    float exit = Physics::kInfinity;
-    for (int i = 0; i < 3; ++i) {
-        if (std::abs(dir[i]) < 1e-12f) {
-            if (origin[i] < mn[i] || origin[i] > mx[i])
-                return -1.0f;
-            continue;
-        }
-        float t0 = (mn[i] - origin[i]) / dir[i];
-        float t1 = (mx[i] - origin[i]) / dir[i];
-        if (t0 > t1)
-            std::swap(t0, t1);
-        enter = std::max(enter, t0);
-        exit = std::min(exit, t1);
-        if (enter > exit)
-            return -1.0f;
-    }
-    return exit;
 }
 
 // Bullet's default pools hold 4,096 contact manifolds and as many pair algorithms, about 4 MB written
@@ -520,7 +527,7 @@ void PhysicsState::UpdatePose(ColliderRec& r) {
         if (solid)
             WakeAround(*r.object, r.layer);
         r.object->setWorldTransform(PoseOf(c));
-        dynamics->updateSingleAabb(r.object.get());
+        MoveBox(*r.object);
         if (solid)
             WakeAround(*r.object, r.layer);
     } else if (r.body) {
@@ -528,6 +535,14 @@ void PhysicsState::UpdatePose(ColliderRec& r) {
         if (!Near(local, r.local))
             r.body->dirty = true;
     }
+}
+
+void PhysicsState::MoveBox(btCollisionObject& o) {
+    btVector3 mn, mx;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), mn, mx);
+    // As Bullet files every box: grown by the distance at which contacts are kept.
+    const btVector3 keep(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    broadphase.MoveStillBox(o.getBroadphaseHandle(), mn - keep, mx + keep);
 }
 
 void PhysicsState::WakeAround(const btVector3& mn, const btVector3& mx, int layer) {
@@ -998,7 +1013,7 @@ bool PhysicsState::Raycast(const Ray& ray, float maxDistance, std::uint32_t laye
                               (triggers == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers);
     const btVector3 from = ToBt(ray.origin);
     const btVector3 to = ToBt(ray.origin + dir * distance);
-    NearestHit nearest(layerMask, withTriggers);
+    NearestHit nearest(layerMask, withTriggers, ray.origin, dir);
     dynamics->rayTest(from, to, nearest);
     if (!nearest.best)
         return false;

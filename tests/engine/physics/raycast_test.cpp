@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/mesh_collider.h"
@@ -186,6 +188,50 @@ TEST_F(Raycast, StaticCollidersFollowMovesScalesAndNewParents) {
     EXPECT_EQ(HitName({1.5f, 10, 0}, {0, 0, 1}), "");
 }
 
+TEST_F(Raycast, KinematicCollidersAreFoundWhereTheyAreAfterSmallStepsAndJumps) {
+    // Small steps stay inside the box the broadphase filed, jumps leave it; either way rays, the
+    // trigger search and dynamic bodies must see the collider where its transform puts it.
+    BoxCollider* mover = Mover("Mover", {0, 0, 5}, Vec3(0.5f));
+    Step();
+    auto expectAt = [&](float x, const char* when) {
+        EXPECT_EQ(HitName({x, 0, 0}, {0, 0, 1}), "Mover") << when << " at x = " << x;
+        EXPECT_EQ(HitName({x - 0.6f, 0, 0}, {0, 0, 1}), "") << when << ", left of x = " << x;
+        EXPECT_EQ(HitName({x + 0.6f, 0, 0}, {0, 0, 1}), "") << when << ", right of x = " << x;
+    };
+    float x = 0.0f;
+    for (int i = 0; i < 30; ++i) {
+        x += 0.05f;
+        mover->transform().SetPosition({x, 0, 5});
+        Step();
+        expectAt(x, "creeping");
+    }
+    for (float jump : {40.0f, -80.0f, 40.0f}) {
+        x += jump;
+        mover->transform().SetPosition({x, 0, 5});
+        Step();
+        expectAt(x, "after a jump");
+        x += 0.05f;
+        mover->transform().SetPosition({x, 0, 5});
+        Step();
+        expectAt(x, "a step after a jump");
+    }
+
+    // A ball lying where the mover creeps to is pushed away by it.
+    const float lay = x + 1.5f;
+    GameObject* ball = Object("Ball", {lay, 0, 5});
+    ball->AddComponent<Rigidbody>()->SetUseGravity(false);
+    ball->AddComponent<SphereCollider>()->SetRadius(0.25f);
+    Step(60);  // asleep by now
+    for (int i = 0; i < 40; ++i) {
+        x += 0.05f;
+        mover->transform().SetPosition({x, 0, 5});
+        Step();
+    }
+    // Pushed out of the way a little each step (a jump, not a bat), so it lags behind the front.
+    EXPECT_GT(ball->transform().position().x, lay + 0.5f);
+    EXPECT_GT(ball->transform().position().x, x);
+}
+
 TEST_F(Raycast, FindsTheRightColliderOfADynamicBody) {
     GameObject* body = Object("Body", {0, 0, 5});
     body->AddComponent<Rigidbody>()->SetUseGravity(false);
@@ -243,6 +289,61 @@ TEST_F(Raycast, ConvexMeshesBuiltAgainKeepTheSizeOfTheirPointsAndScale) {
         RaycastHit hit;
         ASSERT_TRUE(Cast({0, 0, 0}, {0, 0, 1}, hit));
         EXPECT_NEAR(hit.distance, step.surface, 1e-2f);  // the hull is rounded by its margin
+    }
+}
+
+TEST_F(Raycast, ConvexMeshesOfOneMeshAtUnevenSizesEachKeepTheirOwnSurface) {
+    // One mesh at several uneven sizes, built again after hundreds of other hulls have passed through
+    // the kept ones: each hull is that of its own points, so every face stays where the scaled mesh
+    // is (a hull made for one size and stretched to another has its long faces in by the margin
+    // times the stretch).
+    const Vec3 scales[] = {Vec3(1.0f), Vec3(0.25f, 1.0f, 1.0f), Vec3(1.0f, 0.5f, 2.0f),
+                           Vec3(0.3f, 0.3f, 1.5f)};
+    std::vector<MeshCollider*> meshes;
+    for (std::size_t i = 0; i < std::size(scales); ++i) {
+        GameObject* go = Object("Cube" + std::to_string(i), {10.0f * static_cast<float>(i), 0, 10});
+        go->transform().SetLocalScale(scales[i]);
+        auto* mesh = go->AddComponent<MeshCollider>();
+        mesh->SetConvex(true);
+        mesh->SetMesh(Cube(1.0f));
+        meshes.push_back(mesh);
+    }
+    auto expectSurfaces = [&](const char* when) {
+        for (std::size_t i = 0; i < std::size(scales); ++i) {
+            SCOPED_TRACE(std::string(when) + ", cube " + std::to_string(i));
+            const float x = 10.0f * static_cast<float>(i);
+            RaycastHit hit;
+            ASSERT_TRUE(Cast({x, 0, 0}, {0, 0, 1}, hit));
+            EXPECT_EQ(hit.collider, meshes[i]);
+            EXPECT_NEAR(hit.distance, 10.0f - scales[i].z, 1e-2f);
+            ASSERT_TRUE(Cast({x, 5, 10}, {0, -1, 0}, hit));
+            EXPECT_NEAR(hit.distance, 5.0f - scales[i].y, 1e-2f);
+            ASSERT_TRUE(Cast({x - 4.0f, 0, 10}, {1, 0, 0}, hit));
+            EXPECT_NEAR(hit.distance, 4.0f - scales[i].x, 1e-2f);
+        }
+    };
+    Step();
+    expectSurfaces("built");
+
+    // Hulls seen once (a fracture's pieces) fill the kept ones past their room, a few at a time.
+    for (int batch = 0; batch < 5; ++batch) {
+        std::vector<GameObject*> pieces;
+        for (int k = 0; k < 60; ++k) {
+            GameObject* piece = Object("Piece", {0, -50, 0});
+            auto* mesh = piece->AddComponent<MeshCollider>();
+            mesh->SetConvex(true);
+            mesh->SetMesh(Cube(0.1f + 0.001f * static_cast<float>(batch * 60 + k)));
+            pieces.push_back(piece);
+        }
+        Step();
+        for (GameObject* piece : pieces)
+            world.DestroyImmediate(piece);
+        for (MeshCollider* mesh : meshes) {  // out of the world and back: built again
+            mesh->SetEnabled(false);
+            mesh->SetEnabled(true);
+        }
+        Step();
+        expectSurfaces("after other hulls");
     }
 }
 
