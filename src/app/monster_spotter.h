@@ -11,6 +11,7 @@
 namespace engine {
 class Camera;
 class GameObject;
+class Transform;
 class World;
 }  // namespace engine
 
@@ -38,11 +39,22 @@ public:
     static const engine::GameObject* FindArmPoint(const engine::World& world);
 
 private:
-    const engine::GameObject* MonsterOf(const engine::GameObject& part);
+    // A part that passed every test but the screen's, with the middle of its mesh in its own space.
+    struct Candidate {
+        const engine::GameObject* part = nullptr;
+        engine::Vec3 middle{0.0f};
+        ComponentFacts* monster = nullptr;
+    };
+    void NoteMonster(const engine::Transform& object, ComponentFacts& facts) {
+        if (facts.monsterLook != facts_.look())
+            FindMonster(object, facts);
+    }
+    void FindMonster(const engine::Transform& object, ComponentFacts& facts);
 
     ComponentFactsCache facts_;
     size_t lastSeen_ = 0;
-    std::vector<ComponentFacts*> path_;
+    std::vector<Candidate> candidates_;
+    std::vector<ComponentFacts*> monsters_;
 };
 
 }  // namespace app
