@@ -27,6 +27,17 @@ constexpr std::array<std::string_view, 4> kLooseParts = {"Monster_2", "Monster_3
 // A thousandth more on a monster's reach, for the rounding of its own sums.
 constexpr float kReachRoom = 1.001f;
 
+// The most the matrix's turn and scale lengthen any vector: the square root of the largest
+// eigenvalue of A^T A (A the upper 3x3), which no row sum of |A^T A| falls short of (Gershgorin).
+// Exact for a turn with any scales, and for an even scale under any turns.
+float Stretch(const engine::Mat4& m) {
+    const glm::dvec3 x(m[0]), y(m[1]), z(m[2]);
+    const double xy = std::abs(glm::dot(x, y)), xz = std::abs(glm::dot(x, z)), yz = std::abs(glm::dot(y, z));
+    const double rows =
+        std::max({glm::dot(x, x) + xy + xz, xy + glm::dot(y, y) + yz, xz + yz + glm::dot(z, z)});
+    return static_cast<float>(std::sqrt(rows));
+}
+
 bool HasLiveCollider(const ComponentFacts& facts) {
     for (const engine::Collider* c : facts.colliders) {
         if (c->enabled() && !c->isTrigger())
@@ -90,16 +101,61 @@ std::vector<SeenPart> MonsterSpotter::See(const engine::World& world, const engi
     const ScreenProjection projection(camera, static_cast<float>(engine::Screen::width()),
                                       static_cast<float>(engine::Screen::height()));
 
-    // The parts of living monsters, and how far each monster's parts reach from its origin. The
-    // cheap tests first: most renderers are not on the monster layer.
+    // Each object on the monster layer with a live renderer, and how far the meshes of those below
+    // each monster reach from its origin. The cheap tests first: most renderers are not on the
+    // monster layer.
     candidates_.clear();
     monsters_.clear();
     for (const engine::MeshRenderer* renderer : engine::MeshRenderer::Live()) {
-        if (!renderer || !renderer->isActiveAndEnabled())
+        if (!renderer)
             continue;
         const engine::GameObject& go = *renderer->gameObject();
-        if (go.layer() != monsterLayer || &go.world() != &world || go.IsDestroying())
+        if (go.layer() != monsterLayer || !renderer->isActiveAndEnabled() || &go.world() != &world ||
+            go.IsDestroying())
             continue;
+        candidates_.push_back({&go, nullptr});
+        // The monster above the object's parent holds the object too, whatever the object's own
+        // components say. Its mesh is this renderer's when the renderer is the object's first
+        // component (so its first renderer, as the parts have it); any other object is looked at
+        // in full.
+        const engine::Transform* parent = go.transform().parent();
+        const engine::Mesh* mesh = renderer->mesh().get();
+        if (!parent || !mesh || go.components().front().get() != renderer)
+            continue;
+        ComponentFacts& parentFacts = facts_.Of(parent->gameObject());
+        NoteMonster(*parent, parentFacts);
+        if (!parentFacts.monster)
+            continue;
+        const engine::Transform& t = go.transform();
+        const engine::Vec3 s = t.localScale();
+        const float scale = std::max(std::max(std::abs(s.x), std::abs(s.y)), std::abs(s.z));
+        const engine::Vec3 middle = (mesh->boundsMin + mesh->boundsMax) * 0.5f;
+        const float reach =
+            parentFacts.reachOffset +
+            parentFacts.reachScale * (glm::length(t.localPosition()) + scale * glm::length(middle));
+        ComponentFacts& monster = *parentFacts.monsterFacts;
+        if (monster.partsLook != look) {
+            monster.partsLook = look;
+            monster.partsReach = reach;
+            monsters_.push_back(&monster);
+        } else {
+            monster.partsReach = std::max(monster.partsReach, reach);
+        }
+        candidates_.back().above = &monster;
+    }
+
+    // A monster whose meshes all lie off the screen is passed over whole, without reading its
+    // parts' components or making their world matrices fresh after the animation moved them.
+    for (ComponentFacts* monster : monsters_) {
+        const engine::Mat4& toWorld = monster->monster->transform().localToWorldMatrix();
+        monster->offScreen =
+            projection.Misses(engine::Vec3(toWorld[3]), Stretch(toWorld) * monster->partsReach * kReachRoom);
+    }
+
+    for (const Candidate& candidate : candidates_) {
+        if (candidate.above && candidate.above->offScreen)
+            continue;
+        const engine::GameObject& go = *candidate.part;
         ComponentFacts& facts = facts_.Of(go);
         if (!HasLiveCollider(facts) || (facts.body && !facts.body->isKinematic()))
             continue;
@@ -110,45 +166,16 @@ std::vector<SeenPart> MonsterSpotter::See(const engine::World& world, const engi
         NoteMonster(go.transform(), facts);
         if (!facts.monster)
             continue;
-        const engine::Vec3 middle = (mesh->boundsMin + mesh->boundsMax) * 0.5f;
-        const float reach = facts.reachOffset + facts.reachScale * glm::length(middle);
-        ComponentFacts& monster = *facts.monsterFacts;
-        if (monster.partsLook != look) {
-            monster.partsLook = look;
-            monster.partsReach = reach;
-            monsters_.push_back(&monster);
-        } else {
-            monster.partsReach = std::max(monster.partsReach, reach);
-        }
-        candidates_.push_back({&go, middle, &monster});
-    }
-
-    // A monster whose parts all lie off the screen is passed over whole, without making their world
-    // matrices fresh after the animation moved them.
-    for (ComponentFacts* monster : monsters_) {
-        const engine::Mat4& toWorld = monster->monster->transform().localToWorldMatrix();
-        // The matrix's turn and scale lengthen no vector by more than their Frobenius norm.
-        float norm = 0.0f;
-        for (int c = 0; c < 3; ++c)
-            norm += glm::dot(engine::Vec3(toWorld[c]), engine::Vec3(toWorld[c]));
-        norm = std::sqrt(norm);
-        monster->offScreen =
-            projection.Misses(engine::Vec3(toWorld[3]), norm * monster->partsReach * kReachRoom);
-    }
-
-    for (const Candidate& candidate : candidates_) {
-        if (candidate.monster->offScreen)
-            continue;
         SeenPart p;
-        p.part = candidate.part;
-        p.world = candidate.part->transform().TransformPoint(candidate.middle);
+        p.part = &go;
+        p.world = go.transform().TransformPoint((mesh->boundsMin + mesh->boundsMax) * 0.5f);
         const engine::Vec3 screen = projection.ToScreen(p.world);
         if (!projection.OnScreen(screen))
             continue;
-        p.monster = candidate.monster->monster;
+        p.monster = facts.monster;
         p.screen = engine::Vec2(screen.x, screen.y);
         p.distance = glm::length(p.world - eye);
-        p.value = PartValue(*candidate.part);
+        p.value = PartValue(go);
         seen.push_back(p);
     }
     lastSeen_ = seen.size();

@@ -39,11 +39,11 @@ public:
     static const engine::GameObject* FindArmPoint(const engine::World& world);
 
 private:
-    // A part that passed every test but the screen's, with the middle of its mesh in its own space.
+    // An object on the monster layer with a live renderer, and the facts of the monster above it
+    // whose reach covers its mesh (null when none does: it is looked at in full whatever happens).
     struct Candidate {
         const engine::GameObject* part = nullptr;
-        engine::Vec3 middle{0.0f};
-        ComponentFacts* monster = nullptr;
+        ComponentFacts* above = nullptr;
     };
     void NoteMonster(const engine::Transform& object, ComponentFacts& facts) {
         if (facts.monsterLook != facts_.look())

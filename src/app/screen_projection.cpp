@@ -49,8 +49,10 @@ ScreenProjection::ScreenProjection(const engine::Camera& camera, float screenWid
     for (int i = 0; i < 4; ++i) {
         rows[i] = Row(clip, i);
         for (int j = 0; j < 4; ++j) {
-            const glm::dvec4 v = Row(view, j);
             const double p = std::abs(static_cast<double>(projection_[j][i]));
+            if (p == 0.0)
+                continue;  // most of a perspective matrix
+            const glm::dvec4 v = Row(view, j);
             spreads[i] += p * glm::dvec4(std::abs(v.x), std::abs(v.y), std::abs(v.z), std::abs(v.w));
         }
     }

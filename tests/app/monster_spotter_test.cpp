@@ -105,7 +105,7 @@ protected:
         const Vec3 eye = camera->transform().position();
         for (const engine::MeshRenderer* renderer : engine::MeshRenderer::Live()) {
             const GameObject& go = *renderer->gameObject();
-            const engine::Mesh& mesh = *renderer->mesh();
+            const engine::Mesh& mesh = *engine::ObjectMesh(go);  // the first renderer's, on or off
             SeenPart p;
             p.part = &go;
             p.world = go.transform().TransformPoint((mesh.boundsMin + mesh.boundsMax) * 0.5f);
@@ -166,13 +166,16 @@ TEST_F(SpotterCrowd, SeesAPartAtTheFullReachOfAMonsterOffTheScreen) {
         Vec3 tipScreen;  // where the part's middle is to be: x, y in pixels, z its depth
         Vec3 inward;     // from the monster's origin towards it, in screen terms (pixels, depth)
     };
-    const Reach reaches[] = {{{3, 900, 20}, {20, 0, 0}},
-                             {{1077, 300, 35}, {-20, 0, 0}},
-                             {{500, 2, 12}, {0, 20, 0}},
-                             {{700, 1917, 60}, {0, -20, 0}},
-                             {{540, 960, 0.32f}, {0, 0, 1}}};
+    const Reach reaches[] = {{{3, 900, 20}, {20, 0, 0}},     {{1077, 300, 35}, {-20, 0, 0}},
+                             {{500, 2, 12}, {0, 20, 0}},     {{700, 1917, 60}, {0, -20, 0}},
+                             {{540, 960, 0.32f}, {0, 0, 1}}, {{2, 1500, 25}, {20, 0, 0}},
+                             {{1078, 1000, 15}, {-20, 0, 0}}};
     std::vector<const GameObject*> tips;
+    int made = 0;
     for (const Reach& r : reaches) {
+        // The last two parts draw with a second renderer; the first one is switched off but still
+        // gives the part's mesh, which reaches the screen (the one drawn sits at the part's origin).
+        const bool offFirst = made++ >= 5;
         const Vec3 tip = camera->ScreenToWorldPoint(r.tipScreen);
         const Vec3 inward = glm::normalize(tip - camera->ScreenToWorldPoint(r.tipScreen - r.inward));
         GameObject* monster = world.CreateObject("Monster");
@@ -200,6 +203,13 @@ TEST_F(SpotterCrowd, SeesAPartAtTheFullReachOfAMonsterOffTheScreen) {
         mesh->boundsMin = {-0.1f, -0.1f, 0.9f};
         mesh->boundsMax = {0.1f, 0.1f, 1.1f};
         part->AddComponent<engine::MeshRenderer>()->SetMesh(mesh);
+        if (offFirst) {
+            part->GetComponent<engine::MeshRenderer>()->SetEnabled(false);
+            auto drawn = std::make_shared<engine::Mesh>();
+            drawn->boundsMin = Vec3(-0.1f);
+            drawn->boundsMax = Vec3(0.1f);
+            part->AddComponent<engine::MeshRenderer>()->SetMesh(drawn);
+        }
         part->AddComponent<engine::BoxCollider>();
         along += scale * 1.0f;
         monster->transform().SetPosition(tip - inward * along);
