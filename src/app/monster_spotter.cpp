@@ -163,8 +163,17 @@ std::vector<SeenPart> MonsterSpotter::See(const engine::World& world, const engi
         const engine::Mesh* mesh = facts.renderer ? facts.renderer->mesh().get() : nullptr;
         if (!mesh)
             continue;
-        NoteMonster(go.transform(), facts);
-        if (!facts.monster)
+        // Its monster: itself when animated, else the one above its parent, noted already.
+        const engine::GameObject* monster = nullptr;
+        if (facts.animator && facts.animator->enabled()) {
+            monster = &go;
+        } else if (candidate.above) {
+            monster = candidate.above->monster;
+        } else {
+            NoteMonster(go.transform(), facts);
+            monster = facts.monster;
+        }
+        if (!monster)
             continue;
         SeenPart p;
         p.part = &go;
@@ -172,7 +181,7 @@ std::vector<SeenPart> MonsterSpotter::See(const engine::World& world, const engi
         const engine::Vec3 screen = projection.ToScreen(p.world);
         if (!projection.OnScreen(screen))
             continue;
-        p.monster = facts.monster;
+        p.monster = monster;
         p.screen = engine::Vec2(screen.x, screen.y);
         p.distance = glm::length(p.world - eye);
         p.value = PartValue(go);

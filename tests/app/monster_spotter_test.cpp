@@ -26,7 +26,7 @@ constexpr int kMonsterLayer = 8;
 
 // A crowd of monsters of bones and parts at all sorts of offsets, turns and scales (mirrored and
 // squashed too), spread around and across the edges of the screen and behind the camera, some of
-// them inside another monster.
+// them inside another monster, a few parts animated on their own.
 class SpotterCrowd : public ::testing::Test {
 protected:
     SpotterCrowd() {
@@ -91,6 +91,8 @@ protected:
         mesh->boundsMax = mesh->boundsMin + Spread(0.1f, 2.0f);
         part->AddComponent<engine::MeshRenderer>()->SetMesh(mesh);
         part->AddComponent<engine::BoxCollider>();
+        if (Uniform(0, 1) < 0.05f)
+            part->AddComponent<engine::Animator>();  // a part that is a monster of its own
         parts.push_back(part);
     }
     // Every bone turns, as the animators turn them between two looks.
