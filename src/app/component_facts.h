@@ -38,6 +38,13 @@ struct ComponentFacts {
     std::uint64_t partsLook = 0;
     float partsReach = 0.0f;
     bool offScreen = false;
+    bool onScreen = false;  // all of them on it, as far as the look could tell
+    // The same for the meshes of an object's children, against the object's own origin (measured
+    // only when its monster may reach the screen).
+    std::uint64_t childrenLook = 0;
+    float childrenReach = 0.0f;
+    std::uint64_t childrenJudged = 0;
+    bool childrenOffScreen = false;
 };
 
 class ComponentFactsCache {

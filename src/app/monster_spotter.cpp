@@ -113,7 +113,7 @@ std::vector<SeenPart> MonsterSpotter::See(const engine::World& world, const engi
         if (go.layer() != monsterLayer || !renderer->isActiveAndEnabled() || &go.world() != &world ||
             go.IsDestroying())
             continue;
-        candidates_.push_back({&go, nullptr});
+        candidates_.push_back({&go, nullptr, nullptr});
         // The monster above the object's parent holds the object too, whatever the object's own
         // components say. Its mesh is this renderer's when the renderer is the object's first
         // component (so its first renderer, as the parts have it); any other object is looked at
@@ -130,9 +130,14 @@ std::vector<SeenPart> MonsterSpotter::See(const engine::World& world, const engi
         const engine::Vec3 s = t.localScale();
         const float scale = std::max(std::max(std::abs(s.x), std::abs(s.y)), std::abs(s.z));
         const engine::Vec3 middle = (mesh->boundsMin + mesh->boundsMax) * 0.5f;
-        const float reach =
-            parentFacts.reachOffset +
-            parentFacts.reachScale * (glm::length(t.localPosition()) + scale * glm::length(middle));
+        const float fromParent = glm::length(t.localPosition()) + scale * glm::length(middle);
+        const float reach = parentFacts.reachOffset + parentFacts.reachScale * fromParent;
+        if (parentFacts.childrenLook != look) {
+            parentFacts.childrenLook = look;
+            parentFacts.childrenReach = fromParent;
+        } else {
+            parentFacts.childrenReach = std::max(parentFacts.childrenReach, fromParent);
+        }
         ComponentFacts& monster = *parentFacts.monsterFacts;
         if (monster.partsLook != look) {
             monster.partsLook = look;
@@ -142,20 +147,37 @@ std::vector<SeenPart> MonsterSpotter::See(const engine::World& world, const engi
             monster.partsReach = std::max(monster.partsReach, reach);
         }
         candidates_.back().above = &monster;
+        candidates_.back().parent = &parentFacts;
     }
 
     // A monster whose meshes all lie off the screen is passed over whole, without reading its
     // parts' components or making their world matrices fresh after the animation moved them.
     for (ComponentFacts* monster : monsters_) {
         const engine::Mat4& toWorld = monster->monster->transform().localToWorldMatrix();
-        monster->offScreen =
-            projection.Misses(engine::Vec3(toWorld[3]), Stretch(toWorld) * monster->partsReach * kReachRoom);
+        const engine::Vec3 centre(toWorld[3]);
+        const float radius = Stretch(toWorld) * monster->partsReach * kReachRoom;
+        monster->offScreen = projection.Misses(centre, radius);
+        // A monster standing on the screen mostly shows: not worth judging limb by limb.
+        monster->onScreen = !monster->offScreen && projection.Holds(centre, 0.0f);
     }
 
     for (const Candidate& candidate : candidates_) {
+        const engine::GameObject& go = *candidate.part;
         if (candidate.above && candidate.above->offScreen)
             continue;
-        const engine::GameObject& go = *candidate.part;
+        // Of a monster across the screen's edge, the same for the meshes under the object's parent,
+        // from the parent's origin: most limbs of such a monster are off the screen.
+        if (candidate.above && !candidate.above->onScreen) {
+            ComponentFacts& parent = *candidate.parent;
+            if (parent.childrenJudged != look) {
+                parent.childrenJudged = look;
+                const engine::Mat4& toWorld = go.transform().parent()->localToWorldMatrix();
+                parent.childrenOffScreen = projection.Misses(
+                    engine::Vec3(toWorld[3]), Stretch(toWorld) * parent.childrenReach * kReachRoom);
+            }
+            if (parent.childrenOffScreen)
+                continue;
+        }
         ComponentFacts& facts = facts_.Of(go);
         if (!HasLiveCollider(facts) || (facts.body && !facts.body->isKinematic()))
             continue;

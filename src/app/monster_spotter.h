@@ -44,6 +44,7 @@ private:
     struct Candidate {
         const engine::GameObject* part = nullptr;
         ComponentFacts* above = nullptr;
+        ComponentFacts* parent = nullptr;  // set with `above`
     };
     void NoteMonster(const engine::Transform& object, ComponentFacts& facts) {
         if (facts.monsterLook != facts_.look())

@@ -105,4 +105,16 @@ bool ScreenProjection::Misses(const engine::Vec3& centre, float radius) const {
     return false;
 }
 
+bool ScreenProjection::Holds(const engine::Vec3& centre, float radius) const {
+    if (planeCount_ < static_cast<int>(planes_.size()))
+        return false;  // the edges are not planes here
+    const glm::dvec3 c(centre);
+    const double r = radius;
+    for (const Plane& plane : planes_) {
+        if (!(glm::dot(plane.n, c) + plane.d - r * plane.length > 0.0))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace app

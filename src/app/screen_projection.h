@@ -28,6 +28,9 @@ public:
     /// lies wholly behind the near plane or beyond one edge of the screen, by more than the rounding
     /// of either test could make up. False whenever that is not certain.
     bool Misses(const engine::Vec3& centre, float radius) const;
+    /// Whether the whole sphere is in front of the near plane and within the screen's edges, as a
+    /// hint only (where a sphere is not worth cutting up): no point's fate may hang on it.
+    bool Holds(const engine::Vec3& centre, float radius) const;
 
 private:
     // A half-space "n·p + d >= 0" that holds every point on screen; `spread` and `spreadD` give the

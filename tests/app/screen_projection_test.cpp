@@ -111,7 +111,7 @@ TEST_F(ScreenProjectionTest, NeverMissesASphereWithAPointOnScreen) {
     EXPECT_GT(kept, 1000);
 }
 
-TEST_F(ScreenProjectionTest, MissesSpheresBehindOrBesideTheCameraOnly) {
+TEST_F(ScreenProjectionTest, MissesSpheresBehindOrBesideTheCameraOnlyAndHoldsThoseWellInside) {
     camera->transform().SetPosition({0, 2, -5});
     const ScreenProjection projection(*camera, 1080.0f, 1920.0f);
     EXPECT_TRUE(projection.Misses({0, 2, -10}, 4.0f)) << "behind";
@@ -124,6 +124,12 @@ TEST_F(ScreenProjectionTest, MissesSpheresBehindOrBesideTheCameraOnly) {
     EXPECT_FALSE(projection.Misses({0, 2, 20}, std::numeric_limits<float>::quiet_NaN()));
     EXPECT_FALSE(projection.Misses({0, 2, -10}, -1.0f));
     EXPECT_FALSE(projection.Misses({std::numeric_limits<float>::quiet_NaN(), 2, -10}, 1.0f));
+
+    EXPECT_TRUE(projection.Holds({0, 2, 20}, 1.0f)) << "straight ahead";
+    EXPECT_FALSE(projection.Holds({0, 2, 20}, 20.0f)) << "ahead, but wider than the view";
+    EXPECT_FALSE(projection.Holds({0, 2, -4.9f}, 0.5f)) << "across the near plane";
+    EXPECT_FALSE(projection.Holds({60, 2, 5}, 10.0f)) << "far to the right";
+    EXPECT_FALSE(projection.Holds({0, 2, 20}, std::numeric_limits<float>::quiet_NaN()));
 }
 
 // The screen test counts the screen's edges in, and the near plane out.
