@@ -38,7 +38,7 @@ struct ComponentFacts {
     std::uint64_t partsLook = 0;
     float partsReach = 0.0f;
     bool offScreen = false;
-    bool onScreen = false;  // all of them on it, as far as the look could tell
+    bool onScreen = false;  // its origin is on the screen: not worth judging limb by limb
     // The same for the meshes of an object's children, against the object's own origin (measured
     // only when its monster may reach the screen).
     std::uint64_t childrenLook = 0;
