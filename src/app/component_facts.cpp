@@ -8,17 +8,13 @@
 
 namespace app {
 
-ComponentFacts& ComponentFactsCache::Of(const engine::GameObject& go) {
+ComponentFacts& ComponentFactsCache::Check(const engine::GameObject& go) {
     const std::uint32_t index = go.HandleIndex();
-    if (index >= entryOf_.size())
-        entryOf_.resize(index + 1, 0);
-    if (entryOf_[index] == 0) {
-        entries_.emplace_back();
-        entryOf_[index] = static_cast<std::uint32_t>(entries_.size());
-    }
-    Entry& entry = entries_[entryOf_[index] - 1];
-    if (entry.checked == look_ && entry.read && entry.generation == go.HandleGeneration())
-        return entry.facts;
+    if (index >= entries_.size())
+        entries_.resize(index + 1);
+    if (!entries_[index])
+        entries_[index] = std::make_unique<Entry>();
+    Entry& entry = *entries_[index];
     if (!Same(entry, go))
         Read(entry, go);
     entry.checked = look_;

@@ -5,13 +5,14 @@
 // only once in a look (a look changes nothing in the world).
 
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <vector>
+
+#include "engine/core/game_object.h"
 
 namespace engine {
 class Animator;
 class Collider;
-class GameObject;
 class MeshRenderer;
 class Rigidbody;
 }  // namespace engine
@@ -23,9 +24,27 @@ struct ComponentFacts {
     const engine::Rigidbody* body = nullptr;         // the first, as GetComponent finds it
     const engine::MeshRenderer* renderer = nullptr;  // the first, as GetComponent finds it
     const engine::Animator* animator = nullptr;      // the first, as GetComponent finds it
-    // What a look noted here: the look's number and the monster it found above this object.
+    // What a look noted here: the look's number, the monster it found at or above this object (and
+    // that monster's facts), and how far this object's points can be from the monster's origin: a
+    // point x in this object's own space lies within reachOffset + reachScale * |x| of it, in the
+    // monster's own units.
     std::uint64_t monsterLook = 0;
     const engine::GameObject* monster = nullptr;
+    ComponentFacts* monsterFacts = nullptr;
+    float reachOffset = 0.0f;
+    float reachScale = 1.0f;
+    // On a monster: the look that last gathered its parts, how far the farthest of their mesh middles
+    // can be from its origin, and whether that look found none of them could be on the screen.
+    std::uint64_t partsLook = 0;
+    float partsReach = 0.0f;
+    bool offScreen = false;
+    bool onScreen = false;  // its origin is on the screen: not worth judging limb by limb
+    // The same for the meshes of an object's children, against the object's own origin (measured
+    // only when its monster may reach the screen).
+    std::uint64_t childrenLook = 0;
+    float childrenReach = 0.0f;
+    std::uint64_t childrenJudged = 0;
+    bool childrenOffScreen = false;
 };
 
 class ComponentFactsCache {
@@ -39,7 +58,16 @@ public:
     /// again in each look rather than keeping them. A component destroyed on its own counts until
     /// then too (GetComponent would skip it at once; the game destroys components only with their
     /// objects). The facts stay in place while the cache lives.
-    ComponentFacts& Of(const engine::GameObject& go);
+    ComponentFacts& Of(const engine::GameObject& go) {
+        // Inline, as most questions in a look are about an object already asked about in it.
+        const std::uint32_t index = go.HandleIndex();
+        if (index < entries_.size()) {
+            Entry* entry = entries_[index].get();
+            if (entry && entry->checked == look_ && entry->generation == go.HandleGeneration())
+                return entry->facts;
+        }
+        return Check(go);
+    }
 
 private:
     struct Handle {
@@ -48,20 +76,20 @@ private:
     };
     struct Entry {
         bool read = false;
-        std::uint32_t generation = 0;  // the object's handle generation when read
-        std::uint64_t checked = 0;     // the look that last compared the components
+        std::uint32_t generation = 0;   // the object's handle generation when read
+        std::uint64_t checked = ~0ull;  // the look that last compared the components (none yet)
         std::vector<Handle> components;
         ComponentFacts facts;
     };
+    ComponentFacts& Check(const engine::GameObject& go);
     static bool Same(const Entry& entry, const engine::GameObject& go);
     static void Read(Entry& entry, const engine::GameObject& go);
 
-    // The entries by the object's handle index (1 + the place in entries_; 0 for none). The handle
-    // table reuses its slots, so this stays as long as the most objects and components alive at
-    // once, and a slot's new object is told apart by its generation. A deque, so that adding entries
-    // leaves the facts handed out earlier in place.
-    std::vector<std::uint32_t> entryOf_;
-    std::deque<Entry> entries_;
+    // The entries by the object's handle index. The handle table reuses its slots, so this stays as
+    // long as the most objects and components alive at once, and a slot's new object is told apart
+    // by its generation. Each entry on its own, so that adding entries leaves the facts handed out
+    // earlier in place.
+    std::vector<std::unique_ptr<Entry>> entries_;
     std::uint64_t look_ = 0;
 };
 

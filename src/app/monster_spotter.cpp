@@ -1,9 +1,12 @@
 #include "app/monster_spotter.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <string_view>
 #include <vector>
 
+#include "app/screen_projection.h"
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
@@ -21,32 +24,19 @@ namespace {
 constexpr std::array<std::string_view, 6> kHeartParts = {"Monster_5",  "Monster_6",    "Monster_9",
                                                          "Monster_17", "Monster_18_1", "Monster_19"};
 constexpr std::array<std::string_view, 4> kLooseParts = {"Monster_2", "Monster_3", "Monster_4", "Monster_11"};
+// A thousandth more on a monster's reach, for the rounding of its own sums.
+constexpr float kReachRoom = 1.001f;
 
-// Camera::WorldToScreenPoint with the camera's two matrices made once for a whole look instead of
-// once a point (the same arithmetic, so the same points to the last bit).
-class ScreenProjection {
-public:
-    explicit ScreenProjection(const engine::Camera& camera)
-        : view_(camera.worldToCameraMatrix()),
-          projection_(camera.projectionMatrix()),
-          width_(static_cast<float>(camera.pixelWidth())),
-          height_(static_cast<float>(camera.pixelHeight())) {}
-
-    engine::Vec3 ToScreen(const engine::Vec3& world) const {
-        engine::Vec4 view = view_ * engine::Vec4(world, 1.0f);
-        engine::Vec4 clip = projection_ * view;
-        if (clip.w == 0.0f)
-            return engine::Vec3(0.0f, 0.0f, view.z);
-        engine::Vec2 ndc(clip.x / clip.w, clip.y / clip.w);
-        return engine::Vec3((ndc.x + 1.0f) * 0.5f * width_, (ndc.y + 1.0f) * 0.5f * height_, view.z);
-    }
-
-private:
-    engine::Mat4 view_;
-    engine::Mat4 projection_;
-    float width_;
-    float height_;
-};
+// The most the matrix's turn and scale lengthen any vector: the square root of the largest
+// eigenvalue of A^T A (A the upper 3x3), which no row sum of |A^T A| falls short of (Gershgorin).
+// Exact for a turn with any scales, and for an even scale under any turns.
+float Stretch(const engine::Mat4& m) {
+    const glm::dvec3 x(m[0]), y(m[1]), z(m[2]);
+    const double xy = std::abs(glm::dot(x, y)), xz = std::abs(glm::dot(x, z)), yz = std::abs(glm::dot(y, z));
+    const double rows =
+        std::max({glm::dot(x, x) + xy + xz, xy + glm::dot(y, y) + yz, xz + yz + glm::dot(z, z)});
+    return static_cast<float>(std::sqrt(rows));
+}
 
 bool HasLiveCollider(const ComponentFacts& facts) {
     for (const engine::Collider* c : facts.colliders) {
@@ -70,29 +60,33 @@ int MonsterSpotter::PartValue(const engine::GameObject& part) {
     return 1;
 }
 
-// The nearest object from `part` up with an enabled Animator. The parts of one monster share their
-// ancestors, so each ancestor's answer is noted for the rest of the look.
-const engine::GameObject* MonsterSpotter::MonsterOf(const engine::GameObject& part) {
-    path_.clear();
-    const engine::GameObject* found = nullptr;
-    for (const engine::Transform* t = &part.transform(); t; t = t->parent()) {
-        const engine::GameObject& go = t->gameObject();
-        ComponentFacts& facts = facts_.Of(go);
-        if (facts.monsterLook == facts_.look()) {
-            found = facts.monster;
-            break;
-        }
-        path_.push_back(&facts);
-        if (facts.animator && facts.animator->enabled()) {
-            found = &go;
-            break;
-        }
+// Notes in `facts` (those of `object`, not yet noted in this look) the nearest object from it up with an
+// enabled Animator, and how far the object's points can be from that monster's origin. The parts of one
+// monster share their ancestors, so each ancestor's answer is noted for the rest of the look.
+void MonsterSpotter::FindMonster(const engine::Transform& object, ComponentFacts& facts) {
+    facts.monsterLook = facts_.look();
+    if (facts.animator && facts.animator->enabled()) {
+        facts.monster = &object.gameObject();
+        facts.monsterFacts = &facts;
+        facts.reachOffset = 0.0f;
+        facts.reachScale = 1.0f;
+        return;
     }
-    for (ComponentFacts* facts : path_) {
-        facts->monsterLook = facts_.look();
-        facts->monster = found;
+    const engine::Transform* parent = object.parent();
+    if (!parent) {
+        facts.monster = nullptr;
+        facts.monsterFacts = nullptr;
+        return;
     }
-    return found;
+    ComponentFacts& above = facts_.Of(parent->gameObject());
+    NoteMonster(*parent, above);  // as deep as the hierarchy
+    facts.monster = above.monster;
+    facts.monsterFacts = above.monsterFacts;
+    // A point x in this object's space is at p + R S x in its parent's (position, rotation, scale),
+    // so no farther than |p| + max|S| |x| from the parent's origin whatever the rotations are.
+    const engine::Vec3 s = object.localScale();
+    facts.reachOffset = above.reachOffset + above.reachScale * glm::length(object.localPosition());
+    facts.reachScale = above.reachScale * std::max(std::max(std::abs(s.x), std::abs(s.y)), std::abs(s.z));
 }
 
 std::vector<SeenPart> MonsterSpotter::See(const engine::World& world, const engine::Camera& camera) {
@@ -102,35 +96,114 @@ std::vector<SeenPart> MonsterSpotter::See(const engine::World& world, const engi
     if (monsterLayer < 0)
         return seen;
     facts_.NextLook();
+    const std::uint64_t look = facts_.look();
     const engine::Vec3 eye = camera.transform().position();
-    const float width = static_cast<float>(engine::Screen::width());
-    const float height = static_cast<float>(engine::Screen::height());
-    const ScreenProjection projection(camera);
-    // The cheap tests first: most renderers are not on the monster layer.
+    const ScreenProjection projection(camera, static_cast<float>(engine::Screen::width()),
+                                      static_cast<float>(engine::Screen::height()));
+
+    // Each object on the monster layer with a live renderer, and how far the meshes of those below
+    // each monster reach from its origin. The cheap tests first: most renderers are not on the
+    // monster layer.
+    candidates_.clear();
+    monsters_.clear();
     for (const engine::MeshRenderer* renderer : engine::MeshRenderer::Live()) {
-        if (!renderer || !renderer->isActiveAndEnabled())
+        if (!renderer)
             continue;
         const engine::GameObject& go = *renderer->gameObject();
-        if (go.layer() != monsterLayer || &go.world() != &world || go.IsDestroying())
+        if (go.layer() != monsterLayer || !renderer->isActiveAndEnabled() || &go.world() != &world ||
+            go.IsDestroying())
             continue;
-        const ComponentFacts& facts = facts_.Of(go);
+        candidates_.push_back({&go, nullptr, nullptr});
+        // The monster above the object's parent holds the object too, whatever the object's own
+        // components say. Its mesh is this renderer's when the renderer is the object's first
+        // component (so its first renderer, as the parts have it); any other object is looked at
+        // in full.
+        const engine::Transform* parent = go.transform().parent();
+        const engine::Mesh* mesh = renderer->mesh().get();
+        if (!parent || !mesh || go.components().front().get() != renderer)
+            continue;
+        ComponentFacts& parentFacts = facts_.Of(parent->gameObject());
+        NoteMonster(*parent, parentFacts);
+        if (!parentFacts.monster)
+            continue;
+        const engine::Transform& t = go.transform();
+        const engine::Vec3 s = t.localScale();
+        const float scale = std::max(std::max(std::abs(s.x), std::abs(s.y)), std::abs(s.z));
+        const engine::Vec3 middle = (mesh->boundsMin + mesh->boundsMax) * 0.5f;
+        const float fromParent = glm::length(t.localPosition()) + scale * glm::length(middle);
+        const float reach = parentFacts.reachOffset + parentFacts.reachScale * fromParent;
+        if (parentFacts.childrenLook != look) {
+            parentFacts.childrenLook = look;
+            parentFacts.childrenReach = fromParent;
+        } else {
+            parentFacts.childrenReach = std::max(parentFacts.childrenReach, fromParent);
+        }
+        ComponentFacts& monster = *parentFacts.monsterFacts;
+        if (monster.partsLook != look) {
+            monster.partsLook = look;
+            monster.partsReach = reach;
+            monsters_.push_back(&monster);
+        } else {
+            monster.partsReach = std::max(monster.partsReach, reach);
+        }
+        candidates_.back().above = &monster;
+        candidates_.back().parent = &parentFacts;
+    }
+
+    // A monster whose meshes all lie off the screen is passed over whole, without reading its
+    // parts' components or making their world matrices fresh after the animation moved them.
+    for (ComponentFacts* monster : monsters_) {
+        const engine::Mat4& toWorld = monster->monster->transform().localToWorldMatrix();
+        const engine::Vec3 centre(toWorld[3]);
+        const float radius = Stretch(toWorld) * monster->partsReach * kReachRoom;
+        monster->offScreen = projection.Misses(centre, radius);
+        // A monster standing on the screen mostly shows: not worth judging limb by limb.
+        monster->onScreen = !monster->offScreen && projection.Holds(centre, 0.0f);
+    }
+
+    for (const Candidate& candidate : candidates_) {
+        const engine::GameObject& go = *candidate.part;
+        if (candidate.above && candidate.above->offScreen)
+            continue;
+        // Of a monster across the screen's edge, the same for the meshes under the object's parent,
+        // from the parent's origin: most limbs of such a monster are off the screen.
+        if (candidate.above && !candidate.above->onScreen) {
+            ComponentFacts& parent = *candidate.parent;
+            if (parent.childrenJudged != look) {
+                parent.childrenJudged = look;
+                const engine::Mat4& toWorld = go.transform().parent()->localToWorldMatrix();
+                parent.childrenOffScreen = projection.Misses(
+                    engine::Vec3(toWorld[3]), Stretch(toWorld) * parent.childrenReach * kReachRoom);
+            }
+            if (parent.childrenOffScreen)
+                continue;
+        }
+        ComponentFacts& facts = facts_.Of(go);
         if (!HasLiveCollider(facts) || (facts.body && !facts.body->isKinematic()))
             continue;
         // The object's first renderer draws its mesh (engine::ObjectMesh).
         const engine::Mesh* mesh = facts.renderer ? facts.renderer->mesh().get() : nullptr;
         if (!mesh)
             continue;
+        // Its monster: itself when animated, else the one above its parent, noted already.
+        const engine::GameObject* monster = nullptr;
+        if (facts.animator && facts.animator->enabled()) {
+            monster = &go;
+        } else if (candidate.above) {
+            monster = candidate.above->monster;
+        } else {
+            NoteMonster(go.transform(), facts);
+            monster = facts.monster;
+        }
+        if (!monster)
+            continue;
         SeenPart p;
         p.part = &go;
         p.world = go.transform().TransformPoint((mesh->boundsMin + mesh->boundsMax) * 0.5f);
-        engine::Vec3 screen = projection.ToScreen(p.world);
-        if (screen.z <= camera.nearClipPlane || screen.x < 0.0f || screen.y < 0.0f || screen.x > width ||
-            screen.y > height)
+        const engine::Vec3 screen = projection.ToScreen(p.world);
+        if (!projection.OnScreen(screen))
             continue;
-        // Last, as it walks up the hierarchy: most parts are off the screen.
-        p.monster = MonsterOf(go);
-        if (!p.monster)
-            continue;
+        p.monster = monster;
         p.screen = engine::Vec2(screen.x, screen.y);
         p.distance = glm::length(p.world - eye);
         p.value = PartValue(go);

@@ -11,6 +11,7 @@
 namespace engine {
 class Camera;
 class GameObject;
+class Transform;
 class World;
 }  // namespace engine
 
@@ -38,11 +39,23 @@ public:
     static const engine::GameObject* FindArmPoint(const engine::World& world);
 
 private:
-    const engine::GameObject* MonsterOf(const engine::GameObject& part);
+    // An object on the monster layer with a live renderer, and the facts of the monster above it
+    // whose reach covers its mesh (null when none does: it is looked at in full whatever happens).
+    struct Candidate {
+        const engine::GameObject* part = nullptr;
+        ComponentFacts* above = nullptr;
+        ComponentFacts* parent = nullptr;  // set with `above`
+    };
+    void NoteMonster(const engine::Transform& object, ComponentFacts& facts) {
+        if (facts.monsterLook != facts_.look())
+            FindMonster(object, facts);
+    }
+    void FindMonster(const engine::Transform& object, ComponentFacts& facts);
 
     ComponentFactsCache facts_;
     size_t lastSeen_ = 0;
-    std::vector<ComponentFacts*> path_;
+    std::vector<Candidate> candidates_;
+    std::vector<ComponentFacts*> monsters_;
 };
 
 }  // namespace app

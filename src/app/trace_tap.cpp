@@ -1,5 +1,7 @@
 #include "app/trace_tap.h"
 
+#include <cstring>
+
 #include "engine/core/log.h"
 
 namespace app {
@@ -29,14 +31,19 @@ void TraceTap::Buffer::Put(const char* s, std::streamsize n) {
         file->write(s, n);
         CheckFile();
     }
-    for (std::streamsize i = 0; i < n; ++i) {
-        if (s[i] != '\n') {
-            line.push_back(s[i]);
-            continue;
+    // Whole runs up to each line's end at once: the trace writes a line in a few long pieces.
+    const char* end = s + n;
+    while (s < end) {
+        const char* stop = static_cast<const char*>(std::memchr(s, '\n', static_cast<size_t>(end - s)));
+        if (!stop) {
+            line.append(s, end);
+            return;
         }
+        line.append(s, stop);
         if (listener)
             listener(line);
         line.clear();
+        s = stop + 1;
     }
 }
 
