@@ -7,6 +7,7 @@
 #include "engine/core/content_root.h"
 #include "engine/core/game_object.h"
 #include "engine/core/json_limits.h"
+#include "engine/core/json_reader.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -66,6 +67,13 @@ std::string Reason(const std::string& what) {
 }  // namespace
 
 json ParseJsonText(const std::string& text, std::string_view file) {
+    // Well-formed text within the limits goes through the quick reader; anything else through the
+    // library's parser, which checks the limits and says what is wrong.
+    if (text.size() <= kMaxJsonValues) {
+        json quick;
+        if (ReadJson(text, quick, kMaxJsonDepth))
+            return quick;
+    }
     if (JsonNestingDepth(text) > kMaxJsonDepth) {
         throw ContentError(std::string(file) + ": nested deeper than " + std::to_string(kMaxJsonDepth) +
                            " levels");
