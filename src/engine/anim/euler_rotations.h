@@ -3,8 +3,9 @@
 // speed sample the same angles (each starts at 0 and adds the same frame step), so a part of one
 // monster often asks for a rotation another monster's part asked for a few frames before.
 
+#include <bit>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "engine/core/math.h"
 
@@ -12,18 +13,32 @@ namespace engine {
 
 class EulerRotations {
 public:
+    EulerRotations() : entries_(std::make_unique<Entry[]>(kSlots)) {}
+
     /// math::Euler(degrees), bit for bit.
-    Quat Of(const Vec3& degrees);
+    Quat Of(const Vec3& degrees) {
+        // Bits, not values: -0 and 0 may turn into rotations that differ in a signed zero.
+        const std::uint32_t x = std::bit_cast<std::uint32_t>(degrees.x);
+        const std::uint32_t y = std::bit_cast<std::uint32_t>(degrees.y);
+        const std::uint32_t z = std::bit_cast<std::uint32_t>(degrees.z);
+        Entry& e = entries_[(x * 0x9E3779B1u ^ y * 0x85EBCA77u ^ z * 0xC2B2AE3Du) >> (32 - kSlotBits)];
+        if (e.used && e.x == x && e.y == y && e.z == z)
+            return e.rotation;
+        return Convert(e, degrees);
+    }
 
 private:
     // One entry per slot, picked by the angles' bits; a newer angle takes the slot over.
-    static constexpr std::size_t kSlots = 4096;
+    static constexpr int kSlotBits = 12;
+    static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
     struct Entry {
         std::uint32_t x = 0, y = 0, z = 0;
         bool used = false;
         Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     };
-    std::vector<Entry> entries_;  // made on first use
+    static Quat Convert(Entry& e, const Vec3& degrees);
+
+    std::unique_ptr<Entry[]> entries_;
 };
 
 }  // namespace engine
