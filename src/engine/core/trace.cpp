@@ -136,13 +136,42 @@ std::string MergedLine(std::string_view kind, const nlohmann::json& fields, doub
 
 }  // namespace
 
+namespace {
+
+// The stamp that starts every line, up to the kind; the caller adds the members and the end.
+void BeginLine(std::string& line, LineWriter& out, std::string_view kind, double t, double rt) {
+    line.assign("{\"t\":");
+    out.Value(nlohmann::json(t));
+    line += ",\"rt\":";
+    out.Value(nlohmann::json(rt));
+    line += ",\"frame\":";
+    char digits[24];
+    auto end = std::to_chars(digits, digits + sizeof digits, Time::frameCount).ptr;
+    line.append(digits, end);
+    line += ",\"kind\":";
+    out.String(kind);
+}
+
+void Send(TraceState& s) {
+    s.line += '\n';
+    s.out->write(s.line.data(), static_cast<std::streamsize>(s.line.size()));
+    s.out->flush();
+    CheckStream(s);
+}
+
+// Rounded so that traces of the same run compare equal across builds.
+double Stamp(double seconds) {
+    return std::round(seconds * 1e4) / 1e4;
+}
+
+}  // namespace
+
 void Trace::Write(std::string_view kind, const nlohmann::json& fields) {
     TraceState& s = State();
     if (!s.out)
         return;
-    // Rounded so that traces of the same run compare equal across builds.
-    const double t = std::round(Time::time * 1e4) / 1e4;
-    const double rt = std::round(Time::unscaledTime * 1e4) / 1e4;
+    const double t = Stamp(Time::time);
+    const double rt = Stamp(Time::unscaledTime);
     const bool object = fields.is_object();
     bool merged = false;
     if (object) {
@@ -155,17 +184,8 @@ void Trace::Write(std::string_view kind, const nlohmann::json& fields) {
     if (merged) {
         line = MergedLine(kind, fields, t, rt);
     } else {
-        line.assign("{\"t\":");
         LineWriter out(line);
-        out.Value(nlohmann::json(t));
-        line += ",\"rt\":";
-        out.Value(nlohmann::json(rt));
-        line += ",\"frame\":";
-        char digits[24];
-        auto end = std::to_chars(digits, digits + sizeof digits, Time::frameCount).ptr;
-        line.append(digits, end);
-        line += ",\"kind\":";
-        out.String(kind);
+        BeginLine(line, out, kind, t, rt);
         if (object) {
             for (auto it = fields.begin(); it != fields.end(); ++it) {
                 line += ',';
@@ -176,10 +196,30 @@ void Trace::Write(std::string_view kind, const nlohmann::json& fields) {
         }
         line += '}';
     }
-    line += '\n';
-    s.out->write(line.data(), static_cast<std::streamsize>(line.size()));
-    s.out->flush();
-    CheckStream(s);
+    Send(s);
+}
+
+void Trace::WriteFields(std::string_view kind, std::initializer_list<TraceField> fields) {
+    TraceState& s = State();
+    if (!s.out)
+        return;
+    std::string& line = s.line;
+    LineWriter out(line);
+    BeginLine(line, out, kind, Stamp(Time::time), Stamp(Time::unscaledTime));
+    for (const TraceField& f : fields) {
+        line += ',';
+        out.String(f.key);
+        line += ':';
+        if (f.isNumber) {
+            char digits[24];
+            auto end = std::to_chars(digits, digits + sizeof digits, f.number).ptr;
+            line.append(digits, end);
+        } else {
+            out.String(f.text);
+        }
+    }
+    line += '}';
+    Send(s);
 }
 
 }  // namespace engine

@@ -69,6 +69,33 @@ TEST(Trace, ALineIsTheStampThenTheFieldsAsOneObject) {
     Time::frameCount = frame;
 }
 
+// Fields listed by key give the line the object form gives, escapes and numbers alike.
+TEST(Trace, FieldsListedByKeyWriteTheSameLineAsAnObject) {
+    auto line = [](auto write) {
+        std::ostringstream out;
+        Trace::OpenStream(&out);
+        write();
+        Trace::Close();
+        return out.str();
+    };
+    const std::string odd = "Assets/\"odd\"/caf\xc3\xa9\x01.json";
+    EXPECT_EQ(
+        line([&] {
+            Trace::WriteFields(
+                "entity", {{"asset", odd}, {"group", ""}, {"id", -42}, {"logic", "Npc"}, {"op", "show"}});
+        }),
+        line([&] {
+            Trace::Write("entity",
+                         {{"asset", odd}, {"group", ""}, {"id", -42}, {"logic", "Npc"}, {"op", "show"}});
+        }));
+    EXPECT_EQ(line([] {
+                  Trace::WriteFields("form", {{"serial", std::int64_t{1} << 40}});
+              }),
+              line([] {
+                  Trace::Write("form", {{"serial", std::int64_t{1} << 40}});
+              }));
+}
+
 // A trace that cannot be written is not lost in silence: one error, Failed() for the exit code.
 TEST(Trace, AFailedWriteIsReportedOnce) {
     testing_support::LogCapture log;
