@@ -110,14 +110,13 @@ constexpr int kMaxPrefabDepth = 16;
 
 }  // namespace
 
-// One load: the objects it made so far (for the all-or-nothing rule), the components by type per
-// object (for prefab overrides) and the reference fields waiting for every object to be in place.
+// One load: the objects it made so far (for the all-or-nothing rule) and the reference fields waiting
+// for every object to be in place.
 struct SceneLoader::Build : ReferenceSink {
     Build(SceneLoader& l, World& w) : loader(l), world(w) {}
 
     SceneLoader& loader;
     World& world;
-    std::map<std::pair<GameObject*, std::string>, Component*> byType;
 
     // Reference paths start at the root of the file they are written in: a prefab's root object, or
     // (scope null) the roots of the scene.
@@ -240,7 +239,6 @@ struct SceneLoader::Build : ReferenceSink {
             std::unique_ptr<Component> comp = loader.registry_.Make(type, f, loader.RecordFields(c));
             Component* raw = go.AddComponent(std::move(comp));
             Own(mark, raw);
-            byType.emplace(std::make_pair(&go, type), raw);
         }
     }
 
@@ -251,6 +249,16 @@ struct SceneLoader::Build : ReferenceSink {
         for (size_t i = 0; i < list.size(); ++i) {
             Node(list[i], file, path + "/" + std::to_string(i), &go.transform(), nullptr, depth, false);
         }
+    }
+
+    // The first component of the object made from content under that type name: the one an override
+    // of the type changes.
+    static Component* FirstOfType(GameObject& go, std::string_view type) {
+        for (const auto& c : go.components()) {
+            if (c->record_ && c->record_->type == type)
+                return c.get();
+        }
+        return nullptr;
     }
 
     void ApplyOverride(const json& o, const std::string& file, const std::string& path, GameObject& target) {
@@ -264,14 +272,14 @@ struct SceneLoader::Build : ReferenceSink {
                 f.Fail("components", "expected an object of component type to fields");
             for (auto it = comps.begin(); it != comps.end(); ++it) {
                 std::string at = path + "/components/" + it.key();
-                auto found = byType.find(std::make_pair(&target, it.key()));
-                if (found == byType.end())
+                Component* found = FirstOfType(target, it.key());
+                if (!found)
                     Fail(file, at, "the prefab has no component '" + it.key() + "' here");
                 FieldReader cf(it.value(), file, at);
                 cf.SetReferenceSink(this, at);
                 size_t mark = bindings.size();
-                loader.registry_.Apply(it.key(), *found->second, cf);
-                Own(mark, found->second);
+                loader.registry_.Apply(it.key(), *found, cf);
+                Own(mark, found);
             }
         }
         f.Finish();

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -48,7 +49,7 @@ private:
     std::map<std::string, std::unique_ptr<nlohmann::json>, std::less<>> cache_;
     /// A component object of a cached file (by its address) as its components' records keep it:
     /// without "type", made once and shared by every instance.
-    std::map<const nlohmann::json*, std::shared_ptr<const nlohmann::json>> recordFields_;
+    std::unordered_map<const nlohmann::json*, std::shared_ptr<const nlohmann::json>> recordFields_;
 };
 
 /// Parses JSON text; a syntax error becomes a ContentError "file:line:column: message".
