@@ -20,7 +20,7 @@ Vec3 AnimationTrack::Sample(float time) const {
     return Sample(time, segment);
 }
 
-Vec3 AnimationTrack::Sample(float time, std::size_t& segment) const {
+Vec3 AnimationTrack::Search(float time, std::size_t& segment) const {
     if (keys.empty())
         return Vec3(0.0f);
     if (time <= keys.front().time)
@@ -40,10 +40,7 @@ Vec3 AnimationTrack::Sample(float time, std::size_t& segment) const {
             segment = static_cast<std::size_t>(next - keys.begin()) - 1;
         }
     }
-    const AnimationKey& a = keys[segment];
-    const AnimationKey& b = keys[segment + 1];
-    float f = (time - a.time) / (b.time - a.time);
-    return a.value + (b.value - a.value) * f;
+    return Between(keys[segment], keys[segment + 1], time);
 }
 
 namespace {
