@@ -22,18 +22,19 @@ public:
         const std::uint32_t y = std::bit_cast<std::uint32_t>(degrees.y);
         const std::uint32_t z = std::bit_cast<std::uint32_t>(degrees.z);
         Entry& e = entries_[(x * 0x9E3779B1u ^ y * 0x85EBCA77u ^ z * 0xC2B2AE3Du) >> (32 - kSlotBits)];
-        if (e.used && e.x == x && e.y == y && e.z == z)
+        if (e.x == x && e.y == y && e.z == z && x != kEmpty)
             return e.rotation;
         return Convert(e, degrees);
     }
 
 private:
-    // One entry per slot, picked by the angles' bits; a newer angle takes the slot over.
-    static constexpr int kSlotBits = 12;
+    // One entry per slot, picked by the angles' bits; a newer angle takes the slot over. An empty
+    // slot holds a NaN no sampled angle is (a NaN angle is converted every time).
+    static constexpr int kSlotBits = 11;
     static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
+    static constexpr std::uint32_t kEmpty = 0x7FC0DEADu;
     struct Entry {
-        std::uint32_t x = 0, y = 0, z = 0;
-        bool used = false;
+        std::uint32_t x = kEmpty, y = 0, z = 0;
         Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     };
     static Quat Convert(Entry& e, const Vec3& degrees);

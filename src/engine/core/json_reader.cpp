@@ -58,8 +58,13 @@ private:
             case '[':
                 return Array(out, depth + 1);
             case '"': {
-                out = json::value_t::string;
-                return String(*out.get_ptr<json::string_t*>());
+                // Read into a buffer kept for the purpose, then copied: the value then holds no
+                // more room than its text, as the library's values do.
+                text_.clear();
+                if (!String(text_))
+                    return false;
+                out = text_;
+                return true;
             }
             case 't':
                 out = true;
@@ -350,6 +355,7 @@ private:
     const char* at_;
     const char* end_;
     int maxDepth_;
+    std::string text_;  // a string value being read
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <limits>
 #include <random>
 
 namespace engine {
@@ -30,6 +31,10 @@ TEST(EulerRotations, GivesTheConversionBitForBitAsAnglesComeAndGo) {
     // More distinct angles than slots, each asked for again later: hits, misses and slots taken over.
     for (int i = 0; i < 6000; ++i)
         angles.push_back(Vec3(angle(random), angle(random), i % 3 == 0 ? 0.0f : angle(random)));
+    // A NaN angle, even one with the bits an empty slot holds, is converted as it is.
+    const float emptyBits = std::bit_cast<float>(0x7FC0DEADu);
+    angles.push_back(Vec3(emptyBits, 0.0f, 0.0f));
+    angles.push_back(Vec3(std::numeric_limits<float>::quiet_NaN(), 1.0f, 2.0f));
     for (int pass = 0; pass < 3; ++pass) {
         for (const Vec3& a : angles)
             ASSERT_TRUE(SameBits(rotations.Of(a), math::Euler(a))) << a.x << " " << a.y << " " << a.z;
