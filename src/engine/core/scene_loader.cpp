@@ -236,7 +236,7 @@ struct SceneLoader::Build : ReferenceSink {
             f.SetReferenceSink(this, at);
             f.Skip("type");
             size_t mark = bindings.size();
-            std::unique_ptr<Component> comp = loader.registry_.Make(type, f, loader.RecordFields(c));
+            std::unique_ptr<Component> comp = loader.registry_.Make(type, f, loader.RecordFields(c, file));
             Component* raw = go.AddComponent(std::move(comp));
             Own(mark, raw);
         }
@@ -390,24 +390,21 @@ const json& SceneLoader::Document(std::string_view path) {
     if (it != cache_.end())
         return *it->second;
     std::string text = content_.ReadText(path);
-    auto doc = std::make_unique<json>(ParseJsonText(text, path));
+    auto doc = std::make_shared<const json>(ParseJsonText(text, path));
     const json& ref = *doc;
     cache_.emplace(std::string(path), std::move(doc));
     return ref;
 }
 
-std::shared_ptr<const json> SceneLoader::RecordFields(const json& component) {
-    auto& kept = recordFields_[&component];
-    if (!kept) {
-        auto fields = std::make_shared<json>(component);
-        fields->erase("type");
-        kept = std::move(fields);
-    }
-    return kept;
+std::shared_ptr<const json> SceneLoader::RecordFields(const json& component, std::string_view file) {
+    // No copy: the record keeps the content object, "type" and all, alive with its document.
+    auto it = cache_.find(file);
+    if (it == cache_.end())
+        return nullptr;
+    return std::shared_ptr<const json>(it->second, &component);
 }
 
 void SceneLoader::ClearCache() {
-    recordFields_.clear();
     cache_.clear();
 }
 
