@@ -134,10 +134,6 @@ std::string MergedLine(std::string_view kind, const nlohmann::json& fields, doub
     return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-}  // namespace
-
-namespace {
-
 // The stamp that starts every line, up to the kind; the caller adds the members and the end.
 void BeginLine(std::string& line, LineWriter& out, std::string_view kind, double t, double rt) {
     line.assign("{\"t\":");
@@ -178,8 +174,8 @@ void Trace::Write(std::string_view kind, const nlohmann::json& fields) {
         for (auto it = fields.begin(); it != fields.end() && !merged; ++it)
             merged = IsStampKey(it.key());
     }
-    // Written member by member (the same text as dumping the whole line as one object, without
-    // building it first): a line is written for every entity shown or hidden.
+    // Written member by member: the same text as dumping the whole line as one object, without
+    // building that object first.
     std::string& line = s.line;
     if (merged) {
         line = MergedLine(kind, fields, t, rt);
