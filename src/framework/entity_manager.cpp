@@ -106,13 +106,11 @@ void EntityManager::MapErase(int id) {
 void EntityManager::Trace(std::string_view op, const Info& info) const {
     if (!engine::Trace::IsOpen())
         return;
-    nlohmann::json fields;
-    fields["op"] = op;
-    fields["id"] = info.id;
-    fields["logic"] = info.logicName;
-    fields["group"] = info.group ? info.group->Name() : std::string();
-    fields["asset"] = info.asset;
-    engine::Trace::Write("entity", fields);
+    engine::Trace::WriteFields("entity", {{"asset", info.asset},
+                                          {"group", info.group ? std::string_view(info.group->Name()) : ""},
+                                          {"id", info.id},
+                                          {"logic", info.logicName},
+                                          {"op", op}});
 }
 
 void EntityManager::Fail(int entityId, std::string_view logicName, std::string_view asset,

@@ -59,12 +59,8 @@ void FormManager::Trace(std::string_view op, int serialId, std::string_view asse
                         std::string_view group) const {
     if (!engine::Trace::IsOpen())
         return;
-    nlohmann::json fields;
-    fields["op"] = op;
-    fields["serial"] = serialId;
-    fields["asset"] = asset;
-    fields["group"] = group;
-    engine::Trace::Write("form", fields);
+    engine::Trace::WriteFields("form",
+                               {{"asset", asset}, {"group", group}, {"op", op}, {"serial", serialId}});
 }
 
 std::optional<int> FormManager::OpenUIForm(std::string_view asset, std::string_view groupName, int priority,

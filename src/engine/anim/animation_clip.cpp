@@ -20,7 +20,7 @@ Vec3 AnimationTrack::Sample(float time) const {
     return Sample(time, segment);
 }
 
-Vec3 AnimationTrack::Sample(float time, std::size_t& segment) const {
+Vec3 AnimationTrack::Search(float time, std::size_t& segment) const {
     if (keys.empty())
         return Vec3(0.0f);
     if (time <= keys.front().time)
@@ -40,10 +40,7 @@ Vec3 AnimationTrack::Sample(float time, std::size_t& segment) const {
             segment = static_cast<std::size_t>(next - keys.begin()) - 1;
         }
     }
-    const AnimationKey& a = keys[segment];
-    const AnimationKey& b = keys[segment + 1];
-    float f = (time - a.time) / (b.time - a.time);
-    return a.value + (b.value - a.value) * f;
+    return Between(keys[segment], keys[segment + 1], time);
 }
 
 namespace {
@@ -140,20 +137,22 @@ AnimationClip AnimationClip::Parse(const std::string& text, std::string_view fil
 std::shared_ptr<const AnimationClip> AnimationClip::Load(const ContentRoot& content, std::string_view path) {
     // Keyed by the resolved file, so two content roots never share an entry.
     static std::map<std::string, std::shared_ptr<const AnimationClip>, std::less<>> cache;
-    // The same clips by root and path as written: resolving is a function of the two words alone,
+    // The same clips by root, then path as written: resolving is a function of the two words alone,
     // and an animator asks for its clips on every instance.
-    static std::map<std::string, std::shared_ptr<const AnimationClip>, std::less<>> byWords;
-    std::string words = content.root().native();
-    words += '\0';
-    words += path;
-    if (auto known = byWords.find(words); known != byWords.end())
+    using ByPath = std::map<std::string, std::shared_ptr<const AnimationClip>, std::less<>>;
+    static std::map<std::string, ByPath, std::less<>> byRoot;
+    auto root = byRoot.find(content.root().native());
+    if (root == byRoot.end())
+        root = byRoot.emplace(content.root().native(), ByPath{}).first;
+    ByPath& byPath = root->second;
+    if (auto known = byPath.find(path); known != byPath.end())
         return known->second;
     std::string key = content.Resolve(path).string();
     auto it = cache.find(key);
     if (it == cache.end())
         it = cache.emplace(key, std::make_shared<const AnimationClip>(Parse(content.ReadText(path), path)))
                  .first;
-    byWords.emplace(std::move(words), it->second);
+    byPath.emplace(std::string(path), it->second);
     return it->second;
 }
 

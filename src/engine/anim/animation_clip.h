@@ -33,7 +33,20 @@ struct AnimationTrack {
     Vec3 Sample(float time) const;
     /// The same value; `segment` remembers the key pair last used, so a playing clip finds the pair
     /// for the next time without a search (any starting value is fine).
-    Vec3 Sample(float time, std::size_t& segment) const;
+    Vec3 Sample(float time, std::size_t& segment) const {
+        // The usual case inline: inside the clip and in the pair used last time.
+        if (segment + 1 < keys.size() && time > keys.front().time && time < keys.back().time &&
+            keys[segment].time <= time && time < keys[segment + 1].time)
+            return Between(keys[segment], keys[segment + 1], time);
+        return Search(time, segment);
+    }
+
+private:
+    static Vec3 Between(const AnimationKey& a, const AnimationKey& b, float time) {
+        float f = (time - a.time) / (b.time - a.time);
+        return a.value + (b.value - a.value) * f;
+    }
+    Vec3 Search(float time, std::size_t& segment) const;
 };
 
 struct AnimationClip {

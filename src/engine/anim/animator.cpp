@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/anim/animator_system.h"
+#include "engine/anim/euler_rotations.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/content_root.h"
 #include "engine/core/game_object.h"
@@ -123,7 +124,7 @@ void Animator::CrossFade(std::string_view state, float normalisedDuration) {
     fading_ = true;
 }
 
-void Animator::Evaluate(float deltaTime) {
+void Animator::Evaluate(float deltaTime, EulerRotations* rotations) {
     if (current_ < 0)
         return;
     State& s = states_[current_];
@@ -142,14 +143,14 @@ void Animator::Evaluate(float deltaTime) {
         fadeElapsed_ += std::fabs(step);
         weight = std::min(1.0f, fadeElapsed_ / fadeDuration_);
     }
-    Apply(s, time_, weight);
+    Apply(s, time_, weight, rotations);
     if (fading_ && weight >= 1.0f) {
         fading_ = false;
         from_.clear();
     }
 }
 
-Quat Animator::Binding::Rotation(const Vec3& euler) {
+Quat Animator::Binding::Rotation(const Vec3& euler, EulerRotations* rotations) {
     // Compared bit for bit: -0 and 0 may turn into rotations that differ in a signed zero.
     auto same = [](float a, float b) {
         return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
@@ -157,13 +158,13 @@ Quat Animator::Binding::Rotation(const Vec3& euler) {
     if (!converted || !same(euler.x, lastEuler.x) || !same(euler.y, lastEuler.y) ||
         !same(euler.z, lastEuler.z)) {
         lastEuler = euler;
-        lastRotation = math::Euler(euler);
+        lastRotation = rotations ? rotations->Of(euler) : math::Euler(euler);
         converted = true;
     }
     return lastRotation;
 }
 
-void Animator::Apply(State& state, float time, float weight) {
+void Animator::Apply(State& state, float time, float weight, EulerRotations* rotations) {
     Transform& self = transform();
     bool blend = fading_ && weight < 1.0f && from_.size() == state.bindings.size();
     for (size_t i = 0; i < state.bindings.size(); ++i) {
@@ -182,7 +183,7 @@ void Animator::Apply(State& state, float time, float weight) {
                 t.SetLocalScale(blend ? math::LerpVec(from_[i].vector, v, weight) : v);
                 break;
             case AnimatedProperty::Rotation: {
-                Quat q = b.Rotation(v);
+                Quat q = b.Rotation(v, rotations);
                 t.SetLocalRotation(blend ? math::Lerp(from_[i].rotation, q, weight) : q);
                 break;
             }

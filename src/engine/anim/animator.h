@@ -13,6 +13,7 @@
 
 namespace engine {
 
+class EulerRotations;
 class GameObject;
 
 class Animator : public Component {
@@ -43,8 +44,9 @@ public:
     const std::string& defaultState() const { return defaultState_; }
     void SetDefaultState(std::string state) { defaultState_ = std::move(state); }
 
-    /// Advances by `deltaTime` scaled seconds and writes the pose. Called by the animator system.
-    void Evaluate(float deltaTime);
+    /// Advances by `deltaTime` scaled seconds and writes the pose. Called by the animator system, which
+    /// hands its shared `rotations` (null: each conversion is worked out anew).
+    void Evaluate(float deltaTime, EulerRotations* rotations = nullptr);
 
     std::string TypeName() const override { return "Animator"; }
 
@@ -64,7 +66,7 @@ private:
         Vec3 lastEuler{0.0f};
         Quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
 
-        Quat Rotation(const Vec3& euler);
+        Quat Rotation(const Vec3& euler, EulerRotations* rotations);
     };
     struct State {
         std::string name;
@@ -81,7 +83,7 @@ private:
 
     int Find(std::string_view state) const;
     void Bind(State& state);
-    void Apply(State& state, float time, float weight);
+    void Apply(State& state, float time, float weight, EulerRotations* rotations);
 
     std::vector<State> states_;
     int current_ = -1;

@@ -19,8 +19,8 @@ class GameObject;
 struct ComponentRecord {
     const ComponentRegistry* registry = nullptr;
     std::string type;
-    /// Shared by every instance made from the same content object; an override gives its component
-    /// a copy of its own.
+    /// Made by a load: the content object itself ("type" included), shared by every instance made from
+    /// it; an override gives its component a merged copy of its own.
     std::shared_ptr<const nlohmann::json> fields;
     /// Field path below the component ("/template") to the object it named.
     std::vector<std::pair<std::string, Ref<GameObject>>> references;

@@ -54,7 +54,7 @@ public:
     bool Has(std::string_view name) const;
     std::vector<std::string> Names() const;
     /// Makes the component and reads its fields (unknown fields are an error). `kept`, when given,
-    /// holds the same fields without "type", for the record: instances of one prefab share it.
+    /// holds the same fields (a "type" member aside), for the record: instances of one prefab share it.
     std::unique_ptr<Component> Make(std::string_view name, FieldReader& fields,
                                     std::shared_ptr<const nlohmann::json> kept = nullptr) const;
     /// Reads fields onto an existing component of that type.

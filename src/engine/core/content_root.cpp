@@ -179,14 +179,14 @@ std::string ReadRegularFile(const fs::path& file, std::string_view name, std::ui
     std::string out;
     out.resize(static_cast<std::size_t>(st.st_size));
     std::size_t got = 0;
-    for (;;) {
-        if (got == out.size()) {
-            if (out.size() >= maxBytes + 1)
-                break;
-            // The file may have grown since fstat: read on, but never past the limit.
-            out.resize(std::min<std::uintmax_t>(maxBytes + 1, out.size() + 65536));
-        }
-        const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+    // The size fstat gave is read straight into the text; whatever follows (the file may have grown
+    // since) comes through a small buffer, so finding the end costs no zero-filled growth of the text.
+    char spare[4096];
+    while (got <= maxBytes) {
+        const bool inText = got < out.size();
+        char* at = inText ? out.data() + got : spare;
+        const std::size_t room = inText ? out.size() - got : sizeof spare;
+        const ssize_t n = ::read(fd, at, room);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -194,6 +194,8 @@ std::string ReadRegularFile(const fs::path& file, std::string_view name, std::ui
         }
         if (n == 0)
             break;
+        if (!inText)
+            out.append(spare, static_cast<std::size_t>(n));
         got += static_cast<std::size_t>(n);
     }
     if (got > maxBytes)

@@ -29,18 +29,25 @@ bool FieldReader::Has(std::string_view key) const {
     return object_.contains(key);
 }
 
+void FieldReader::NoteRead(const std::string* key) {
+    if (readCount_ < kReadsInPlace)
+        readInPlace_[readCount_++] = key;
+    else
+        readBeyond_.push_back(key);
+}
+
 const json* FieldReader::Get(std::string_view key) {
     auto it = object_.find(key);
     if (it == object_.end())
         return nullptr;
-    read_.push_back(&it.key());
+    NoteRead(&it.key());
     return it->is_null() ? nullptr : &*it;
 }
 
 void FieldReader::Skip(std::string_view key) {
     auto it = object_.find(key);
     if (it != object_.end())
-        read_.push_back(&it.key());
+        NoteRead(&it.key());
 }
 
 namespace {
@@ -295,8 +302,11 @@ void FieldReader::References(std::string_view key, std::vector<Ref<GameObject>>&
 }
 
 void FieldReader::Finish() const {
+    const auto inPlaceEnd = readInPlace_.begin() + static_cast<std::ptrdiff_t>(readCount_);
     for (auto it = object_.begin(); it != object_.end(); ++it) {
-        if (std::find(read_.begin(), read_.end(), &it.key()) == read_.end())
+        const std::string* key = &it.key();
+        if (std::find(readInPlace_.begin(), inPlaceEnd, key) == inPlaceEnd &&
+            std::find(readBeyond_.begin(), readBeyond_.end(), key) == readBeyond_.end())
             Fail(it.key(), "unknown field");
     }
 }

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -93,11 +94,17 @@ private:
     void BindPath(std::string_view key, ReferenceSink::Assign assign);
     std::string Where(std::string_view key) const;
 
+    void NoteRead(const std::string* key);
+
     const nlohmann::json& object_;
     std::string file_;
     std::string path_;
-    // The keys of `object_` that were read, by address: objects hold a few dozen fields at most.
-    std::vector<const std::string*> read_;
+    // The keys of `object_` that were read, by address: objects hold a few dozen fields at most, and
+    // most a handful, noted without an allocation.
+    static constexpr std::size_t kReadsInPlace = 16;
+    std::array<const std::string*, kReadsInPlace> readInPlace_{};
+    std::size_t readCount_ = 0;
+    std::vector<const std::string*> readBeyond_;
     ReferenceSink* sink_ = nullptr;
     size_t base_ = 0;
 };

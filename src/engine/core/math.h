@@ -62,7 +62,23 @@ float WrapAngle(float degrees);
 Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta);
 
 /// Translation, rotation and scale composed into one matrix (scale first).
-Mat4 Compose(const Vec3& position, const Quat& rotation, const Vec3& scale);
+inline Mat4 Compose(const Vec3& position, const Quat& rotation, const Vec3& scale) {
+    // glm::mat4_cast's products and sums, then each column times its scale, written out (inline, so
+    // a world matrix's product takes it in registers); the same operations in the same order.
+    const Quat& q = rotation;
+    const float qxx = q.x * q.x, qyy = q.y * q.y, qzz = q.z * q.z;
+    const float qxz = q.x * q.z, qxy = q.x * q.y, qyz = q.y * q.z;
+    const float qwx = q.w * q.x, qwy = q.w * q.y, qwz = q.w * q.z;
+    Mat4 m;
+    m[0] = Vec4((1.0f - 2.0f * (qyy + qzz)) * scale.x, (2.0f * (qxy + qwz)) * scale.x,
+                (2.0f * (qxz - qwy)) * scale.x, 0.0f * scale.x);
+    m[1] = Vec4((2.0f * (qxy - qwz)) * scale.y, (1.0f - 2.0f * (qxx + qzz)) * scale.y,
+                (2.0f * (qyz + qwx)) * scale.y, 0.0f * scale.y);
+    m[2] = Vec4((2.0f * (qxz + qwy)) * scale.z, (2.0f * (qyz - qwx)) * scale.z,
+                (1.0f - 2.0f * (qxx + qyy)) * scale.z, 0.0f * scale.z);
+    m[3] = Vec4(position, 1.0f);
+    return m;
+}
 
 }  // namespace math
 }  // namespace engine

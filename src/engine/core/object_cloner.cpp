@@ -87,6 +87,7 @@ void ObjectCloner::CopyComponents(GameObject& from, GameObject& to) {
         }
         FieldReader reader(*fields, "copy of '" + from.name() + "'", "");
         reader.SetReferenceSink(this, "");
+        reader.Skip("type");  // a record made by a load is the content object itself
         source_ = c.get();
         sourceReferences_.clear();
         std::unique_ptr<Component> copy;

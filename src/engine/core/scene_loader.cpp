@@ -7,6 +7,7 @@
 #include "engine/core/content_root.h"
 #include "engine/core/game_object.h"
 #include "engine/core/json_limits.h"
+#include "engine/core/json_reader.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -66,6 +67,13 @@ std::string Reason(const std::string& what) {
 }  // namespace
 
 json ParseJsonText(const std::string& text, std::string_view file) {
+    // Well-formed text within the limits goes through the quick reader; anything else through the
+    // library's parser, which checks the limits and says what is wrong.
+    if (text.size() <= kMaxJsonValues) {
+        json quick;
+        if (ReadJson(text, quick, kMaxJsonDepth))
+            return quick;
+    }
     if (JsonNestingDepth(text) > kMaxJsonDepth) {
         throw ContentError(std::string(file) + ": nested deeper than " + std::to_string(kMaxJsonDepth) +
                            " levels");
@@ -102,14 +110,13 @@ constexpr int kMaxPrefabDepth = 16;
 
 }  // namespace
 
-// One load: the objects it made so far (for the all-or-nothing rule), the components by type per
-// object (for prefab overrides) and the reference fields waiting for every object to be in place.
+// One load: the objects it made so far (for the all-or-nothing rule) and the reference fields waiting
+// for every object to be in place.
 struct SceneLoader::Build : ReferenceSink {
     Build(SceneLoader& l, World& w) : loader(l), world(w) {}
 
     SceneLoader& loader;
     World& world;
-    std::map<std::pair<GameObject*, std::string>, Component*> byType;
 
     // Reference paths start at the root of the file they are written in: a prefab's root object, or
     // (scope null) the roots of the scene.
@@ -229,10 +236,9 @@ struct SceneLoader::Build : ReferenceSink {
             f.SetReferenceSink(this, at);
             f.Skip("type");
             size_t mark = bindings.size();
-            std::unique_ptr<Component> comp = loader.registry_.Make(type, f, loader.RecordFields(c));
+            std::unique_ptr<Component> comp = loader.registry_.Make(type, f, loader.RecordFields(c, file));
             Component* raw = go.AddComponent(std::move(comp));
             Own(mark, raw);
-            byType.emplace(std::make_pair(&go, type), raw);
         }
     }
 
@@ -243,6 +249,16 @@ struct SceneLoader::Build : ReferenceSink {
         for (size_t i = 0; i < list.size(); ++i) {
             Node(list[i], file, path + "/" + std::to_string(i), &go.transform(), nullptr, depth, false);
         }
+    }
+
+    // The first component of the object made from content under that type name: the one an override
+    // of the type changes.
+    static Component* FirstOfType(GameObject& go, std::string_view type) {
+        for (const auto& c : go.components()) {
+            if (c->record_ && c->record_->type == type)
+                return c.get();
+        }
+        return nullptr;
     }
 
     void ApplyOverride(const json& o, const std::string& file, const std::string& path, GameObject& target) {
@@ -256,14 +272,14 @@ struct SceneLoader::Build : ReferenceSink {
                 f.Fail("components", "expected an object of component type to fields");
             for (auto it = comps.begin(); it != comps.end(); ++it) {
                 std::string at = path + "/components/" + it.key();
-                auto found = byType.find(std::make_pair(&target, it.key()));
-                if (found == byType.end())
+                Component* found = FirstOfType(target, it.key());
+                if (!found)
                     Fail(file, at, "the prefab has no component '" + it.key() + "' here");
                 FieldReader cf(it.value(), file, at);
                 cf.SetReferenceSink(this, at);
                 size_t mark = bindings.size();
-                loader.registry_.Apply(it.key(), *found->second, cf);
-                Own(mark, found->second);
+                loader.registry_.Apply(it.key(), *found, cf);
+                Own(mark, found);
             }
         }
         f.Finish();
@@ -374,24 +390,21 @@ const json& SceneLoader::Document(std::string_view path) {
     if (it != cache_.end())
         return *it->second;
     std::string text = content_.ReadText(path);
-    auto doc = std::make_unique<json>(ParseJsonText(text, path));
+    auto doc = std::make_shared<const json>(ParseJsonText(text, path));
     const json& ref = *doc;
     cache_.emplace(std::string(path), std::move(doc));
     return ref;
 }
 
-std::shared_ptr<const json> SceneLoader::RecordFields(const json& component) {
-    auto& kept = recordFields_[&component];
-    if (!kept) {
-        auto fields = std::make_shared<json>(component);
-        fields->erase("type");
-        kept = std::move(fields);
-    }
-    return kept;
+std::shared_ptr<const json> SceneLoader::RecordFields(const json& component, std::string_view file) {
+    // No copy: the record keeps the content object, "type" and all, alive with its document.
+    auto it = cache_.find(file);
+    if (it == cache_.end())
+        return nullptr;
+    return std::shared_ptr<const json>(it->second, &component);
 }
 
 void SceneLoader::ClearCache() {
-    recordFields_.clear();
     cache_.clear();
 }
 

@@ -42,13 +42,13 @@ public:
 
 private:
     struct Build;
-    std::shared_ptr<const nlohmann::json> RecordFields(const nlohmann::json& component);
+    /// A component object of the cached `file` as its components' records keep it: the object itself,
+    /// sharing the ownership of its document (which then outlives a ClearCache while in use).
+    std::shared_ptr<const nlohmann::json> RecordFields(const nlohmann::json& component,
+                                                       std::string_view file);
     const ContentRoot& content_;
     const ComponentRegistry& registry_;
-    std::map<std::string, std::unique_ptr<nlohmann::json>, std::less<>> cache_;
-    /// A component object of a cached file (by its address) as its components' records keep it:
-    /// without "type", made once and shared by every instance.
-    std::map<const nlohmann::json*, std::shared_ptr<const nlohmann::json>> recordFields_;
+    std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> cache_;
 };
 
 /// Parses JSON text; a syntax error becomes a ContentError "file:line:column: message".

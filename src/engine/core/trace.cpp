@@ -1,5 +1,7 @@
 #include "engine/core/trace.h"
 
+#include <charconv>
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -14,6 +16,7 @@ struct TraceState {
     std::unique_ptr<std::ofstream> file;
     std::ostream* out = nullptr;
     std::string name;  // the file, for the message
+    std::string line;  // the line being written, kept to reuse its buffer
     bool failed = false;
 };
 
@@ -79,23 +82,140 @@ bool Trace::IsOpen() {
     return State().out != nullptr;
 }
 
+namespace {
+
+// A key or kind of plain printable ASCII needs no escaping; anything else goes through the JSON writer.
+bool Plain(std::string_view text) {
+    for (unsigned char c : text) {
+        if (c < 0x20 || c >= 0x7f || c == '"' || c == '\\')
+            return false;
+    }
+    return true;
+}
+
+// Appends JSON values to one line with the library's own writer, made once per line (dumping each
+// value on its own would set a writer up for each).
+class LineWriter {
+public:
+    explicit LineWriter(std::string& line)
+        : line_(line),
+          json_(nlohmann::detail::output_adapter<char>(line), ' ', nlohmann::json::error_handler_t::replace) {
+    }
+
+    void Value(const nlohmann::json& value) { json_.dump(value, false, false, 0); }
+    void String(std::string_view text) {
+        if (Plain(text)) {
+            line_ += '"';
+            line_ += text;
+            line_ += '"';
+        } else {
+            Value(nlohmann::json(text));
+        }
+    }
+
+private:
+    std::string& line_;
+    nlohmann::detail::serializer<nlohmann::json> json_;
+};
+
+bool IsStampKey(std::string_view key) {
+    return key == "t" || key == "rt" || key == "frame" || key == "kind";
+}
+
+// The general path: a field named like a stamp member replaces the stamp's value in place.
+std::string MergedLine(std::string_view kind, const nlohmann::json& fields, double t, double rt) {
+    nlohmann::ordered_json line;
+    line["t"] = t;
+    line["rt"] = rt;
+    line["frame"] = Time::frameCount;
+    line["kind"] = kind;
+    for (auto it = fields.begin(); it != fields.end(); ++it)
+        line[it.key()] = it.value();
+    return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// The stamp that starts every line, up to the kind; the caller adds the members and the end.
+void BeginLine(std::string& line, LineWriter& out, std::string_view kind, double t, double rt) {
+    line.assign("{\"t\":");
+    out.Value(nlohmann::json(t));
+    line += ",\"rt\":";
+    out.Value(nlohmann::json(rt));
+    line += ",\"frame\":";
+    char digits[24];
+    auto end = std::to_chars(digits, digits + sizeof digits, Time::frameCount).ptr;
+    line.append(digits, end);
+    line += ",\"kind\":";
+    out.String(kind);
+}
+
+void Send(TraceState& s) {
+    s.line += '\n';
+    s.out->write(s.line.data(), static_cast<std::streamsize>(s.line.size()));
+    s.out->flush();
+    CheckStream(s);
+}
+
+// Rounded so that traces of the same run compare equal across builds.
+double Stamp(double seconds) {
+    return std::round(seconds * 1e4) / 1e4;
+}
+
+}  // namespace
+
 void Trace::Write(std::string_view kind, const nlohmann::json& fields) {
     TraceState& s = State();
     if (!s.out)
         return;
-    nlohmann::ordered_json line;
-    // Rounded so that traces of the same run compare equal across builds.
-    line["t"] = std::round(Time::time * 1e4) / 1e4;
-    line["rt"] = std::round(Time::unscaledTime * 1e4) / 1e4;
-    line["frame"] = Time::frameCount;
-    line["kind"] = kind;
-    if (fields.is_object()) {
-        for (auto it = fields.begin(); it != fields.end(); ++it)
-            line[it.key()] = it.value();
+    const double t = Stamp(Time::time);
+    const double rt = Stamp(Time::unscaledTime);
+    const bool object = fields.is_object();
+    bool merged = false;
+    if (object) {
+        for (auto it = fields.begin(); it != fields.end() && !merged; ++it)
+            merged = IsStampKey(it.key());
     }
-    *s.out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-    s.out->flush();
-    CheckStream(s);
+    // Written member by member: the same text as dumping the whole line as one object, without
+    // building that object first.
+    std::string& line = s.line;
+    if (merged) {
+        line = MergedLine(kind, fields, t, rt);
+    } else {
+        LineWriter out(line);
+        BeginLine(line, out, kind, t, rt);
+        if (object) {
+            for (auto it = fields.begin(); it != fields.end(); ++it) {
+                line += ',';
+                out.String(it.key());
+                line += ':';
+                out.Value(it.value());
+            }
+        }
+        line += '}';
+    }
+    Send(s);
+}
+
+void Trace::WriteFields(std::string_view kind, std::initializer_list<TraceField> fields) {
+    TraceState& s = State();
+    if (!s.out)
+        return;
+    std::string& line = s.line;
+    LineWriter out(line);
+    BeginLine(line, out, kind, Stamp(Time::time), Stamp(Time::unscaledTime));
+    for (const TraceField& f : fields) {
+        line += ',';
+        out.String(f.key);
+        line += ':';
+        if (f.isNumber) {
+            char digits[24];
+            auto end = std::to_chars(digits, digits + sizeof digits, f.number).ptr;
+            line.append(digits, end);
+        } else {
+            out.String(f.text);
+        }
+    }
+    line += '}';
+    Send(s);
 }
 
 }  // namespace engine

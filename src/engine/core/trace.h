@@ -6,12 +6,27 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstdint>
+#include <initializer_list>
 #include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
 
 namespace engine {
+
+/// One member of a line for Trace::WriteFields: a key and a string or an integer.
+struct TraceField {
+    TraceField(std::string_view k, std::string_view s) : key(k), text(s) {}
+    TraceField(std::string_view k, const char* s) : key(k), text(s) {}
+    TraceField(std::string_view k, std::int64_t n) : key(k), number(n), isNumber(true) {}
+    TraceField(std::string_view k, int n) : key(k), number(n), isNumber(true) {}
+
+    std::string_view key;
+    std::string_view text;
+    std::int64_t number = 0;
+    bool isNumber = false;
+};
 
 class Trace {
 public:
@@ -29,6 +44,10 @@ public:
 
     /// Writes one line of `kind` with the members of `fields` (an object) after the stamp.
     static void Write(std::string_view kind, const nlohmann::json& fields);
+    /// The same line without building an object first, for writers of many lines: the members follow
+    /// the stamp in the order given, so list them by key (as Write orders them) and leave out the
+    /// stamp's own keys.
+    static void WriteFields(std::string_view kind, std::initializer_list<TraceField> fields);
 };
 
 }  // namespace engine

@@ -18,6 +18,7 @@ void Transform::MarkSubtreeDirty() {
     if (dirty_)
         return;
     dirty_ = true;
+    poseDirty_ = true;
     for (Transform* c : children_)
         c->MarkSubtreeDirty();
 }
@@ -35,18 +36,28 @@ void Transform::Rebuild() const {
     if (parent_) {
         parent_->Refresh();
         poseStamp_ = std::max(stamp_, parent_->poseStamp_);
-        worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
-        worldScale_ = parent_->worldScale_ * localScale_;
-        worldPosition_ = Vec3(parent_->worldMatrix_ * Vec4(localPosition_, 1.0f));
         worldMatrix_ = parent_->worldMatrix_ * math::Compose(localPosition_, localRotation_, localScale_);
     } else {
         poseStamp_ = stamp_;
-        worldRotation_ = localRotation_;
-        worldScale_ = localScale_;
-        worldPosition_ = localPosition_;
         worldMatrix_ = math::Compose(localPosition_, localRotation_, localScale_);
     }
     dirty_ = false;
+}
+
+void Transform::RebuildPose() const {
+    // The parent's matrix (for the position) is current once this transform's is.
+    Refresh();
+    if (parent_) {
+        parent_->RefreshPose();
+        worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+        worldScale_ = parent_->worldScale_ * localScale_;
+        worldPosition_ = Vec3(parent_->worldMatrix_ * Vec4(localPosition_, 1.0f));
+    } else {
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+        worldPosition_ = localPosition_;
+    }
+    poseDirty_ = false;
 }
 
 void Transform::SetLocalPosition(const Vec3& p) {

@@ -33,17 +33,17 @@ public:
     void SetLocalScale(const Vec3& s);
 
     Vec3 position() const {
-        Refresh();
+        RefreshPose();
         return worldPosition_;
     }
     Quat rotation() const {
-        Refresh();
+        RefreshPose();
         return worldRotation_;
     }
     Vec3 eulerAngles() const { return math::EulerAngles(rotation()); }
     /// World scale as the product of the chain's scales (no skew).
     Vec3 lossyScale() const {
-        Refresh();
+        RefreshPose();
         return worldScale_;
     }
     void SetPosition(const Vec3& p);
@@ -106,12 +106,17 @@ private:
     friend class World;
     void MarkDirty();
     void MarkSubtreeDirty();
-    // The check is inline: most reads find the world pose current.
+    // The checks are inline: most reads find the world pose current.
     void Refresh() const {
         if (dirty_)
             Rebuild();
     }
+    void RefreshPose() const {
+        if (poseDirty_)
+            RebuildPose();
+    }
     void Rebuild() const;
+    void RebuildPose() const;
     std::uint64_t PoseStamp() const;
     void DetachFromParent();
 
@@ -122,9 +127,13 @@ private:
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale_{1.0f};
 
-    // Dirty: the world pose below is stale. Every descendant of a dirty transform is dirty too, so
-    // dirtying stops at the first child that already is.
+    // Dirty: the world matrix is stale; pose dirty: the world position, rotation and scale are. They
+    // are made on demand apart, since most reads want the matrix alone (points into the world) and a
+    // child's matrix needs only its parent's. A dirty transform's pose is dirty too, and every
+    // descendant of a dirty (or pose-dirty) transform is dirty (pose-dirty) as well, so dirtying stops
+    // at the first child that already is dirty.
     mutable bool dirty_ = true;
+    mutable bool poseDirty_ = true;
     mutable Vec3 worldPosition_{0.0f};
     mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable Vec3 worldScale_{1.0f};

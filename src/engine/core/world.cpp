@@ -87,6 +87,10 @@ void World::ActivateTogether(const std::vector<GameObject*>& objects, const std:
 }
 
 void World::Rename(GameObject* go, std::string name) {
+    // The same name again (a load sets the name it made the object with) leaves the index as it is;
+    // finding an object there among many namesakes is the cost.
+    if (go->name() == name)
+        return;
     auto [first, last] = named_.equal_range(go->name());
     named_.erase(std::find_if(first, last, [go](const auto& entry) { return entry.second == go; }));
     go->name_ = std::move(name);

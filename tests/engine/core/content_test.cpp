@@ -10,6 +10,7 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/content_root.h"
 #include "engine/core/engine.h"
+#include "engine/core/field_reader.h"
 #include "engine/core/game_object.h"
 #include "engine/core/json_limits.h"
 #include "engine/core/scene.h"
@@ -529,6 +530,32 @@ TEST_F(Content, BadFilesLoadNothing) {
         EXPECT_NE(error.find(c.expect), std::string::npos) << error;
         EXPECT_NE(error.find("Bad.json"), std::string::npos) << error;
         EXPECT_EQ(world.objectCount(), before);
+    }
+}
+
+// Unread fields are caught however many were read before (a few are noted in place, more beyond).
+TEST(FieldReaderReads, AnUnreadFieldIsFoundAmongManyRead) {
+    nlohmann::json object;
+    for (int i = 0; i < 40; ++i)
+        object["f" + std::to_string(100 + i)] = i;
+    for (int unread : {-1, 0, 5, 16, 17, 39}) {
+        FieldReader f(object, "x.json", "/c");
+        for (int i = 0; i < 40; ++i) {
+            if (i != unread)
+                f.Int("f" + std::to_string(100 + i), 0);
+        }
+        f.Int("f107", 0);  // read twice
+        if (unread < 0) {
+            EXPECT_NO_THROW(f.Finish());
+            continue;
+        }
+        try {
+            f.Finish();
+            ADD_FAILURE() << "field " << unread << " went unnoticed";
+        } catch (const ContentError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "x.json: /c/f" + std::to_string(100 + unread) + ": unknown field");
+        }
     }
 }
 

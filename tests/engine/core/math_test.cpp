@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include <bit>
 #include <cstdint>
+#include <random>
 
 namespace engine {
 namespace {
@@ -59,6 +62,40 @@ TEST(MathEuler, IsExactlyTheThreeAxisTurnsInOrder) {
         Quat euler = math::Euler(a);
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(std::bit_cast<std::uint32_t>(euler[i]), std::bit_cast<std::uint32_t>(turns[i])) << i;
+    }
+}
+
+// The written-out composition is the library's rotation matrix with its columns scaled, bit for bit
+// (signed zeros, negative and zero scales, rotations that are not quite unit length included).
+TEST(MathCompose, IsTheLibrarysRotationMatrixScaledBitForBit) {
+    auto reference = [](const Vec3& p, const Quat& q, const Vec3& s) {
+        Mat4 m = glm::mat4_cast(q);
+        m[0] *= s.x;
+        m[1] *= s.y;
+        m[2] *= s.z;
+        m[3] = Vec4(p, 1.0f);
+        return m;
+    };
+    auto sameBits = [](const Mat4& a, const Mat4& b) {
+        for (int c = 0; c < 4; ++c) {
+            for (int r = 0; r < 4; ++r) {
+                if (std::bit_cast<std::uint32_t>(a[c][r]) != std::bit_cast<std::uint32_t>(b[c][r]))
+                    return false;
+            }
+        }
+        return true;
+    };
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> value(-4.0f, 4.0f);
+    const float specials[] = {0.0f, -0.0f, 1.0f, -1.0f, 1e-30f, 3.5f};
+    for (int i = 0; i < 20000; ++i) {
+        auto pick = [&](int k) { return i % 7 == k ? specials[random() % 6] : value(random); };
+        const Vec3 p(pick(0), pick(1), pick(2));
+        Quat q(pick(3), pick(4), pick(5), pick(6));
+        if (i % 2 == 0)
+            q = glm::normalize(q + Quat(1e-3f, 0.0f, 0.0f, 0.0f));
+        const Vec3 s(pick(1), pick(3), pick(5));
+        ASSERT_TRUE(sameBits(math::Compose(p, q, s), reference(p, q, s))) << i;
     }
 }
 

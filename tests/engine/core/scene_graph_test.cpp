@@ -417,6 +417,75 @@ TEST_F(SceneGraph, SetPositionAndRotationMatchesTheTwoSetsBitForBit) {
     EXPECT_NE(child->transform().position(), before);
 }
 
+// A chain changed and read in a random order, matrix or pose first and now and then: every read gives
+// what the chain's local values make when worked out afresh from the root.
+TEST_F(SceneGraph, WorldValuesFollowEveryChangeWhicheverIsReadFirst) {
+    std::vector<Transform*> chain;
+    for (int i = 0; i < 4; ++i) {
+        GameObject* go = world.CreateObject("Link" + std::to_string(i));
+        if (!chain.empty())
+            go->transform().SetParent(chain.back(), false);
+        chain.push_back(&go->transform());
+    }
+    struct World {
+        Mat4 matrix{1.0f};
+        Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        Vec3 scale{1.0f}, position{0.0f};
+    };
+    auto afresh = [&](size_t link) {
+        World w;
+        for (size_t i = 0; i <= link; ++i) {
+            const Transform& t = *chain[i];
+            if (i == 0) {
+                w = {math::Compose(t.localPosition(), t.localRotation(), t.localScale()), t.localRotation(),
+                     t.localScale(), t.localPosition()};
+                continue;
+            }
+            w.position = Vec3(w.matrix * Vec4(t.localPosition(), 1.0f));
+            w.rotation = glm::normalize(w.rotation * t.localRotation());
+            w.scale = w.scale * t.localScale();
+            w.matrix = w.matrix * math::Compose(t.localPosition(), t.localRotation(), t.localScale());
+        }
+        return w;
+    };
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> value(-3.0f, 3.0f);
+    for (int step = 0; step < 600; ++step) {
+        Transform& t = *chain[random() % chain.size()];
+        const Vec3 v(value(random), value(random), value(random));
+        switch (random() % 3) {
+            case 0:
+                t.SetLocalPosition(v);
+                break;
+            case 1:
+                t.SetLocalEulerAngles(v * 60.0f);
+                break;
+            default:
+                t.SetLocalScale(glm::abs(v) + 0.1f);
+                break;
+        }
+        const size_t read = random() % chain.size();
+        const World w = afresh(read);
+        switch (random() % 4) {
+            case 0:
+                EXPECT_EQ(chain[read]->localToWorldMatrix(), w.matrix) << step;
+                EXPECT_EQ(chain[read]->position(), w.position) << step;
+                break;
+            case 1:
+                EXPECT_EQ(chain[read]->rotation(), w.rotation) << step;
+                EXPECT_EQ(chain[read]->lossyScale(), w.scale) << step;
+                EXPECT_EQ(chain[read]->localToWorldMatrix(), w.matrix) << step;
+                break;
+            case 2:
+                EXPECT_EQ(chain[read]->TransformPoint(Vec3(1, 2, 3)), Vec3(w.matrix * Vec4(1, 2, 3, 1)))
+                    << step;
+                break;
+            default:
+                break;  // no read: changes pile up
+        }
+    }
+}
+
 TEST_F(SceneGraph, TranslateAndRotateInOwnOrWorldSpace) {
     GameObject* parent = Make("P");
     parent->transform().SetRotation(math::Euler(0, 90, 0));  // local +z points along world +x

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
+#include "engine/core/time.h"
 #include "support/test_files_and_logs.h"
 
 namespace engine {
@@ -23,6 +25,75 @@ TEST(Trace, WritesOneLinePerCallAndClosesClean) {
     std::string text = testing_support::ReadFile(file);
     ASSERT_EQ(std::count(text.begin(), text.end(), '\n'), 2);
     EXPECT_EQ(nlohmann::json::parse(text.substr(0, text.find('\n')))["key"], "Level");
+}
+
+// The line is the stamp and the fields dumped as one object in that order, a field named like a
+// stamp member taking its place; the fields' own text (escapes, numbers, nesting) as the library writes it.
+TEST(Trace, ALineIsTheStampThenTheFieldsAsOneObject) {
+    const double time = Time::time, unscaled = Time::unscaledTime;
+    const std::int64_t frame = Time::frameCount;
+    Time::time = 12.345678;
+    Time::unscaledTime = 0.1;
+    Time::frameCount = 741;
+    auto expected = [](std::string_view kind, const nlohmann::json& fields) {
+        nlohmann::ordered_json line;
+        line["t"] = 12.3457;
+        line["rt"] = 0.1;
+        line["frame"] = 741;
+        line["kind"] = kind;
+        for (auto it = fields.begin(); it != fields.end(); ++it)
+            line[it.key()] = it.value();
+        return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    };
+    const std::vector<std::pair<std::string, nlohmann::json>> cases = {
+        {"entity", {{"op", "show"}, {"id", -3}, {"asset", "Assets/A.json"}, {"group", ""}}},
+        {"monster", {{"at", {1.5, -0.0, 1e-7}}, {"hp", 12.0}, {"full", 40u}, {"big", 1e300}}},
+        {"log", {{"text", "a \"quoted\"\\ line\n\tnext \x01"}, {"level", "info"}}},
+        {"log", {{"text", "caf\xc3\xa9 and a broken \xff byte"}}},
+        {"odd \"kind\"",
+         {{"key with space", nullptr}, {"k\xc3\xa9y", true}, {"nested", {{"b", 1}, {"a", {}}}}}},
+        {"event", {{"kind", "overridden"}, {"frame", "x"}, {"z", 1}}},
+        {"empty", nlohmann::json::object()},
+        {"notobject", nlohmann::json(5)},
+    };
+    for (const auto& [kind, fields] : cases) {
+        std::ostringstream out;
+        Trace::OpenStream(&out);
+        Trace::Write(kind, fields);
+        Trace::Close();
+        nlohmann::json shown = fields.is_object() ? fields : nlohmann::json::object();
+        EXPECT_EQ(out.str(), expected(kind, shown)) << kind << " " << fields.dump();
+    }
+    Time::time = time;
+    Time::unscaledTime = unscaled;
+    Time::frameCount = frame;
+}
+
+// Fields listed by key give the line the object form gives, escapes and numbers alike.
+TEST(Trace, FieldsListedByKeyWriteTheSameLineAsAnObject) {
+    auto line = [](auto write) {
+        std::ostringstream out;
+        Trace::OpenStream(&out);
+        write();
+        Trace::Close();
+        return out.str();
+    };
+    const std::string odd = "Assets/\"odd\"/caf\xc3\xa9\x01.json";
+    EXPECT_EQ(
+        line([&] {
+            Trace::WriteFields(
+                "entity", {{"asset", odd}, {"group", ""}, {"id", -42}, {"logic", "Npc"}, {"op", "show"}});
+        }),
+        line([&] {
+            Trace::Write("entity",
+                         {{"asset", odd}, {"group", ""}, {"id", -42}, {"logic", "Npc"}, {"op", "show"}});
+        }));
+    EXPECT_EQ(line([] {
+                  Trace::WriteFields("form", {{"serial", std::int64_t{1} << 40}});
+              }),
+              line([] {
+                  Trace::Write("form", {{"serial", std::int64_t{1} << 40}});
+              }));
 }
 
 // A trace that cannot be written is not lost in silence: one error, Failed() for the exit code.
