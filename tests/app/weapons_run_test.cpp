@@ -213,6 +213,26 @@ TEST_F(WeaponsRun, RecoilKicksOnlyWhileFiring) {
     EXPECT_NEAR(maxDepth(60), 0.25f, 1e-3f);
 }
 
+// Hiding the helicopter ends every tween, a shake of the camera among them: the camera node goes back
+// to rest, where the next level's opening finds it in a new run, instead of keeping the cut shake's
+// offset (each later shake would start from there, and the view would drift level after level).
+TEST_F(WeaponsRun, HidingTheHelicopterMidShakeLeavesTheCameraAtRest) {
+    StartToGun();
+    auto* rig = game()->Camerafollow.Get();
+    auto* plane = game()->PlaneEntity.Get();
+    ASSERT_TRUE(rig && plane);
+    engine::Transform* cam = rig->RootCamera();
+    ASSERT_LT(glm::length(cam->localPosition()), 1e-4f);
+    rig->CameraShake(0.8f);
+    Frames(12);
+    ASSERT_GT(glm::length(cam->localPosition()), 0.01f) << "the shake moves the camera node";
+    ZorSpace::GameEntry::Entity->HideEntity(plane->Id());
+    EXPECT_LT(glm::length(cam->localPosition()), 1e-6f);
+    EXPECT_GT(std::abs(cam->localRotation().w), 1.0f - 1e-6f) << "and unturned";
+    Frames(30);
+    EXPECT_LT(glm::length(cam->localPosition()), 1e-6f) << "no cut shake moves it later";
+}
+
 // At the end of the road the helicopter lands at the end node, waits for the survivors, leaves along
 // "PanelPath" with the departure view port, and announces the result panel 2 s later.
 int g_ends = 0;

@@ -45,15 +45,16 @@ void NpcEntity::OnShow(const framework::UserDataPtr& userData) {
     NpcRootEntity* root = Root();
     if (root)
         root->AddNpc(this);
-    if (!m_StateMachine) {
-        m_StateMachine = std::make_unique<FSMMachine>();
-        m_StateMachine->AddState(static_cast<int>(NpcState::Idle), std::make_unique<NpcIdleState>(this));
-        m_StateMachine->AddState(static_cast<int>(NpcState::Run), std::make_unique<NpcRunState>(this));
-        m_StateMachine->AddState(static_cast<int>(NpcState::Jump), std::make_unique<NpcJumpState>(this));
-        m_StateMachine->AddState(static_cast<int>(NpcState::Fear), std::make_unique<NpcFearState>(this));
-        m_StateMachine->AddState(static_cast<int>(NpcState::Death), std::make_unique<NpcDeathState>(this));
-        m_StateMachine->AddState(static_cast<int>(NpcState::HangOut), std::make_unique<NpcHangOut>(this));
-    }
+    // A pooled survivor starts as a new one: in no state yet, and with states that keep nothing of its
+    // last life (the run's first change of pace comes after its first interval, not its last one).
+    m_State = NpcState::None;
+    m_StateMachine = std::make_unique<FSMMachine>();
+    m_StateMachine->AddState(static_cast<int>(NpcState::Idle), std::make_unique<NpcIdleState>(this));
+    m_StateMachine->AddState(static_cast<int>(NpcState::Run), std::make_unique<NpcRunState>(this));
+    m_StateMachine->AddState(static_cast<int>(NpcState::Jump), std::make_unique<NpcJumpState>(this));
+    m_StateMachine->AddState(static_cast<int>(NpcState::Fear), std::make_unique<NpcFearState>(this));
+    m_StateMachine->AddState(static_cast<int>(NpcState::Death), std::make_unique<NpcDeathState>(this));
+    m_StateMachine->AddState(static_cast<int>(NpcState::HangOut), std::make_unique<NpcHangOut>(this));
     const bool run = m_Data && m_Data->IsRun;
     ChangeState(run ? NpcState::Run : NpcState::Idle);
     MoveDir = root ? root->transform().position() - transform().position() : engine::Vec3(0.0f);

@@ -109,6 +109,11 @@ void GunEntity::InitFirePoints() {
 void GunEntity::OnShow(const framework::UserDataPtr& userData) {
     Entity::OnShow(userData);
     m_Fire = false;
+    // A pooled gun starts as a new one: the first shot goes off at once, the barrels stand still.
+    FireCoolTime = 0.0f;
+    FireStutterSpeed = 0.0f;
+    SoundIntervalAdd = 0.0f;
+    _showLight = false;
     m_Data = std::dynamic_pointer_cast<GunEntityData>(m_EntityData);
     m_ShotCount = 0;
     ShowBullet = ConfigValue::Bool("Game.ShowBullet", false);

@@ -101,6 +101,7 @@ void PlaneEntity::OnHide(bool isShutdown, const framework::UserDataPtr& userData
     Entity::OnHide(isShutdown, userData);
     m_Events.UnsubscribeAll();
     tween::KillAll();
+    SettleCamera();
     StopAllRoutines();
     m_FllowCamera = false;
     m_DeskView.reset();
@@ -110,6 +111,19 @@ void PlaneEntity::OnHide(bool isShutdown, const framework::UserDataPtr& userData
     }
     m_Desk.m_CacheBox.clear();
     StopPlaneMusic();
+}
+
+void PlaneEntity::SettleCamera() {
+    // Ending every tween also cuts short a shake of the camera, which would leave the camera node off
+    // its rest pose for good: each later shake starts from where the last one was cut, and the view
+    // drifts further level after level. The node goes back to rest, as the switch to the gun view
+    // puts it.
+    Game* game = Game::Existing();
+    Camerafollow* rig = game ? game->Camerafollow.Get() : nullptr;
+    if (engine::Transform* cam = rig ? rig->RootCamera() : nullptr) {
+        cam->SetLocalPosition(engine::Vec3(0.0f));
+        cam->SetLocalRotation(engine::math::Identity());
+    }
 }
 
 void PlaneEntity::OnUpdate(float elapseSeconds, float realElapseSeconds) {

@@ -86,6 +86,8 @@ private:
     engine::Routine ShowDeskView();
     /// Gives the camera back as it was before the desk view.
     void RestoreCamera();
+    /// Puts the camera node the shakes move back at rest.
+    void SettleCamera();
     void ShowGunner(bool on);
     void ShowDeskBullet(const engine::Vec3& at);
     void OnDeskSpeed();

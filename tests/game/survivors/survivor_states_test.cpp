@@ -107,6 +107,36 @@ TEST_F(SurvivorStates, RunnersKeepTheirPlaceAndDanceWithoutStopping) {
     EXPECT_EQ(root->Npcs()[0]->State(), NpcState::Idle);
 }
 
+// A pooled survivor starts as a new one: a runner that was dancing when its level ended (its state still
+// Run) and comes back as a runner runs, as a runner shown for the first time does.
+TEST_F(SurvivorStates, ASurvivorShownAgainStartsAsANewOne) {
+    NpcRootEntity* root = ShowGroup(3);
+    auto joinRunning = [&] {
+        const size_t before = root->Npcs().size();
+        root->SurviveNpc({0.5f, 0.0f, 12.0f});
+        Frames(2);
+        EXPECT_EQ(root->Npcs().size(), before + 1);
+        return root->Npcs().back().Get();
+    };
+    NpcEntity* fresh = joinRunning();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->State(), NpcState::Run);
+    EXPECT_NE(Clip(fresh), "Ani_People_Dance");
+
+    root->SurviveAllNpcInRoad();
+    ASSERT_EQ(Clip(fresh), "Ani_People_Dance");
+    const engine::GameObject* object = fresh->gameObject();
+    root->RemoveNpc(fresh);
+    EntityExtension::HideEntity(GameEntry::Entity, fresh);
+    Frames(1);
+
+    NpcEntity* again = joinRunning();
+    ASSERT_NE(again, nullptr);
+    ASSERT_EQ(again->gameObject(), object) << "the pooled survivor is shown again";
+    EXPECT_EQ(again->State(), NpcState::Run);
+    EXPECT_NE(Clip(again), "Ani_People_Dance");
+}
+
 TEST_F(SurvivorStates, AskingForTheCurrentStateOrRescuingTheDeadDoesNothing) {
     ShowPlane();
     NpcRootEntity* root = ShowGroup(3);

@@ -18,6 +18,11 @@ public:
         OnInit(nullptr);
         OnShow(std::move(data));
     }
+    /// Hidden and shown again, as the pool hands the gun to the next level.
+    void ShowAgain(std::shared_ptr<GunEntityData> data) {
+        OnHide(false, nullptr);
+        OnShow(std::move(data));
+    }
 };
 
 class Gun : public ::testing::Test {
@@ -68,6 +73,31 @@ TEST_F(Gun, FireCountTwentyAtThirtyFramesASecondFiresFifteenTimes) {
     for (int i = 0; i < 30; ++i)
         gun->FireStep(1.0f / 30.0f);
     EXPECT_EQ(gun->ShotCount(), 15);
+}
+
+// A pooled gun starts as a new one: its first shot goes off at once and its barrels stand still, also
+// when its last level ended between two shots with the barrels spinning.
+TEST_F(Gun, AGunShownAgainFiresAndSpinsAsANewOne) {
+    TestGun* fresh = MakeGun(4);
+    TestGun* pooled = MakeGun(4);
+    pooled->OpenFire();
+    for (int i = 0; i < 4; ++i)
+        pooled->FireStep(0.1f);  // shots at 0 and 0.3 s: 0.25 s of cool-down left
+    ASSERT_EQ(pooled->ShotCount(), 2);
+    ASSERT_GT(pooled->FireStutterSpeed, 0.0f);
+    auto data = std::make_shared<GunEntityData>(40002);
+    data->FireCount = 4;
+    data->Damage = 5;
+    pooled->ShowAgain(data);
+    for (TestGun* gun : {fresh, pooled}) {
+        gun->OpenFire();
+        gun->FireStep(1.0f / 60.0f);
+    }
+    EXPECT_EQ(pooled->ShotCount(), fresh->ShotCount());
+    EXPECT_EQ(pooled->ShotCount(), 1);
+    EXPECT_FLOAT_EQ(pooled->FireCoolTime, fresh->FireCoolTime);
+    EXPECT_FLOAT_EQ(pooled->FireStutterSpeed, fresh->FireStutterSpeed);
+    EXPECT_FLOAT_EQ(pooled->SoundIntervalAdd, fresh->SoundIntervalAdd);
 }
 
 TEST_F(Gun, AModelWithFewerMuzzlesThanTheFireCountAsksForRotatesOverThoseItHas) {
