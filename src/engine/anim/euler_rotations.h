@@ -1,9 +1,7 @@
 #pragma once
 // Remembers the rotations of Euler angles converted lately. The animators that play one clip at one
 // speed sample the same angles (each starts at 0 and adds the same frame step), so a part of one
-// monster often asks for a rotation another monster's part asked for a few frames before. A new
-// triple is put together from the three turns of math::Euler, each remembered on its own: most
-// tracks turn a part about one axis and hold the other two still.
+// monster often asks for a rotation another monster's part asked for a few frames before.
 
 #include <bit>
 #include <cstdint>
@@ -15,8 +13,7 @@ namespace engine {
 
 class EulerRotations {
 public:
-    EulerRotations()
-        : entries_(std::make_unique<Entry[]>(kSlots)), turns_(std::make_unique<Turn[]>(3 * kTurnSlots)) {}
+    EulerRotations() : entries_(std::make_unique<Entry[]>(kSlots)) {}
 
     /// math::Euler(degrees), bit for bit.
     Quat Of(const Vec3& degrees) {
@@ -40,18 +37,9 @@ private:
         std::uint32_t x = kEmpty, y = 0, z = 0;
         Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     };
-    // The turn about one axis (0 x, 1 y, 2 z) by one angle, in a table of its own per axis.
-    static constexpr int kTurnBits = 8;
-    static constexpr std::size_t kTurnSlots = std::size_t{1} << kTurnBits;
-    struct Turn {
-        std::uint32_t angle = kEmpty;
-        Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    };
-    Quat Convert(Entry& e, const Vec3& degrees);
-    Quat TurnAbout(int axis, float degrees);
+    static Quat Convert(Entry& e, const Vec3& degrees);
 
     std::unique_ptr<Entry[]> entries_;
-    std::unique_ptr<Turn[]> turns_;
 };
 
 }  // namespace engine

@@ -18,8 +18,6 @@ namespace math {
 inline constexpr Vec3 kForward{0.0f, 0.0f, 1.0f};
 inline constexpr Vec3 kUp{0.0f, 1.0f, 0.0f};
 inline constexpr Vec3 kRight{1.0f, 0.0f, 0.0f};
-inline constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
-inline constexpr float kRadToDeg = 180.0f / 3.14159265358979323846f;
 
 /// The identity rotation.
 inline Quat Identity() {

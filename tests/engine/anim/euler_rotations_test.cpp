@@ -31,14 +31,6 @@ TEST(EulerRotations, GivesTheConversionBitForBitAsAnglesComeAndGo) {
     // More distinct angles than slots, each asked for again later: hits, misses and slots taken over.
     for (int i = 0; i < 6000; ++i)
         angles.push_back(Vec3(angle(random), angle(random), i % 3 == 0 ? 0.0f : angle(random)));
-    // Few angles in many triples: each axis's turn is found again under other angles on the others.
-    const float few[] = {0.0f, -0.0f, 15.0f, -30.5f, 359.75f};
-    for (float x : few) {
-        for (float y : few) {
-            for (float z : few)
-                angles.push_back(Vec3(x, y, z));
-        }
-    }
     // A NaN angle, even one with the bits an empty slot holds, is converted as it is.
     const float emptyBits = std::bit_cast<float>(0x7FC0DEADu);
     angles.push_back(Vec3(emptyBits, 0.0f, 0.0f));
