@@ -25,8 +25,28 @@ void FieldReader::Fail(std::string_view key, std::string_view message) const {
     throw ContentError(Where(key) + ": " + std::string(message));
 }
 
+bool FieldReader::Find(std::string_view key, const std::string*& name, const json*& value) const {
+    if (lastName_ && *lastName_ == key) {
+        name = lastName_;
+        value = lastValue_;
+        return true;
+    }
+    auto it = object_.find(key);
+    if (it == object_.end())
+        return false;
+    name = &it.key();
+    value = &*it;
+    return true;
+}
+
 bool FieldReader::Has(std::string_view key) const {
-    return object_.contains(key);
+    const std::string* name = nullptr;
+    const json* value = nullptr;
+    if (!Find(key, name, value))
+        return false;
+    lastName_ = name;
+    lastValue_ = value;
+    return true;
 }
 
 void FieldReader::NoteRead(const std::string* key) {
@@ -37,17 +57,19 @@ void FieldReader::NoteRead(const std::string* key) {
 }
 
 const json* FieldReader::Get(std::string_view key) {
-    auto it = object_.find(key);
-    if (it == object_.end())
+    const std::string* name = nullptr;
+    const json* value = nullptr;
+    if (!Find(key, name, value))
         return nullptr;
-    NoteRead(&it.key());
-    return it->is_null() ? nullptr : &*it;
+    NoteRead(name);
+    return value->is_null() ? nullptr : value;
 }
 
 void FieldReader::Skip(std::string_view key) {
-    auto it = object_.find(key);
-    if (it != object_.end())
-        NoteRead(&it.key());
+    const std::string* name = nullptr;
+    const json* value = nullptr;
+    if (Find(key, name, value))
+        NoteRead(name);
 }
 
 namespace {

@@ -95,6 +95,8 @@ private:
     std::string Where(std::string_view key) const;
 
     void NoteRead(const std::string* key);
+    // The member of `object_` named `key`, if there is one: the one the last Has found when it is that key.
+    bool Find(std::string_view key, const std::string*& name, const nlohmann::json*& value) const;
 
     const nlohmann::json& object_;
     std::string file_;
@@ -107,6 +109,9 @@ private:
     std::vector<const std::string*> readBeyond_;
     ReferenceSink* sink_ = nullptr;
     size_t base_ = 0;
+    // The member the last Has found: a read of a field mostly follows the check that it is there.
+    mutable const std::string* lastName_ = nullptr;
+    mutable const nlohmann::json* lastValue_ = nullptr;
 };
 
 }  // namespace engine

@@ -559,5 +559,32 @@ TEST(FieldReaderReads, AnUnreadFieldIsFoundAmongManyRead) {
     }
 }
 
+// A read after a Has gets the field it names, whichever field the Has looked at; a Has alone reads
+// nothing (the field is still unknown to Finish).
+TEST(FieldReaderReads, ReadsAfterHasGetTheirOwnField) {
+    const nlohmann::json object = nlohmann::json::parse(R"({"a": 1, "b": 2, "n": null, "ab": 3})");
+    FieldReader f(object, "x.json", "");
+    EXPECT_TRUE(f.Has("a"));
+    EXPECT_EQ(f.Int("b", 0), 2);
+    EXPECT_EQ(f.Int("ab", 0), 3);
+    EXPECT_TRUE(f.Has(std::string("a")));
+    EXPECT_EQ(f.Int("a", 0), 1);
+    EXPECT_FALSE(f.Has("c"));
+    EXPECT_EQ(f.Int("c", 7), 7);
+    EXPECT_TRUE(f.Has("n"));
+    EXPECT_EQ(f.Float("n", 4.5f), 4.5f);  // null reads as absent
+    EXPECT_NO_THROW(f.Finish());
+
+    FieldReader g(object, "x.json", "");
+    for (const char* key : {"a", "ab", "b"})
+        g.Int(key, 0);
+    EXPECT_TRUE(g.Has("n"));
+    try {
+        g.Finish();
+        ADD_FAILURE() << "a field only checked for went unnoticed";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(std::string(e.what()), "x.json: /n: unknown field");
+    }
+}
 }  // namespace
 }  // namespace engine
