@@ -52,14 +52,16 @@ std::unique_ptr<Component> ComponentRegistry::Make(std::string_view name, FieldR
                            std::string(name) + "'");
     }
     const Entry& entry = it->second;
-    std::unique_ptr<Component> c = entry.copy && kept ? FromPrototype(entry, kept.get()) : nullptr;
+    // Copies go by the content object being read, which `kept` holds.
+    const bool copied = entry.copy && kept && kept.get() == &fields.object();
+    std::unique_ptr<Component> c = copied ? FromPrototype(entry, kept.get()) : nullptr;
     if (!c) {
         c = entry.create();
         const std::size_t bound = fields.boundReferences();
         if (entry.read)
             entry.read(*c, fields);
         fields.Finish();
-        if (entry.copy && kept && fields.boundReferences() == bound)
+        if (copied && fields.boundReferences() == bound)
             KeepPrototype(entry, kept, *c);
     }
     auto record = std::make_unique<ComponentRecord>();
