@@ -8,6 +8,7 @@
 namespace engine {
 
 Component::Component() = default;
+Component::Component(const Component&) : Component() {}
 Component::~Component() = default;
 
 Transform& Component::transform() const {

@@ -26,6 +26,7 @@ class Component : public Object {
 public:
     Component();
     ~Component() override;
+    Component& operator=(const Component&) = delete;
 
     GameObject* gameObject() const { return owner_; }
     Transform& transform() const;
@@ -50,6 +51,10 @@ public:
     const ComponentRecord* record() const { return record_.get(); }
 
 protected:
+    /// A copy of a component starts as one just made (no object, enabled, no record); a type's own
+    /// copy constructor copies its values. The registry copies the types registered for it.
+    Component(const Component& other);
+
     friend class GameObject;
     friend class World;
     friend class ComponentRegistry;

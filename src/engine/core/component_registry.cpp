@@ -30,6 +30,7 @@ ComponentRegistry& ComponentRegistry::Instance() {
 
 void ComponentRegistry::Register(std::string name, Create create, Read read) {
     entries_[std::move(name)] = Entry{std::move(create), std::move(read)};
+    prototypes_.clear();  // made by what may have just been replaced
 }
 
 bool ComponentRegistry::Has(std::string_view name) const {
@@ -50,10 +51,19 @@ std::unique_ptr<Component> ComponentRegistry::Make(std::string_view name, FieldR
         throw ContentError(fields.file() + ": " + fields.path() + ": unknown component type '" +
                            std::string(name) + "'");
     }
-    std::unique_ptr<Component> c = it->second.create();
-    if (it->second.read)
-        it->second.read(*c, fields);
-    fields.Finish();
+    const Entry& entry = it->second;
+    // Copies go by the content object being read, which `kept` holds.
+    const bool copied = entry.copy && kept && kept.get() == &fields.object();
+    std::unique_ptr<Component> c = copied ? FromPrototype(entry, kept.get()) : nullptr;
+    if (!c) {
+        c = entry.create();
+        const std::size_t bound = fields.boundReferences();
+        if (entry.read)
+            entry.read(*c, fields);
+        fields.Finish();
+        if (copied && fields.boundReferences() == bound)
+            KeepPrototype(entry, kept, *c);
+    }
     auto record = std::make_unique<ComponentRecord>();
     record->registry = this;
     record->type = std::string(name);
@@ -66,6 +76,25 @@ std::unique_ptr<Component> ComponentRegistry::Make(std::string_view name, FieldR
     }
     c->record_ = std::move(record);
     return c;
+}
+
+std::unique_ptr<Component> ComponentRegistry::FromPrototype(const Entry& entry,
+                                                            const nlohmann::json* fields) const {
+    auto it = prototypes_.find(fields);
+    if (it == prototypes_.end() || it->second.entry != &entry || it->second.fields.expired())
+        return nullptr;
+    // The same content object read the same way the first time, unknown fields and all.
+    return entry.copy(*it->second.component);
+}
+
+void ComponentRegistry::KeepPrototype(const Entry& entry, const std::shared_ptr<const nlohmann::json>& fields,
+                                      const Component& read) const {
+    // Documents come and go (a cache cleared, content reloaded): sweep out the dead now and then.
+    if (prototypes_.size() >= 2 * prunedAt_ + 64) {
+        std::erase_if(prototypes_, [](const auto& p) { return p.second.fields.expired(); });
+        prunedAt_ = prototypes_.size();
+    }
+    prototypes_[fields.get()] = Prototype{fields, &entry, entry.copy(read)};
 }
 
 void ComponentRegistry::Apply(std::string_view name, Component& component, FieldReader& fields) const {

@@ -32,6 +32,7 @@ class ComponentRegistry {
 public:
     using Create = std::function<std::unique_ptr<Component>()>;
     using Read = std::function<void(Component&, FieldReader&)>;
+    using Copy = std::function<std::unique_ptr<Component>(const Component&)>;
 
     static ComponentRegistry& Instance();
 
@@ -50,11 +51,24 @@ public:
         entry.type = std::type_index(typeid(T));
         entry.receivesTriggers = OverridesTriggerEnter<T>();
     }
+    /// Registers T as Register<T> does, but a content object read once is not read again: the later
+    /// components made from it (every instance of a prefab) are copies of the first one. Only for a
+    /// type whose read depends on the fields alone (and on content that stays as it is), logs nothing
+    /// and keeps nothing outside the component, and whose copy constructor copies what the read set.
+    /// A read that names objects (reference fields) is read each time all the same.
+    template <typename T>
+    void RegisterCopied(std::string name, std::function<void(T&, FieldReader&)> read) {
+        static_assert(std::is_copy_constructible_v<T>, "a copied component type needs a copy constructor");
+        std::string key = name;
+        Register<T>(std::move(name), std::move(read));
+        entries_[key].copy = [](const Component& c) { return std::make_unique<T>(static_cast<const T&>(c)); };
+    }
 
     bool Has(std::string_view name) const;
     std::vector<std::string> Names() const;
     /// Makes the component and reads its fields (unknown fields are an error). `kept`, when given,
-    /// holds the same fields (a "type" member aside), for the record: instances of one prefab share it.
+    /// holds the same fields (a "type" member aside), for the record: instances of one prefab share it;
+    /// for a RegisterCopied type it also names the content object whose first read later ones copy.
     std::unique_ptr<Component> Make(std::string_view name, FieldReader& fields,
                                     std::shared_ptr<const nlohmann::json> kept = nullptr) const;
     /// Reads fields onto an existing component of that type.
@@ -69,10 +83,24 @@ private:
     struct Entry {
         Create create;
         Read read;
+        Copy copy;  // set by RegisterCopied
         std::type_index type = std::type_index(typeid(void));
         bool receivesTriggers = false;
     };
+    // A copied type's component as its content object's first read made it. The object is named by
+    // its address while its document lives (the weak pointer tells), and the document is not kept.
+    struct Prototype {
+        std::weak_ptr<const nlohmann::json> fields;
+        const Entry* entry = nullptr;
+        std::unique_ptr<Component> component;
+    };
+    std::unique_ptr<Component> FromPrototype(const Entry& entry, const nlohmann::json* fields) const;
+    void KeepPrototype(const Entry& entry, const std::shared_ptr<const nlohmann::json>& fields,
+                       const Component& read) const;
+
     std::map<std::string, Entry, std::less<>> entries_;
+    mutable std::map<const nlohmann::json*, Prototype> prototypes_;
+    mutable std::size_t prunedAt_ = 0;  // prototypes kept after the last sweep of dead ones
 };
 
 }  // namespace engine

@@ -17,6 +17,20 @@ FieldReader::FieldReader(const json& object, std::string file, std::string path)
         throw ContentError(file_ + ": " + (path_.empty() ? "/" : path_) + ": expected an object");
 }
 
+FieldReader::FieldReader(FieldReader&& other) noexcept
+    : object_(other.object_),
+      file_(std::move(other.file_)),
+      path_(std::move(other.path_)),
+      readInPlace_(other.readInPlace_),
+      readCount_(other.readCount_),
+      readBeyond_(std::move(other.readBeyond_)),
+      sink_(other.sink_),
+      base_(other.base_),
+      lastName_(other.lastName_),
+      lastValue_(other.lastValue_),
+      boundHere_(other.boundHere_),
+      bound_(other.bound_ == &other.boundHere_ ? &boundHere_ : other.bound_) {}
+
 std::string FieldReader::Where(std::string_view key) const {
     return file_ + ": " + path_ + "/" + std::string(key);
 }
@@ -25,8 +39,28 @@ void FieldReader::Fail(std::string_view key, std::string_view message) const {
     throw ContentError(Where(key) + ": " + std::string(message));
 }
 
+bool FieldReader::Find(std::string_view key, const std::string*& name, const json*& value) const {
+    if (lastName_ && *lastName_ == key) {
+        name = lastName_;
+        value = lastValue_;
+        return true;
+    }
+    auto it = object_.find(key);
+    if (it == object_.end())
+        return false;
+    name = &it.key();
+    value = &*it;
+    return true;
+}
+
 bool FieldReader::Has(std::string_view key) const {
-    return object_.contains(key);
+    const std::string* name = nullptr;
+    const json* value = nullptr;
+    if (!Find(key, name, value))
+        return false;
+    lastName_ = name;
+    lastValue_ = value;
+    return true;
 }
 
 void FieldReader::NoteRead(const std::string* key) {
@@ -37,17 +71,19 @@ void FieldReader::NoteRead(const std::string* key) {
 }
 
 const json* FieldReader::Get(std::string_view key) {
-    auto it = object_.find(key);
-    if (it == object_.end())
+    const std::string* name = nullptr;
+    const json* value = nullptr;
+    if (!Find(key, name, value))
         return nullptr;
-    NoteRead(&it.key());
-    return it->is_null() ? nullptr : &*it;
+    NoteRead(name);
+    return value->is_null() ? nullptr : value;
 }
 
 void FieldReader::Skip(std::string_view key) {
-    auto it = object_.find(key);
-    if (it != object_.end())
-        NoteRead(&it.key());
+    const std::string* name = nullptr;
+    const json* value = nullptr;
+    if (Find(key, name, value))
+        NoteRead(name);
 }
 
 namespace {
@@ -234,6 +270,7 @@ FieldReader FieldReader::Child(std::string_view key) {
     FieldReader child(v ? *v : empty, file_, path_ + "/" + std::string(key));
     child.sink_ = sink_;
     child.base_ = base_;
+    child.bound_ = bound_;
     return child;
 }
 
@@ -259,6 +296,7 @@ void FieldReader::BindPath(std::string_view key, ReferenceSink::Assign assign) {
     }
     if (!sink_)
         Fail(key, "an object reference can only be read in a scene or a prefab");
+    ++*bound_;
     sink_->Bind(*this, key, std::move(path), std::move(assign));
 }
 
@@ -294,6 +332,7 @@ void FieldReader::References(std::string_view key, std::vector<Ref<GameObject>>&
         if (!sink_)
             Fail(at, "an object reference can only be read in a scene or a prefab");
         Ref<GameObject>* slot = &targets[i];
+        ++*bound_;
         sink_->Bind(*this, at, std::move(path), [slot](GameObject* go) -> std::string {
             *slot = Ref<GameObject>(go);
             return {};

@@ -32,6 +32,10 @@ class FieldReader {
 public:
     /// `object` must outlive the reader. `file` and `path` only name the place in messages.
     FieldReader(const nlohmann::json& object, std::string file, std::string path);
+    /// A moved reader keeps counting where it counted: into itself, or into the reader it is nested in.
+    FieldReader(FieldReader&& other) noexcept;
+    FieldReader(const FieldReader&) = delete;
+    FieldReader& operator=(const FieldReader&) = delete;
 
     const std::string& file() const { return file_; }
     const std::string& path() const { return path_; }
@@ -74,6 +78,8 @@ public:
     void SetReferenceSink(ReferenceSink* sink, std::string base);
     /// The path of a field below the component's own path ("/template", "/markers/1").
     std::string FieldPath(std::string_view key) const;
+    /// How many object paths this reader, and the readers of its nested objects, handed to the sink.
+    std::size_t boundReferences() const { return *bound_; }
 
     /// The object being read.
     const nlohmann::json& object() const { return object_; }
@@ -95,6 +101,8 @@ private:
     std::string Where(std::string_view key) const;
 
     void NoteRead(const std::string* key);
+    // The member of `object_` named `key`, if there is one: the one the last Has found when it is that key.
+    bool Find(std::string_view key, const std::string*& name, const nlohmann::json*& value) const;
 
     const nlohmann::json& object_;
     std::string file_;
@@ -107,6 +115,12 @@ private:
     std::vector<const std::string*> readBeyond_;
     ReferenceSink* sink_ = nullptr;
     size_t base_ = 0;
+    // The member the last Has found: a read of a field mostly follows the check that it is there.
+    mutable const std::string* lastName_ = nullptr;
+    mutable const nlohmann::json* lastValue_ = nullptr;
+    // Shared with the readers of nested objects (and copies), which count into the outermost one.
+    std::size_t boundHere_ = 0;
+    std::size_t* bound_ = &boundHere_;
 };
 
 }  // namespace engine

@@ -228,10 +228,14 @@ struct SceneLoader::Build : ReferenceSink {
         for (size_t i = 0; i < list.size(); ++i) {
             std::string at = path + "/" + std::to_string(i);
             const json& c = list[i];
-            if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
-                Fail(file, at, "expected a component object with a \"type\"");
+            const json* typeName = nullptr;
+            if (c.is_object()) {
+                if (auto t = c.find("type"); t != c.end())
+                    typeName = &*t;
             }
-            std::string type = c["type"].get<std::string>();
+            if (!typeName || !typeName->is_string())
+                Fail(file, at, "expected a component object with a \"type\"");
+            const std::string& type = typeName->get_ref<const std::string&>();
             FieldReader f(c, file, at);
             f.SetReferenceSink(this, at);
             f.Skip("type");

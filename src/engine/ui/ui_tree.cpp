@@ -1,7 +1,9 @@
 #include "engine/ui/ui_tree.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -14,30 +16,32 @@
 namespace engine {
 namespace {
 
+// A canvas drawn as a layer of its own, with its key in the shared key buffer: sorting order, scene
+// index, then sibling indices from the root down. Keys compare as sequences (a prefix first).
 struct Layer {
     Canvas* canvas;
-    std::vector<int> key;  // sorting order, scene index, sibling indices from the root down
+    std::uint32_t begin;
+    std::uint32_t size;
 };
 
-std::vector<int> HierarchyKey(World& world, Canvas& c) {
-    std::vector<int> path;
+void AppendHierarchyKey(World& world, Canvas& c, std::vector<int>& keys) {
+    const std::size_t start = keys.size();
     for (const Transform* t = &c.transform(); t; t = t->parent())
-        path.push_back(t->GetSiblingIndex());
+        keys.push_back(t->GetSiblingIndex());
     int scene = 0;
     const auto& scenes = world.scenes();
     for (size_t i = 0; i < scenes.size(); ++i) {
         if (scenes[i].get() == c.gameObject()->scene())
             scene = static_cast<int>(i);
     }
-    path.push_back(scene);
-    path.push_back(c.sortingOrder);
-    std::reverse(path.begin(), path.end());
-    return path;
+    keys.push_back(scene);
+    keys.push_back(c.sortingOrder);
+    std::reverse(keys.begin() + static_cast<std::ptrdiff_t>(start), keys.end());
 }
 
 struct Walker {
     std::vector<UiElement>& out;
-    std::vector<Graphic*> graphics;
+    std::vector<Graphic*>& graphics;
 
     void Walk(const Transform& t, const UiPlacement& place, float alpha, bool blocks, bool start) {
         const GameObject& go = t.gameObject();
@@ -70,11 +74,23 @@ UiPlacement UiTree::CanvasPlacement(float scaleFactor) {
     float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
     if (scaleFactor <= 0.0f)
         scaleFactor = 1.0f;
+    // Every canvas asks for it every frame, and the screen and its scale seldom change: the last
+    // placement is kept for the same three numbers (compared bit for bit).
+    struct Last {
+        std::uint32_t w = 0, h = 0, scale = 0;
+        bool set = false;
+        UiPlacement placement;
+    };
+    thread_local Last last;
+    const auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+    if (last.set && last.w == bits(w) && last.h == bits(h) && last.scale == bits(scaleFactor))
+        return last.placement;
     UiPlacement p;
     p.matrix = glm::translate(Mat4(1.0f), Vec3(w * 0.5f, h * 0.5f, 0.0f)) *
                glm::scale(Mat4(1.0f), Vec3(scaleFactor, scaleFactor, 1.0f));
     p.size = Vec2(w, h) / scaleFactor;
     p.pivot = Vec2(0.5f);
+    last = Last{bits(w), bits(h), bits(scaleFactor), true, p};
     return p;
 }
 
@@ -114,18 +130,36 @@ bool UiTree::Place(const Transform& node, UiPlacement& out) {
 
 void UiTree::Collect(World& world, std::vector<UiElement>& out) {
     out.clear();
-    std::vector<Layer> layers;
+    // Kept between calls: the UI is collected every frame, and its canvases are few.
+    thread_local std::vector<Layer> layers;
+    thread_local std::vector<int> keys;
+    layers.clear();
+    keys.clear();
     for (Canvas* c : Canvas::Live()) {
         if (&c->world() != &world || !c->isActiveAndEnabled())
             continue;
         if (!c->IsRoot() && !c->overrideSorting)
             continue;
-        layers.push_back(Layer{c, HierarchyKey(world, *c)});
+        const auto begin = static_cast<std::uint32_t>(keys.size());
+        AppendHierarchyKey(world, *c, keys);
+        layers.push_back(Layer{c, begin, static_cast<std::uint32_t>(keys.size()) - begin});
     }
-    std::stable_sort(layers.begin(), layers.end(),
-                     [](const Layer& a, const Layer& b) { return a.key < b.key; });
+    // A stable insertion sort: the same order a stable sort gives, without its buffer.
+    const auto before = [](const Layer& a, const Layer& b) {
+        const int* k = keys.data();
+        return std::lexicographical_compare(k + a.begin, k + a.begin + a.size, k + b.begin,
+                                            k + b.begin + b.size);
+    };
+    for (size_t i = 1; i < layers.size(); ++i) {
+        Layer moving = layers[i];
+        size_t j = i;
+        for (; j > 0 && before(moving, layers[j - 1]); --j)
+            layers[j] = layers[j - 1];
+        layers[j] = moving;
+    }
 
-    Walker walker{out, {}};
+    thread_local std::vector<Graphic*> graphics;
+    Walker walker{out, graphics};
     for (const Layer& layer : layers) {
         const Transform& t = layer.canvas->transform();
         UiPlacement place;

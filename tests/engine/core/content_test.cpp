@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/component_record.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/content_root.h"
 #include "engine/core/engine.h"
@@ -402,6 +403,58 @@ TEST_F(Content, CopiesOfPrefabInstancesKeepTheirOwnInstanceFields) {
     EXPECT_EQ(world.Clone(*plain)->GetComponent<Spinner>()->label, "plain");
 }
 
+// A copied type is read once per content object: later instances are copies of that first read, with
+// their own overrides on top. A read that names objects is read each time, and a fault fails each time.
+TEST_F(Content, CopiedTypesAreReadOncePerContentObject) {
+    int reads = 0, linkerReads = 0;
+    registry.RegisterCopied<Spinner>("Copied", [&reads](Spinner& s, FieldReader& f) {
+        ++reads;
+        s.speed = f.Float("speed", s.speed);
+        s.label = f.String("label", s.label);
+    });
+    registry.RegisterCopied<Linker>("CopiedLinker", [&linkerReads](Linker& l, FieldReader& f) {
+        ++linkerReads;
+        f.Reference("item", l.item);
+    });
+    Write("Prefabs/Rig.json", R"({"name": "Rig", "components": [{"type": "Copied", "speed": 2, "label": "a"}],
+        "children": [{"name": "Arm", "components": [{"type": "Copied", "label": "b"},
+                                                    {"type": "CopiedLinker", "item": "."}]}]})");
+    std::vector<GameObject*> rigs;
+    for (int i = 0; i < 3; ++i)
+        rigs.push_back(loader.Instantiate("Prefabs/Rig.json", world));
+    EXPECT_EQ(reads, 2);
+    EXPECT_EQ(linkerReads, 3);
+    for (GameObject* rig : rigs) {
+        const Spinner* top = rig->GetComponent<Spinner>();
+        GameObject& arm = rig->transform().GetChild(0)->gameObject();
+        EXPECT_EQ(top->speed, 2.0f);
+        EXPECT_EQ(top->label, "a");
+        EXPECT_TRUE(top->awoke);
+        EXPECT_EQ(arm.GetComponent<Spinner>()->speed, 0.0f);
+        EXPECT_EQ(arm.GetComponent<Spinner>()->label, "b");
+        EXPECT_EQ(arm.GetComponent<Linker>()->item.Get(), rig);
+        EXPECT_EQ(top->record()->type, "Copied");
+    }
+
+    Write("Level.json", R"({"roots": [{"prefab": "Prefabs/Rig.json",
+        "overrides": {"": {"components": {"Copied": {"label": "changed"}}}}}]})");
+    Scene& scene = world.CreateScene("Level");
+    loader.LoadInto("Level.json", scene);
+    EXPECT_EQ(scene.roots()[0]->GetComponent<Spinner>()->label, "changed");
+    EXPECT_EQ(scene.roots()[0]->GetComponent<Spinner>()->speed, 2.0f);
+    EXPECT_EQ(loader.Instantiate("Prefabs/Rig.json", world)->GetComponent<Spinner>()->label, "a");
+    EXPECT_EQ(reads, 3);  // the override's own read
+
+    Write("Prefabs/Rig.json", R"({"name": "Rig", "components": [{"type": "Copied", "speed": 5}]})");
+    loader.ClearCache();
+    EXPECT_EQ(loader.Instantiate("Prefabs/Rig.json", world)->GetComponent<Spinner>()->speed, 5.0f);
+    EXPECT_EQ(reads, 4);
+
+    Write("Prefabs/Bad.json", R"({"name": "Bad", "components": [{"type": "Copied", "sped": 5}]})");
+    for (int i = 0; i < 2; ++i)
+        EXPECT_THROW(loader.Instantiate("Prefabs/Bad.json", world), ContentError);
+}
+
 TEST_F(Content, CloneReportsComponentsItCannotCopy) {
     testing_support::LogCapture log;
     ComponentRegistry::Instance().Register<Spinner>("Spinner");
@@ -559,5 +612,32 @@ TEST(FieldReaderReads, AnUnreadFieldIsFoundAmongManyRead) {
     }
 }
 
+// A read after a Has gets the field it names, whichever field the Has looked at; a Has alone reads
+// nothing (the field is still unknown to Finish).
+TEST(FieldReaderReads, ReadsAfterHasGetTheirOwnField) {
+    const nlohmann::json object = nlohmann::json::parse(R"({"a": 1, "b": 2, "n": null, "ab": 3})");
+    FieldReader f(object, "x.json", "");
+    EXPECT_TRUE(f.Has("a"));
+    EXPECT_EQ(f.Int("b", 0), 2);
+    EXPECT_EQ(f.Int("ab", 0), 3);
+    EXPECT_TRUE(f.Has(std::string("a")));
+    EXPECT_EQ(f.Int("a", 0), 1);
+    EXPECT_FALSE(f.Has("c"));
+    EXPECT_EQ(f.Int("c", 7), 7);
+    EXPECT_TRUE(f.Has("n"));
+    EXPECT_EQ(f.Float("n", 4.5f), 4.5f);  // null reads as absent
+    EXPECT_NO_THROW(f.Finish());
+
+    FieldReader g(object, "x.json", "");
+    for (const char* key : {"a", "ab", "b"})
+        g.Int(key, 0);
+    EXPECT_TRUE(g.Has("n"));
+    try {
+        g.Finish();
+        ADD_FAILURE() << "a field only checked for went unnoticed";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(std::string(e.what()), "x.json: /n: unknown field");
+    }
+}
 }  // namespace
 }  // namespace engine

@@ -83,6 +83,48 @@ TEST_F(EventSystemTest, HigherSortingOrderCanvasIsOnTop) {
     EXPECT_EQ(UiTree::Raycast(elements, {540, 960}), back);
 }
 
+TEST_F(EventSystemTest, CanvasLayersGoBySortingOrderThenHierarchy) {
+    // The fixture's canvas (order 0) holds "Base"; canvases of equal order keep their place among the
+    // roots, and a nested canvas drawn on its own comes after its parent's canvas of the same order.
+    ImageNode("Base", nullptr, {10, 10});
+    struct Layer {
+        const char* name;
+        int order;
+        bool nested;
+    };
+    const Layer made[] = {{"High", 2, false}, {"Low", -1, false}, {"HighToo", 2, false}, {"Inner", 0, true}};
+    for (const Layer& l : made) {
+        GameObject* root = world.CreateObject(std::string(l.name) + "Canvas");
+        if (l.nested)
+            root->transform().SetParent(&canvasObject->transform(), false);
+        Canvas* c = root->AddComponent<Canvas>();
+        c->sortingOrder = l.order;
+        c->overrideSorting = l.nested;
+        root->AddComponent<RectTransform>();
+        ImageNode(l.name, root, {10, 10});
+    }
+    std::vector<UiElement> elements;
+    for (int pass = 0; pass < 2; ++pass) {  // the second walk reuses what the first kept
+        UiTree::Collect(world, elements);
+        std::vector<std::string> names;
+        for (const UiElement& e : elements)
+            names.push_back(e.graphic->gameObject()->name());
+        EXPECT_EQ(names, (std::vector<std::string>{"Low", "Base", "Inner", "High", "HighToo"}));
+    }
+}
+
+TEST_F(EventSystemTest, PlacementFollowsTheScreenSize) {
+    GameObject* button = ImageNode("Button", nullptr, {200, 100})->gameObject();
+    std::vector<UiElement> elements;
+    UiTree::Collect(world, elements);
+    EXPECT_EQ(UiTree::Raycast(elements, {540, 960}), button);
+    Screen::SetSize(540, 960);  // half the reference size: the canvas centre moves to (270, 480)
+    UiTree::Collect(world, elements);
+    EXPECT_EQ(UiTree::Raycast(elements, {540, 960}), nullptr);
+    EXPECT_EQ(UiTree::Raycast(elements, {270, 480}), button);
+    EXPECT_EQ(UiTree::Raycast(elements, {270 + 60, 480}), nullptr);  // 200 units wide is 100 pixels
+}
+
 TEST_F(EventSystemTest, PressDragOffAndReleaseSendsUpToThePressedObject) {
     Button("Start", {0, 0});
     Button("Other", {0, 400});
