@@ -152,7 +152,7 @@ void RegisterRenderComponents() {
         }
     });
 
-    r.Register<ParticleEmitter>("ParticleEmitter", ReadParticleEmitter);
+    r.RegisterCopied<ParticleEmitter>("ParticleEmitter", ReadParticleEmitter);
 
     r.Register<BlobShadow>("BlobShadow", [](BlobShadow& s, FieldReader& f) {
         s.radius = f.Float("radius", s.radius);
