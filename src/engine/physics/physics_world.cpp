@@ -540,7 +540,15 @@ void PhysicsState::UpdatePose(ColliderRec& r) {
 
 void PhysicsState::MoveBox(btCollisionObject& o) {
     btVector3 mn, mx;
-    o.getCollisionShape()->getAabb(o.getWorldTransform(), mn, mx);
+    const btCollisionShape& shape = *o.getCollisionShape();
+    if (shape.getShapeType() == CONVEX_HULL_SHAPE_PROXYTYPE) {
+        // What the hull's getAabb does, without its two calls through the table (most moves are
+        // the animated parts' hulls).
+        const auto& hull = static_cast<const btConvexHullShape&>(shape);
+        hull.getNonvirtualAabb(o.getWorldTransform(), mn, mx, hull.getMargin());
+    } else {
+        shape.getAabb(o.getWorldTransform(), mn, mx);
+    }
     // As Bullet files every box: grown by the distance at which contacts are kept.
     const btVector3 keep(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
     broadphase.MoveStillBox(o.getBroadphaseHandle(), mn - keep, mx + keep);
