@@ -7,9 +7,6 @@ namespace {
 // animated part moves 5 to 10 cm a step, and the boxes are filed once a search (0.2 m, the
 // broadphase's, cost a tenth more on the stress level).
 constexpr btScalar kLeafMargin = 1.0f;
-// A box that left its tree box is filed again reaching this many of its last moves further on the
-// side it is going: a monster's parts run along the road.
-constexpr btScalar kAhead = 10.0f;
 
 }  // namespace
 
@@ -22,15 +19,11 @@ LayerTrees::LayerTrees() {
 
 void LayerTrees::Place(Leaf& leaf, int tree, const btVector3& mn, const btVector3& mx, void* data) {
     btDbvtVolume volume = btDbvtVolume::FromMM(mn, mx);
-    const btVector3 center = volume.Center();
     if (leaf.node && leaf.tree == tree) {
-        const btVector3 ahead = (center - leaf.center) * kAhead;
-        leaf.center = center;
-        trees_[tree].update(leaf.node, volume, ahead, kLeafMargin);
+        trees_[tree].update(leaf.node, volume, kLeafMargin);
         return;
     }
     Remove(leaf);
-    leaf.center = center;
     volume.Expand(btVector3(kLeafMargin, kLeafMargin, kLeafMargin));
     leaf.node = trees_[tree].insert(volume, data);
     leaf.tree = tree;

@@ -15,7 +15,6 @@ public:
     struct Leaf {
         btDbvtNode* node = nullptr;
         int tree = -1;
-        btVector3 center{0, 0, 0};  // of the box last placed
     };
     static constexpr int kLayers = 32;
     static constexpr int kBodies = kLayers;  // the tree of the dynamic bodies
