@@ -139,7 +139,7 @@ struct PhysicsState {
     std::uint32_t nextSerial = 1;
     std::uint32_t matrixVersion = 0;
     bool bodiesChanged = false;
-    std::size_t asleep = 0;  // dynamic bodies asleep after the last step
+    std::vector<BodyRec*> sleepers;  // dynamic bodies asleep after the last step (some woken since)
 
     LayerTrees layerTrees;                       // what a trigger searches, filed as of the last search
     std::unordered_set<std::uint64_t> touching;  // trigger pairs overlapping after the last search

@@ -394,6 +394,7 @@ void PhysicsState::Unregister(Rigidbody& rb) {
     if (!b)
         return;
     RemoveBody(*b);
+    std::erase(sleepers, b);
     for (auto& r : colliders) {
         if (r->body == b || r->wanted == b || r->attached == &rb) {
             r->body = r->wanted = nullptr;
@@ -522,7 +523,7 @@ void PhysicsState::UpdatePose(ColliderRec& r) {
     r.version = c.transform().version();
     MarkMoved(r);
     if (r.object) {
-        const bool solid = !c.isTrigger() && asleep > 0;
+        const bool solid = !c.isTrigger() && !sleepers.empty();
         // What rests on it, where it was and where it now is, must fall or be pushed.
         if (solid)
             WakeAround(*r.object, r.layer);
@@ -539,17 +540,23 @@ void PhysicsState::UpdatePose(ColliderRec& r) {
 
 void PhysicsState::MoveBox(btCollisionObject& o) {
     btVector3 mn, mx;
-    o.getCollisionShape()->getAabb(o.getWorldTransform(), mn, mx);
+    const btCollisionShape& shape = *o.getCollisionShape();
+    if (shape.getShapeType() == CONVEX_HULL_SHAPE_PROXYTYPE) {
+        // What the hull's getAabb does, without its two calls through the table (most moves are
+        // the animated parts' hulls).
+        const auto& hull = static_cast<const btConvexHullShape&>(shape);
+        hull.getNonvirtualAabb(o.getWorldTransform(), mn, mx, hull.getMargin());
+    } else {
+        shape.getAabb(o.getWorldTransform(), mn, mx);
+    }
     // As Bullet files every box: grown by the distance at which contacts are kept.
     const btVector3 keep(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
     broadphase.MoveStillBox(o.getBroadphaseHandle(), mn - keep, mx + keep);
 }
 
 void PhysicsState::WakeAround(const btVector3& mn, const btVector3& mx, int layer) {
-    // `asleep` is counted after each step; bodies woken since only make this look at them again.
-    if (asleep == 0)
-        return;
-    for (auto& bp : bodies) {
+    // The sleepers are listed after each step; bodies woken since only make this look at them again.
+    for (BodyRec* bp : sleepers) {
         btRigidBody* body = bp->body.get();
         if (!body || body->isActive() || !CollisionMatrix::Collides(layer, bp->layer))
             continue;
@@ -569,7 +576,7 @@ void PhysicsState::WakeAll() {
         if (b->body)
             b->body->activate(true);
     }
-    asleep = 0;
+    sleepers.clear();
 }
 
 void PhysicsState::RemoveBody(BodyRec& b) {
@@ -738,9 +745,11 @@ void PhysicsState::Step(float dt) {
     for (auto& b : bodies)
         ApplyForces(*b, dt);
     dynamics->stepSimulation(dt, 0);
-    asleep = 0;
-    for (auto& b : bodies)
-        asleep += b->body && !b->body->isActive() ? 1 : 0;
+    sleepers.clear();
+    for (auto& b : bodies) {
+        if (b->body && !b->body->isActive())
+            sleepers.push_back(b.get());
+    }
     // The poses written back move the colliders and triggers that ride on dynamic bodies.
     if (WriteBack())
         Sync();
