@@ -17,6 +17,9 @@ namespace engine {
 namespace {
 
 // Every 3D shader gets this function, so meshes, shadows and particles fog alike.
+// Pixel code reads no uniforms: the software rasteriser (llvmpipe) fetches each uniform of a fragment
+// shader lane by lane, bounds-checked, for every block of pixels, so what a pixel needs of them (the
+// fog's colour and ramp) comes from the vertex stage, flat or interpolated.
 const char* const kFog = R"(#version 330 core
 uniform float uFogOn;
 uniform vec3 uFogColor;
@@ -31,9 +34,6 @@ float FogRamp(vec3 world) {
     if (uFogEnd <= uFogStart)
         return (d - uFogEnd) * 1e4;  // a hard edge at the end
     return (d - uFogStart) / (uFogEnd - uFogStart);
-}
-float FogAmount(vec3 world) {
-    return uFogOn < 0.5 ? 0.0 : clamp(FogRamp(world), 0.0, 1.0);
 }
 )";
 
@@ -59,7 +59,9 @@ layout(location = 9) in vec3 aNormal2;
 layout(location = 10) in vec4 aColor;
 layout(location = 11) in vec4 aEmissiveUnlit;
 uniform mat4 uViewProjection;
-out float vFog;
+// rgb: the fog's colour, a: the fog ramp. The colour is the same at every vertex; it shares the ramp's
+// slot because the rasteriser keeps every slot of every triangle it bins.
+out vec4 vFog;
 #ifdef TEXTURED
 out vec2 vUv;
 #endif
@@ -74,7 +76,7 @@ void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     gl_Position = uViewProjection * world;
-    vFog = uFogOn < 0.5 ? 0.0 : FogRamp(world.xyz);
+    vFog = vec4(uFogColor, uFogOn < 0.5 ? 0.0 : FogRamp(world.xyz));
 #ifdef TEXTURED
     vUv = aUv;
 #endif
@@ -92,7 +94,7 @@ void main() {
 )";
 
 const char* const kMeshFragment = R"(
-in float vFog;
+in vec4 vFog;
 #ifdef TEXTURED
 in vec2 vUv;
 uniform sampler2D uTexture;
@@ -110,7 +112,7 @@ void main() {
 #ifdef EMISSIVE
     c.rgb += vEmissive;
 #endif
-    c.rgb = mix(c.rgb, uFogColor, clamp(vFog, 0.0, 1.0));
+    c.rgb = mix(c.rgb, vFog.rgb, clamp(vFog.a, 0.0, 1.0));
     fragColor = c;
 }
 )";
@@ -122,16 +124,15 @@ layout(location = 0) in vec4 aPosition;  // world xyz, softness
 layout(location = 1) in vec2 aCorner;    // -1..1 across the quad
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec2 vCorner;
+uniform float uFogFades;
+out vec4 vQuad;  // corner (-1..1 across), fog ramp, softness
 out vec4 vColor;
-flat out float vSoftness;
+flat out vec4 vFog;  // the fog's colour, and 1 when the quad fades out in fog
 void main() {
     gl_Position = uViewProjection * vec4(aPosition.xyz, 1.0);
-    vWorld = aPosition.xyz;
-    vCorner = aCorner;
+    vQuad = vec4(aCorner, uFogOn < 0.5 ? 0.0 : FogRamp(aPosition.xyz), aPosition.w);
     vColor = aColor;
-    vSoftness = aPosition.w;
+    vFog = vec4(uFogColor, uFogFades);
 }
 )";
 
@@ -142,20 +143,19 @@ struct QuadVertex {
     Vec4 color;
 };
 
-// uFogFades: 1 fades the quad out in fog (shadows, added light); 0 tints it the fog's colour.
+// uFogFades (vFog.a): 1 fades the quad out in fog (shadows, added light); 0 tints it the fog's colour.
 const char* const kQuadFragment = R"(
-in vec3 vWorld;
-in vec2 vCorner;
+in vec4 vQuad;
 in vec4 vColor;
-flat in float vSoftness;
-uniform float uFogFades;
+flat in vec4 vFog;
 out vec4 fragColor;
 void main() {
-    float r = length(vCorner);  // beyond 1 the edge is 0: blended away, no discard needed
-    float edge = 1.0 - smoothstep(1.0 - max(vSoftness, 0.001), 1.0, r);
-    float fog = FogAmount(vWorld);
-    vec3 c = uFogFades > 0.5 ? vColor.rgb : mix(vColor.rgb, uFogColor, fog);
-    float a = vColor.a * edge * (uFogFades > 0.5 ? 1.0 - fog : 1.0);
+    float r = length(vQuad.xy);  // beyond 1 the edge is 0: blended away, no discard needed
+    float edge = 1.0 - smoothstep(1.0 - max(vQuad.w, 0.001), 1.0, r);
+    float fog = clamp(vQuad.z, 0.0, 1.0);
+    bool fades = vFog.a > 0.5;
+    vec3 c = fades ? vColor.rgb : mix(vColor.rgb, vFog.rgb, fog);
+    float a = vColor.a * edge * (fades ? 1.0 - fog : 1.0);
     fragColor = vec4(c, a);
 }
 )";
