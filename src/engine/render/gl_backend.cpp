@@ -125,16 +125,30 @@ layout(location = 1) in vec2 aCorner;    // -1..1 across the quad
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProjection;
 uniform float uFogFades;
-out vec4 vQuad;  // corner (-1..1 across), fog ramp, softness
-out vec4 vColor;
+// Particles face the camera, so a quad lies at one depth and its values need no perspective
+// correction (which costs llvmpipe a division a pixel); a shadow on the ground is off by a hair.
+// vQuad: the corner over the softness (its length less w is how far into the soft rim a pixel is),
+// the fog ramp, and (1 - softness) / softness: worked out here, a pixel divides nothing.
+noperspective out vec4 vQuad;
+noperspective out vec4 vColor;
 flat out vec4 vFog;  // the fog's colour, and 1 when the quad fades out in fog
 void main() {
     gl_Position = uViewProjection * vec4(aPosition.xyz, 1.0);
-    vQuad = vec4(aCorner, uFogOn < 0.5 ? 0.0 : FogRamp(aPosition.xyz), aPosition.w);
+    float softness = max(aPosition.w, 0.001);
+    vQuad = vec4(aCorner / softness, uFogOn < 0.5 ? 0.0 : FogRamp(aPosition.xyz), 1.0 / softness - 1.0);
     vColor = aColor;
     vFog = vec4(uFogColor, uFogFades);
 }
 )";
+
+// A quad is drawn as the octagon around its disc: the square's corners, which the disc leaves
+// transparent, are a sixth of its pixels, and each pixel costs the rasteriser a blend.
+constexpr float kOctagonSide = 0.41421356f;  // tan(22.5 degrees): the octagon's half side
+constexpr Vec2 kQuadOutline[] = {{-kOctagonSide, -1.0f}, {kOctagonSide, -1.0f}, {1.0f, -kOctagonSide},
+                                 {1.0f, kOctagonSide},   {kOctagonSide, 1.0f},  {-kOctagonSide, 1.0f},
+                                 {-1.0f, kOctagonSide},  {-1.0f, -kOctagonSide}};
+constexpr std::uint32_t kQuadCorners = 8;
+constexpr std::uint32_t kQuadIndices = (kQuadCorners - 2) * 3;
 
 /// One corner of a particle or shadow quad as the quad shader reads it.
 struct QuadVertex {
@@ -145,13 +159,14 @@ struct QuadVertex {
 
 // uFogFades (vFog.a): 1 fades the quad out in fog (shadows, added light); 0 tints it the fog's colour.
 const char* const kQuadFragment = R"(
-in vec4 vQuad;
-in vec4 vColor;
+noperspective in vec4 vQuad;
+noperspective in vec4 vColor;
 flat in vec4 vFog;
 out vec4 fragColor;
 void main() {
-    float r = length(vQuad.xy);  // beyond 1 the edge is 0: blended away, no discard needed
-    float edge = 1.0 - smoothstep(1.0 - max(vQuad.w, 0.001), 1.0, r);
+    // smoothstep(1 - softness, 1, r): beyond r = 1 the edge is 0, blended away, no discard needed.
+    float t = clamp(length(vQuad.xy) - vQuad.w, 0.0, 1.0);
+    float edge = 1.0 - t * t * (3.0 - 2.0 * t);
     float fog = clamp(vQuad.z, 0.0, 1.0);
     bool fades = vFog.a > 0.5;
     vec3 c = fades ? vColor.rgb : mix(vColor.rgb, vFog.rgb, fog);
@@ -393,6 +408,12 @@ struct GlBackend::State {
     const FrameData* last = nullptr;
     bool backHoldsLast = false;
     int frames = 0;
+    // On a software rasteriser a depth clear is a pass over every pixel: frames alternate halves of
+    // the depth range instead (see Draw). The size the depth buffer was last cleared at.
+    bool depthHalves = false;
+    bool depthUpperHalf = false;
+    int depthWidth = 0, depthHeight = 0;
+    GLenum depthFunc = GL_LESS;
 
     ~State() {
         for (auto& [id, m] : meshes) {
@@ -560,7 +581,7 @@ struct GlBackend::State {
         quadVertices.clear();
         for (const QuadBatch* q : {&f.shadows, &f.particlesAlpha, &f.particlesAdditive}) {
             for (const QuadInstance& i : q->quads) {
-                for (Vec2 c : {Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, 1)})
+                for (Vec2 c : kQuadOutline)
                     quadVertices.push_back(
                         {Vec4(i.centre + i.axisX * c.x + i.axisY * c.y, i.softness), c, i.color});
             }
@@ -571,14 +592,15 @@ struct GlBackend::State {
         glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadVertices.size() * sizeof(QuadVertex)),
                      quadVertices.data(), GL_STREAM_DRAW);
-        size_t quadCount = quadVertices.size() / 4;
+        size_t quadCount = quadVertices.size() / kQuadCorners;
         if (quadCount > quadIndexCapacity) {
             quadIndexCapacity = std::max(quadCount, quadIndexCapacity * 2);
             std::vector<std::uint32_t> indices;
-            indices.reserve(quadIndexCapacity * 6);
+            indices.reserve(quadIndexCapacity * kQuadIndices);
             for (std::uint32_t q = 0; q < quadIndexCapacity; ++q) {
-                std::uint32_t v = q * 4;
-                indices.insert(indices.end(), {v, v + 1, v + 2, v, v + 2, v + 3});
+                std::uint32_t v = q * kQuadCorners;
+                for (std::uint32_t k = 1; k + 1 < kQuadCorners; ++k)  // a fan from the first corner
+                    indices.insert(indices.end(), {v, v + k, v + k + 1});
             }
             glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                          static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
@@ -625,7 +647,7 @@ struct GlBackend::State {
 
     int DrawOpaque(const FrameData& f, size_t& batch) {
         glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LESS);
+        glDepthFunc(depthFunc);
         glDepthMask(GL_TRUE);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
@@ -662,8 +684,8 @@ struct GlBackend::State {
         glUniform1f(quadFogFades, fogFades ? 1.0f : 0.0f);
         quadFog.Set(f);
         glBindVertexArray(quadVao);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(q.quads.size() * 6), GL_UNSIGNED_INT,
-                       Offset(first * 6 * sizeof(std::uint32_t)));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(q.quads.size() * kQuadIndices), GL_UNSIGNED_INT,
+                       Offset(first * kQuadIndices * sizeof(std::uint32_t)));
         return 1;
     }
 
@@ -831,8 +853,9 @@ std::unique_ptr<GlBackend> GlBackend::Create(Window& window, std::string& error)
         error = "OpenGL error " + std::to_string(e) + " while starting";
         return nullptr;
     }
-    Log::Info("OpenGL {} on {}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
-              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    s.depthHalves = renderer.find("llvmpipe") != std::string::npos;
+    Log::Info("OpenGL {} on {}", reinterpret_cast<const char*>(glGetString(GL_VERSION)), renderer);
     return b;
 }
 
@@ -851,7 +874,25 @@ int GlBackend::Draw(const FrameData& f) {
     glViewport(0, 0, s.width, s.height);
     glDepthMask(GL_TRUE);
     glClearColor(f.clearColor.r, f.clearColor.g, f.clearColor.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    GLbitfield clear = GL_COLOR_BUFFER_BIT;
+    if (s.depthHalves) {
+        // Frames take turns with the two halves of the depth range, near to far: [0, 0.5] tested
+        // "less", then [1, 0.5] tested "greater", so whatever the last frame left is behind all of
+        // this one and the depth buffer needs clearing only when new (to 0.5, behind both halves).
+        if (s.width != s.depthWidth || s.height != s.depthHeight) {
+            s.depthWidth = s.width;
+            s.depthHeight = s.height;
+            s.depthUpperHalf = true;  // this frame takes the lower half
+            glClearDepth(0.5);
+            clear |= GL_DEPTH_BUFFER_BIT;
+        }
+        s.depthUpperHalf = !s.depthUpperHalf;
+        glDepthRange(s.depthUpperHalf ? 1.0 : 0.0, 0.5);
+        s.depthFunc = s.depthUpperHalf ? GL_GREATER : GL_LESS;
+    } else {
+        clear |= GL_DEPTH_BUFFER_BIT;
+    }
+    glClear(clear);
     int calls = f.hasCamera ? s.DrawScene(f) : 0;
     calls += s.DrawUi(f);
     glBindVertexArray(0);
