@@ -124,30 +124,27 @@ layout(location = 0) in vec4 aPosition;  // world xyz, softness
 layout(location = 1) in vec2 aCorner;    // -1..1 across the quad
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProjection;
-uniform float uFogFades;
-// Particles face the camera, so a quad lies at one depth and its values need no perspective
-// correction (which costs llvmpipe a division a pixel); a shadow on the ground is off by a hair.
-// vQuad: the corner over the softness (its length less w is how far into the soft rim a pixel is),
-// the fog ramp, and (1 - softness) / softness: worked out here, a pixel divides nothing.
-noperspective out vec4 vQuad;
-noperspective out vec4 vColor;
-flat out vec4 vFog;  // the fog's colour, and 1 when the quad fades out in fog
+uniform float uFogFades;  // 1 fades the quad out in fog (shadows, added light); 0 tints it the fog's colour
+// Particles face the camera, so a quad lies at one depth: its values need no perspective correction
+// (which costs llvmpipe a division a pixel) and its fog is the same all over, mixed in here. A shadow
+// on the ground is off by a hair, and fogged as its corners are.
+// vQuad: the corner over the softness, and (1 - softness) / softness, so that a pixel divides nothing.
+noperspective out vec3 vQuad;
+noperspective out vec4 vColor;  // fogged
 void main() {
     gl_Position = uViewProjection * vec4(aPosition.xyz, 1.0);
     float softness = max(aPosition.w, 0.001);
-    vQuad = vec4(aCorner / softness, uFogOn < 0.5 ? 0.0 : FogRamp(aPosition.xyz), 1.0 / softness - 1.0);
-    vColor = aColor;
-    vFog = vec4(uFogColor, uFogFades);
+    vQuad = vec3(aCorner / softness, 1.0 / softness - 1.0);
+    float fog = uFogOn < 0.5 ? 0.0 : clamp(FogRamp(aPosition.xyz), 0.0, 1.0);
+    vColor = uFogFades > 0.5 ? vec4(aColor.rgb, aColor.a * (1.0 - fog))
+                             : vec4(mix(aColor.rgb, uFogColor, fog), aColor.a);
 }
 )";
 
-// A quad is drawn as the octagon around its disc: the square's corners, which the disc leaves
-// transparent, are a sixth of its pixels, and each pixel costs the rasteriser a blend.
-constexpr float kOctagonSide = 0.41421356f;  // tan(22.5 degrees): the octagon's half side
-constexpr Vec2 kQuadOutline[] = {{-kOctagonSide, -1.0f}, {kOctagonSide, -1.0f}, {1.0f, -kOctagonSide},
-                                 {1.0f, kOctagonSide},   {kOctagonSide, 1.0f},  {-kOctagonSide, 1.0f},
-                                 {-1.0f, kOctagonSide},  {-1.0f, -kOctagonSide}};
-constexpr std::uint32_t kQuadCorners = 8;
+// A quad's corners, drawn as a fan of two triangles. (An octagon around the disc blends a sixth fewer
+// pixels, but its three times as many triangles cost llvmpipe more memory than the pixels save time.)
+constexpr Vec2 kQuadOutline[] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}};
+constexpr std::uint32_t kQuadCorners = 4;
 constexpr std::uint32_t kQuadIndices = (kQuadCorners - 2) * 3;
 
 /// One corner of a particle or shadow quad as the quad shader reads it.
@@ -157,21 +154,14 @@ struct QuadVertex {
     Vec4 color;
 };
 
-// uFogFades (vFog.a): 1 fades the quad out in fog (shadows, added light); 0 tints it the fog's colour.
 const char* const kQuadFragment = R"(
-noperspective in vec4 vQuad;
+noperspective in vec3 vQuad;
 noperspective in vec4 vColor;
-flat in vec4 vFog;
 out vec4 fragColor;
 void main() {
     // smoothstep(1 - softness, 1, r): beyond r = 1 the edge is 0, blended away, no discard needed.
-    float t = clamp(length(vQuad.xy) - vQuad.w, 0.0, 1.0);
-    float edge = 1.0 - t * t * (3.0 - 2.0 * t);
-    float fog = clamp(vQuad.z, 0.0, 1.0);
-    bool fades = vFog.a > 0.5;
-    vec3 c = fades ? vColor.rgb : mix(vColor.rgb, vFog.rgb, fog);
-    float a = vColor.a * edge * (fades ? 1.0 - fog : 1.0);
-    fragColor = vec4(c, a);
+    float t = clamp(length(vQuad.xy) - vQuad.z, 0.0, 1.0);
+    fragColor = vec4(vColor.rgb, vColor.a * (1.0 - t * t * (3.0 - 2.0 * t)));
 }
 )";
 
