@@ -44,7 +44,10 @@ float FogRamp(vec3 world) {
 // batches (without a texture the glow is added per vertex).
 // Diffuse light is worked out per vertex and interpolated: on flat faces (most of the pixels) that is
 // the same picture, and a software rasteriser's cost is per pixel; unlit meshes get a light of 1.
-// The colour arrives lit, so a pixel interpolates one vector for both.
+// The colour arrives lit, so a pixel interpolates one vector for both, and the fog ramp rides in its
+// fourth place: the alpha is the instance's, the same at every vertex, and comes flat with the fog's
+// colour (a flat value costs a pixel nothing; an interpolated one costs llvmpipe three operations a
+// component for every eight pixels).
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -59,9 +62,7 @@ layout(location = 9) in vec3 aNormal2;
 layout(location = 10) in vec4 aColor;
 layout(location = 11) in vec4 aEmissiveUnlit;
 uniform mat4 uViewProjection;
-// rgb: the fog's colour, a: the fog ramp. The colour is the same at every vertex; it shares the ramp's
-// slot because the rasteriser keeps every slot of every triangle it bins.
-out vec4 vFog;
+flat out vec4 vFog;  // rgb: the fog's colour, a: the instance's alpha
 #ifdef TEXTURED
 out vec2 vUv;
 #endif
@@ -71,12 +72,13 @@ flat out vec3 vEmissive;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-out vec4 vColor;  // lit
+out vec4 vColor;  // rgb: lit, a: the fog ramp
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     gl_Position = uViewProjection * world;
-    vFog = vec4(uFogColor, uFogOn < 0.5 ? 0.0 : FogRamp(world.xyz));
+    vFog = vec4(uFogColor, aColor.a);
+    float fog = uFogOn < 0.5 ? 0.0 : FogRamp(world.xyz);
 #ifdef TEXTURED
     vUv = aUv;
 #endif
@@ -84,17 +86,17 @@ void main() {
     float diffuse = max(dot(normal, -uLightDirection), 0.0);
     vec3 light = aEmissiveUnlit.w < 0.5 ? uAmbient + uLightColor * diffuse : vec3(1.0);
 #ifdef EMISSIVE
-    vColor = vec4(aColor.rgb * light, aColor.a);
+    vColor = vec4(aColor.rgb * light, fog);
     vEmissive = aEmissiveUnlit.rgb;
 #else
     // Without a texture to multiply first, the glow is the same sum at every pixel: add it here.
-    vColor = vec4(aColor.rgb * light + aEmissiveUnlit.rgb, aColor.a);
+    vColor = vec4(aColor.rgb * light + aEmissiveUnlit.rgb, fog);
 #endif
 }
 )";
 
 const char* const kMeshFragment = R"(
-in vec4 vFog;
+flat in vec4 vFog;
 #ifdef TEXTURED
 in vec2 vUv;
 uniform sampler2D uTexture;
@@ -105,14 +107,14 @@ flat in vec3 vEmissive;
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
-    vec4 c = vColor;
+    vec4 c = vec4(vColor.rgb, vFog.a);
 #ifdef TEXTURED
     c *= texture(uTexture, vUv);
 #endif
 #ifdef EMISSIVE
     c.rgb += vEmissive;
 #endif
-    c.rgb = mix(c.rgb, vFog.rgb, clamp(vFog.a, 0.0, 1.0));
+    c.rgb = mix(c.rgb, vFog.rgb, clamp(vColor.a, 0.0, 1.0));
     fragColor = c;
 }
 )";
