@@ -17,6 +17,9 @@ namespace engine {
 namespace {
 
 // Every 3D shader gets this function, so meshes, shadows and particles fog alike.
+// Pixel code reads no uniforms: the software rasteriser (llvmpipe) fetches each uniform of a fragment
+// shader lane by lane, bounds-checked, for every block of pixels, so what a pixel needs of them (the
+// fog's colour and ramp) comes from the vertex stage, flat or interpolated.
 const char* const kFog = R"(#version 330 core
 uniform float uFogOn;
 uniform vec3 uFogColor;
@@ -32,9 +35,6 @@ float FogRamp(vec3 world) {
         return (d - uFogEnd) * 1e4;  // a hard edge at the end
     return (d - uFogStart) / (uFogEnd - uFogStart);
 }
-float FogAmount(vec3 world) {
-    return uFogOn < 0.5 ? 0.0 : clamp(FogRamp(world), 0.0, 1.0);
-}
 )";
 
 // The mesh shaders come in variants (TEXTURED, EMISSIVE), so that a batch without them pays nothing
@@ -44,7 +44,10 @@ float FogAmount(vec3 world) {
 // batches (without a texture the glow is added per vertex).
 // Diffuse light is worked out per vertex and interpolated: on flat faces (most of the pixels) that is
 // the same picture, and a software rasteriser's cost is per pixel; unlit meshes get a light of 1.
-// The colour arrives lit, so a pixel interpolates one vector for both.
+// The colour arrives lit, so a pixel interpolates one vector for both, and the fog ramp rides in its
+// fourth place: the alpha is the instance's, the same at every vertex, and comes flat with the fog's
+// colour (a flat value costs a pixel nothing; an interpolated one costs llvmpipe three operations a
+// component for every eight pixels).
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -59,7 +62,7 @@ layout(location = 9) in vec3 aNormal2;
 layout(location = 10) in vec4 aColor;
 layout(location = 11) in vec4 aEmissiveUnlit;
 uniform mat4 uViewProjection;
-out float vFog;
+flat out vec4 vFog;  // rgb: the fog's colour, a: the instance's alpha
 #ifdef TEXTURED
 out vec2 vUv;
 #endif
@@ -69,12 +72,13 @@ flat out vec3 vEmissive;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-out vec4 vColor;  // lit
+out vec4 vColor;  // rgb: lit, a: the fog ramp
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     gl_Position = uViewProjection * world;
-    vFog = uFogOn < 0.5 ? 0.0 : FogRamp(world.xyz);
+    vFog = vec4(uFogColor, aColor.a);
+    float fog = uFogOn < 0.5 ? 0.0 : FogRamp(world.xyz);
 #ifdef TEXTURED
     vUv = aUv;
 #endif
@@ -82,17 +86,17 @@ void main() {
     float diffuse = max(dot(normal, -uLightDirection), 0.0);
     vec3 light = aEmissiveUnlit.w < 0.5 ? uAmbient + uLightColor * diffuse : vec3(1.0);
 #ifdef EMISSIVE
-    vColor = vec4(aColor.rgb * light, aColor.a);
+    vColor = vec4(aColor.rgb * light, fog);
     vEmissive = aEmissiveUnlit.rgb;
 #else
     // Without a texture to multiply first, the glow is the same sum at every pixel: add it here.
-    vColor = vec4(aColor.rgb * light + aEmissiveUnlit.rgb, aColor.a);
+    vColor = vec4(aColor.rgb * light + aEmissiveUnlit.rgb, fog);
 #endif
 }
 )";
 
 const char* const kMeshFragment = R"(
-in float vFog;
+flat in vec4 vFog;
 #ifdef TEXTURED
 in vec2 vUv;
 uniform sampler2D uTexture;
@@ -103,14 +107,14 @@ flat in vec3 vEmissive;
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
-    vec4 c = vColor;
+    vec4 c = vec4(vColor.rgb, vFog.a);
 #ifdef TEXTURED
     c *= texture(uTexture, vUv);
 #endif
 #ifdef EMISSIVE
     c.rgb += vEmissive;
 #endif
-    c.rgb = mix(c.rgb, uFogColor, clamp(vFog, 0.0, 1.0));
+    c.rgb = mix(c.rgb, vFog.rgb, clamp(vColor.a, 0.0, 1.0));
     fragColor = c;
 }
 )";
@@ -122,18 +126,28 @@ layout(location = 0) in vec4 aPosition;  // world xyz, softness
 layout(location = 1) in vec2 aCorner;    // -1..1 across the quad
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec2 vCorner;
-out vec4 vColor;
-flat out float vSoftness;
+uniform float uFogFades;  // 1 fades the quad out in fog (shadows, added light); 0 tints it the fog's colour
+// Particles face the camera, so a quad lies at one depth: its values need no perspective correction
+// (which costs llvmpipe a division a pixel) and its fog is the same all over, mixed in here. A shadow
+// on the ground is off by a hair, and fogged as its corners are.
+// vQuad: the corner over the softness, and (1 - softness) / softness, so that a pixel divides nothing.
+noperspective out vec3 vQuad;
+noperspective out vec4 vColor;  // fogged
 void main() {
     gl_Position = uViewProjection * vec4(aPosition.xyz, 1.0);
-    vWorld = aPosition.xyz;
-    vCorner = aCorner;
-    vColor = aColor;
-    vSoftness = aPosition.w;
+    float softness = max(aPosition.w, 0.001);
+    vQuad = vec3(aCorner / softness, 1.0 / softness - 1.0);
+    float fog = uFogOn < 0.5 ? 0.0 : clamp(FogRamp(aPosition.xyz), 0.0, 1.0);
+    vColor = uFogFades > 0.5 ? vec4(aColor.rgb, aColor.a * (1.0 - fog))
+                             : vec4(mix(aColor.rgb, uFogColor, fog), aColor.a);
 }
 )";
+
+// A quad's corners, drawn as a fan of two triangles. (An octagon around the disc blends a sixth fewer
+// pixels, but its three times as many triangles cost llvmpipe more memory than the pixels save time.)
+constexpr Vec2 kQuadOutline[] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}};
+constexpr std::uint32_t kQuadCorners = 4;
+constexpr std::uint32_t kQuadIndices = (kQuadCorners - 2) * 3;
 
 /// One corner of a particle or shadow quad as the quad shader reads it.
 struct QuadVertex {
@@ -142,21 +156,14 @@ struct QuadVertex {
     Vec4 color;
 };
 
-// uFogFades: 1 fades the quad out in fog (shadows, added light); 0 tints it the fog's colour.
 const char* const kQuadFragment = R"(
-in vec3 vWorld;
-in vec2 vCorner;
-in vec4 vColor;
-flat in float vSoftness;
-uniform float uFogFades;
+noperspective in vec3 vQuad;
+noperspective in vec4 vColor;
 out vec4 fragColor;
 void main() {
-    float r = length(vCorner);  // beyond 1 the edge is 0: blended away, no discard needed
-    float edge = 1.0 - smoothstep(1.0 - max(vSoftness, 0.001), 1.0, r);
-    float fog = FogAmount(vWorld);
-    vec3 c = uFogFades > 0.5 ? vColor.rgb : mix(vColor.rgb, uFogColor, fog);
-    float a = vColor.a * edge * (uFogFades > 0.5 ? 1.0 - fog : 1.0);
-    fragColor = vec4(c, a);
+    // smoothstep(1 - softness, 1, r): beyond r = 1 the edge is 0, blended away, no discard needed.
+    float t = clamp(length(vQuad.xy) - vQuad.z, 0.0, 1.0);
+    fragColor = vec4(vColor.rgb, vColor.a * (1.0 - t * t * (3.0 - 2.0 * t)));
 }
 )";
 
@@ -393,6 +400,12 @@ struct GlBackend::State {
     const FrameData* last = nullptr;
     bool backHoldsLast = false;
     int frames = 0;
+    // On a software rasteriser a depth clear is a pass over every pixel: frames alternate halves of
+    // the depth range instead (see Draw). The size the depth buffer was last cleared at.
+    bool depthHalves = false;
+    bool depthUpperHalf = false;
+    int depthWidth = 0, depthHeight = 0;
+    GLenum depthFunc = GL_LESS;
 
     ~State() {
         for (auto& [id, m] : meshes) {
@@ -560,7 +573,7 @@ struct GlBackend::State {
         quadVertices.clear();
         for (const QuadBatch* q : {&f.shadows, &f.particlesAlpha, &f.particlesAdditive}) {
             for (const QuadInstance& i : q->quads) {
-                for (Vec2 c : {Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, 1)})
+                for (Vec2 c : kQuadOutline)
                     quadVertices.push_back(
                         {Vec4(i.centre + i.axisX * c.x + i.axisY * c.y, i.softness), c, i.color});
             }
@@ -571,14 +584,15 @@ struct GlBackend::State {
         glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadVertices.size() * sizeof(QuadVertex)),
                      quadVertices.data(), GL_STREAM_DRAW);
-        size_t quadCount = quadVertices.size() / 4;
+        size_t quadCount = quadVertices.size() / kQuadCorners;
         if (quadCount > quadIndexCapacity) {
             quadIndexCapacity = std::max(quadCount, quadIndexCapacity * 2);
             std::vector<std::uint32_t> indices;
-            indices.reserve(quadIndexCapacity * 6);
+            indices.reserve(quadIndexCapacity * kQuadIndices);
             for (std::uint32_t q = 0; q < quadIndexCapacity; ++q) {
-                std::uint32_t v = q * 4;
-                indices.insert(indices.end(), {v, v + 1, v + 2, v, v + 2, v + 3});
+                std::uint32_t v = q * kQuadCorners;
+                for (std::uint32_t k = 1; k + 1 < kQuadCorners; ++k)  // a fan from the first corner
+                    indices.insert(indices.end(), {v, v + k, v + k + 1});
             }
             glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                          static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
@@ -625,7 +639,7 @@ struct GlBackend::State {
 
     int DrawOpaque(const FrameData& f, size_t& batch) {
         glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LESS);
+        glDepthFunc(depthFunc);
         glDepthMask(GL_TRUE);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
@@ -662,8 +676,8 @@ struct GlBackend::State {
         glUniform1f(quadFogFades, fogFades ? 1.0f : 0.0f);
         quadFog.Set(f);
         glBindVertexArray(quadVao);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(q.quads.size() * 6), GL_UNSIGNED_INT,
-                       Offset(first * 6 * sizeof(std::uint32_t)));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(q.quads.size() * kQuadIndices), GL_UNSIGNED_INT,
+                       Offset(first * kQuadIndices * sizeof(std::uint32_t)));
         return 1;
     }
 
@@ -831,8 +845,9 @@ std::unique_ptr<GlBackend> GlBackend::Create(Window& window, std::string& error)
         error = "OpenGL error " + std::to_string(e) + " while starting";
         return nullptr;
     }
-    Log::Info("OpenGL {} on {}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
-              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    s.depthHalves = renderer.find("llvmpipe") != std::string::npos;
+    Log::Info("OpenGL {} on {}", reinterpret_cast<const char*>(glGetString(GL_VERSION)), renderer);
     return b;
 }
 
@@ -851,7 +866,25 @@ int GlBackend::Draw(const FrameData& f) {
     glViewport(0, 0, s.width, s.height);
     glDepthMask(GL_TRUE);
     glClearColor(f.clearColor.r, f.clearColor.g, f.clearColor.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    GLbitfield clear = GL_COLOR_BUFFER_BIT;
+    if (s.depthHalves) {
+        // Frames take turns with the two halves of the depth range, near to far: [0, 0.5] tested
+        // "less", then [1, 0.5] tested "greater", so whatever the last frame left is behind all of
+        // this one and the depth buffer needs clearing only when new (to 0.5, behind both halves).
+        if (s.width != s.depthWidth || s.height != s.depthHeight) {
+            s.depthWidth = s.width;
+            s.depthHeight = s.height;
+            s.depthUpperHalf = true;  // this frame takes the lower half
+            glClearDepth(0.5);
+            clear |= GL_DEPTH_BUFFER_BIT;
+        }
+        s.depthUpperHalf = !s.depthUpperHalf;
+        glDepthRange(s.depthUpperHalf ? 1.0 : 0.0, 0.5);
+        s.depthFunc = s.depthUpperHalf ? GL_GREATER : GL_LESS;
+    } else {
+        clear |= GL_DEPTH_BUFFER_BIT;
+    }
+    glClear(clear);
     int calls = f.hasCamera ? s.DrawScene(f) : 0;
     calls += s.DrawUi(f);
     glBindVertexArray(0);

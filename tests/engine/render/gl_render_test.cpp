@@ -200,6 +200,47 @@ TEST_F(GlRender, DrawsAKnownSceneWithTheRightColoursAtKnownPixels) {
 
 // Every effect in one small scene: fog (none near, half at 20 m of a 15..25 fog, all beyond), a blob
 // shadow, an additive particle, a see-through cube, an emissive cube and a textured quad.
+// What one frame leaves in the depth buffer must hide nothing of the next, however far back its
+// objects are (a software rasteriser's frames take turns with halves of the depth range instead of
+// clearing it).
+TEST_F(GlRender, EachFrameSeesOnlyItsOwnDepths) {
+    GameObject* camObject = world.CreateObject("Main Camera");
+    camObject->SetTag("MainCamera");
+    Camera* cam = camObject->AddComponent<Camera>();
+    cam->backgroundColor = Vec4(0, 0, 1, 1);
+    MeshRenderer* near = Shape("Cube", {0, 0, 3}, {1, 0, 0, 1}, true);
+    MeshRenderer* far = Shape("Cube", {0, 0, 30}, {0, 1, 0, 1}, true);
+    auto centre = [&] {
+        int w = 0, h = 0;
+        EXPECT_TRUE(render->ReadPixels(w, h, pixels));
+        EXPECT_EQ(w, kWidth);
+        return pixels.empty() ? glm::ivec3(-1) : Pixel({kWidth / 2.0f, kHeight / 2.0f});
+    };
+    struct Step {
+        bool nearShown, farShown;
+        glm::ivec3 expected;
+        const char* what;
+    };
+    const Step steps[] = {
+        {true, true, {255, 0, 0}, "the near cube in front of the far one"},
+        {false, true, {0, 255, 0}, "the far cube where the near one was the frame before"},
+        {false, true, {0, 255, 0}, "the far cube again, a frame later"},
+        {false, false, {0, 0, 255}, "the background where both were"},
+        {true, false, {255, 0, 0}, "the near cube alone"},
+        {false, true, {0, 255, 0}, "the far cube after the near one, on the other half"},
+    };
+    for (const Step& step : steps) {
+        near->gameObject()->SetActive(step.nearShown);
+        far->gameObject()->SetActive(step.farShown);
+        engine.Frame(1.0f / 60.0f);
+        ExpectColor(centre(), step.expected, step.what);
+        // Read once the frame is shown, the picture is drawn again: that redraw sees right too, and
+        // so does the frame after it.
+        render->Present();
+        ExpectColor(centre(), step.expected, step.what);
+    }
+}
+
 // RW_EFFECTS_TEST_PNG=file.png keeps the picture.
 TEST_F(GlRender, DrawsFogShadowsParticlesTransparencyEmissiveAndTexturesAtKnownPixels) {
     testing_support::TempDir dir;
