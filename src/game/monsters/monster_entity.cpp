@@ -254,14 +254,34 @@ void MonsterEntity::Move(float dt) {
     transform().SetPosition(transform().position() + MoveDir * dt * MoveSpeed);
 }
 
-void MonsterEntity::LookAtTarget() {
-    if (MoveDir == engine::Vec3(0.0f))
-        return;
+namespace {
+
+// The survivor group a moving monster turns towards, or null when it keeps its turn.
+NpcRootEntity* TurnTowards(const engine::Vec3& moveDir) {
+    if (moveDir == engine::Vec3(0.0f))
+        return nullptr;
     Game* game = Game::Existing();
-    NpcRootEntity* npcs = game ? game->NpcRoot.Get() : nullptr;
-    if (!npcs)
-        return;
-    transform().SetRotation(engine::math::Lerp(transform().rotation(), npcs->transform().rotation(), 0.1f));
+    return game ? game->NpcRoot.Get() : nullptr;
+}
+
+}  // namespace
+
+void MonsterEntity::LookAtTarget() {
+    if (NpcRootEntity* npcs = TurnTowards(MoveDir))
+        transform().SetRotation(
+            engine::math::Lerp(transform().rotation(), npcs->transform().rotation(), 0.1f));
+}
+
+void MonsterEntity::MoveAndLookAtTarget(float dt) {
+    // A new position leaves the rotation as it is, so the turn is read before the move: reading it
+    // after would recompute the monster's matrix for nothing. Both are then set as one change.
+    engine::Transform& t = transform();
+    const engine::Vec3 position = t.position() + MoveDir * dt * MoveSpeed;
+    if (NpcRootEntity* npcs = TurnTowards(MoveDir))
+        t.SetPositionAndRotation(position,
+                                 engine::math::Lerp(t.rotation(), npcs->transform().rotation(), 0.1f));
+    else
+        t.SetPosition(position);
 }
 
 void MonsterEntity::RefreshTargetPosByMonster() {

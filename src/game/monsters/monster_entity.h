@@ -35,6 +35,8 @@ public:
     void Move(float dt);
     /// Turns towards the way the survivor group faces while the monster moves.
     void LookAtTarget();
+    /// Move then LookAtTarget, with the new place and turn set in one change of the transform.
+    void MoveAndLookAtTarget(float dt);
 
     /// Pushes the place back by DelayZ while the monster lives; ReSet moves it forward again.
     void RefreshTargetPosByMonster();
