@@ -21,9 +21,10 @@
 namespace app {
 namespace {
 
-constexpr std::array<std::string_view, 6> kHeartParts = {"Monster_5",  "Monster_6",    "Monster_9",
-                                                         "Monster_17", "Monster_18_1", "Monster_19"};
-constexpr std::array<std::string_view, 4> kLooseParts = {"Monster_2", "Monster_3", "Monster_4", "Monster_11"};
+// The part names all start alike; what follows tells them apart.
+constexpr std::string_view kPartPrefix = "Monster_";
+constexpr std::array<std::string_view, 6> kHeartParts = {"5", "6", "9", "17", "18_1", "19"};
+constexpr std::array<std::string_view, 4> kLooseParts = {"2", "3", "4", "11"};
 // A thousandth more on a monster's reach, for the rounding of its own sums.
 constexpr float kReachRoom = 1.001f;
 
@@ -49,12 +50,16 @@ bool HasLiveCollider(const ComponentFacts& facts) {
 }  // namespace
 
 int MonsterSpotter::PartValue(const engine::GameObject& part) {
+    const std::string_view name = part.name();
+    if (!name.starts_with(kPartPrefix))
+        return 1;
+    const std::string_view rest = name.substr(kPartPrefix.size());
     for (std::string_view n : kHeartParts) {
-        if (part.name() == n)
+        if (rest == n)
             return 3;
     }
     for (std::string_view n : kLooseParts) {
-        if (part.name() == n)
+        if (rest == n)
             return 2;
     }
     return 1;
