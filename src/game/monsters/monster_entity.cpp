@@ -165,9 +165,8 @@ void MonsterEntity::OnUpdate(float elapseSeconds, float realElapseSeconds) {
         return;
     if (m_StateMachine)
         m_StateMachine->OnStay(elapseSeconds);
-    // A part may die (and leave the list) while the parts are updated.
-    m_UpdatingBodies.assign(m_CachedBody.begin(), m_CachedBody.end());
-    for (MonsterBody* body : m_UpdatingBodies)
+    // A part's update only times its damage display, so none leaves the list meanwhile.
+    for (MonsterBody* body : m_CachedBody)
         body->OnUpdate(elapseSeconds, realElapseSeconds);
 
     using engine::Input;
@@ -277,11 +276,17 @@ void MonsterEntity::MoveAndLookAtTarget(float dt) {
     // after would recompute the monster's matrix for nothing. Both are then set as one change.
     engine::Transform& t = transform();
     const engine::Vec3 position = t.position() + MoveDir * dt * MoveSpeed;
-    if (NpcRootEntity* npcs = TurnTowards(MoveDir))
+    if (NpcRootEntity* npcs = TurnTowards(MoveDir)) {
         t.SetPositionAndRotation(position,
                                  engine::math::Lerp(t.rotation(), npcs->transform().rotation(), 0.1f));
-    else
-        t.SetPosition(position);
+        return;
+    }
+    // SetPosition's own arithmetic; a monster standing at its place keeps it to the last bit, and is
+    // then not marked moved (with every part under it) for nothing.
+    const engine::Transform* parent = t.parent();
+    const engine::Vec3 local = parent ? parent->InverseTransformPoint(position) : position;
+    if (local != t.localPosition())
+        t.SetLocalPosition(local);
 }
 
 void MonsterEntity::RefreshTargetPosByMonster() {

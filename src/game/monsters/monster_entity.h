@@ -93,8 +93,6 @@ private:
     TransformRef m_Target;
     std::vector<MonsterBody*> m_CachedBody;
     std::vector<MonsterBody*> m_CachedDynamic;
-    // The parts being updated this frame (kept, so that the frame's copy allocates nothing).
-    std::vector<MonsterBody*> m_UpdatingBodies;
     // Every part ever found on this object, so that parts that broke off can be put back.
     std::vector<engine::Ref<MonsterBody>> m_AllBodies;
     TransformRef m_AttrackTransform;
