@@ -111,6 +111,9 @@ std::vector<SeenPart> MonsterSpotter::See(const engine::World& world, const engi
     // monster layer.
     candidates_.clear();
     monsters_.clear();
+    // Parts under one parent mostly follow each other: its facts, already noted, serve the next one.
+    const engine::Transform* lastParent = nullptr;
+    ComponentFacts* lastParentFacts = nullptr;
     for (const engine::MeshRenderer* renderer : engine::MeshRenderer::Live()) {
         if (!renderer)
             continue;
@@ -127,8 +130,12 @@ std::vector<SeenPart> MonsterSpotter::See(const engine::World& world, const engi
         const engine::Mesh* mesh = renderer->mesh().get();
         if (!parent || !mesh || go.components().front().get() != renderer)
             continue;
-        ComponentFacts& parentFacts = facts_.Of(parent->gameObject());
-        NoteMonster(*parent, parentFacts);
+        if (parent != lastParent) {
+            lastParent = parent;
+            lastParentFacts = &facts_.Of(parent->gameObject());
+            NoteMonster(*parent, *lastParentFacts);
+        }
+        ComponentFacts& parentFacts = *lastParentFacts;
         if (!parentFacts.monster)
             continue;
         const engine::Transform& t = go.transform();
