@@ -374,11 +374,12 @@ int MonsterEntity::GetDamageValue() const {
 void MonsterEntity::DamageFadeBack(bool /*_destroy*/) {}
 
 void MonsterEntity::TraceHp() const {
-    engine::Trace::Write("monster", {{"op", "hp"},
-                                     {"id", Id()},
-                                     {"type", m_Data ? m_Data->TypeId() : 0},
-                                     {"hp", Hp},
-                                     {"full", m_Data ? m_Data->Hp : 0}});
+    // Written on every hit: the members go straight into the line, in the order Write sorts them.
+    engine::Trace::WriteFields("monster", {{"full", m_Data ? m_Data->Hp : 0},
+                                           {"hp", Hp},
+                                           {"id", Id()},
+                                           {"op", "hp"},
+                                           {"type", m_Data ? m_Data->TypeId() : 0}});
 }
 
 }  // namespace ZorSpace
