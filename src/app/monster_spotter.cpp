@@ -21,9 +21,10 @@
 namespace app {
 namespace {
 
-constexpr std::array<std::string_view, 6> kHeartParts = {"Monster_5",  "Monster_6",    "Monster_9",
-                                                         "Monster_17", "Monster_18_1", "Monster_19"};
-constexpr std::array<std::string_view, 4> kLooseParts = {"Monster_2", "Monster_3", "Monster_4", "Monster_11"};
+// The part names all start alike; what follows tells them apart.
+constexpr std::string_view kPartPrefix = "Monster_";
+constexpr std::array<std::string_view, 6> kHeartParts = {"5", "6", "9", "17", "18_1", "19"};
+constexpr std::array<std::string_view, 4> kLooseParts = {"2", "3", "4", "11"};
 // A thousandth more on a monster's reach, for the rounding of its own sums.
 constexpr float kReachRoom = 1.001f;
 
@@ -49,12 +50,16 @@ bool HasLiveCollider(const ComponentFacts& facts) {
 }  // namespace
 
 int MonsterSpotter::PartValue(const engine::GameObject& part) {
+    const std::string_view name = part.name();
+    if (!name.starts_with(kPartPrefix))
+        return 1;
+    const std::string_view rest = name.substr(kPartPrefix.size());
     for (std::string_view n : kHeartParts) {
-        if (part.name() == n)
+        if (rest == n)
             return 3;
     }
     for (std::string_view n : kLooseParts) {
-        if (part.name() == n)
+        if (rest == n)
             return 2;
     }
     return 1;
@@ -106,6 +111,9 @@ std::vector<SeenPart> MonsterSpotter::See(const engine::World& world, const engi
     // monster layer.
     candidates_.clear();
     monsters_.clear();
+    // Parts under one parent mostly follow each other: its facts, already noted, serve the next one.
+    const engine::Transform* lastParent = nullptr;
+    ComponentFacts* lastParentFacts = nullptr;
     for (const engine::MeshRenderer* renderer : engine::MeshRenderer::Live()) {
         if (!renderer)
             continue;
@@ -122,8 +130,12 @@ std::vector<SeenPart> MonsterSpotter::See(const engine::World& world, const engi
         const engine::Mesh* mesh = renderer->mesh().get();
         if (!parent || !mesh || go.components().front().get() != renderer)
             continue;
-        ComponentFacts& parentFacts = facts_.Of(parent->gameObject());
-        NoteMonster(*parent, parentFacts);
+        if (parent != lastParent) {
+            lastParent = parent;
+            lastParentFacts = &facts_.Of(parent->gameObject());
+            NoteMonster(*parent, *lastParentFacts);
+        }
+        ComponentFacts& parentFacts = *lastParentFacts;
         if (!parentFacts.monster)
             continue;
         const engine::Transform& t = go.transform();

@@ -206,6 +206,8 @@ TEST_F(BotWorld, SeesOnlyLivingMonsterPartsOnScreenAndValuesHeartsMost) {
                                                                        {"Monster_11", 2},
                                                                        {"Monster_18", 1},
                                                                        {"Monster_2x", 1},
+                                                                       {"Monster_", 1},
+                                                                       {"Monster5", 1},
                                                                        {"Skull", 1}}) {
         GameObject* go = world.CreateObject(name);
         EXPECT_EQ(MonsterSpotter::PartValue(*go), value) << name;

@@ -165,9 +165,8 @@ void MonsterEntity::OnUpdate(float elapseSeconds, float realElapseSeconds) {
         return;
     if (m_StateMachine)
         m_StateMachine->OnStay(elapseSeconds);
-    // A part may die (and leave the list) while the parts are updated.
-    m_UpdatingBodies.assign(m_CachedBody.begin(), m_CachedBody.end());
-    for (MonsterBody* body : m_UpdatingBodies)
+    // A part's update only times its damage display, so none leaves the list meanwhile.
+    for (MonsterBody* body : m_CachedBody)
         body->OnUpdate(elapseSeconds, realElapseSeconds);
 
     using engine::Input;
@@ -254,14 +253,40 @@ void MonsterEntity::Move(float dt) {
     transform().SetPosition(transform().position() + MoveDir * dt * MoveSpeed);
 }
 
-void MonsterEntity::LookAtTarget() {
-    if (MoveDir == engine::Vec3(0.0f))
-        return;
+namespace {
+
+// The survivor group a moving monster turns towards, or null when it keeps its turn.
+NpcRootEntity* TurnTowards(const engine::Vec3& moveDir) {
+    if (moveDir == engine::Vec3(0.0f))
+        return nullptr;
     Game* game = Game::Existing();
-    NpcRootEntity* npcs = game ? game->NpcRoot.Get() : nullptr;
-    if (!npcs)
+    return game ? game->NpcRoot.Get() : nullptr;
+}
+
+}  // namespace
+
+void MonsterEntity::LookAtTarget() {
+    if (NpcRootEntity* npcs = TurnTowards(MoveDir))
+        transform().SetRotation(
+            engine::math::Lerp(transform().rotation(), npcs->transform().rotation(), 0.1f));
+}
+
+void MonsterEntity::MoveAndLookAtTarget(float dt) {
+    // A new position leaves the rotation as it is, so the turn is read before the move: reading it
+    // after would recompute the monster's matrix for nothing. Both are then set as one change.
+    engine::Transform& t = transform();
+    const engine::Vec3 position = t.position() + MoveDir * dt * MoveSpeed;
+    if (NpcRootEntity* npcs = TurnTowards(MoveDir)) {
+        t.SetPositionAndRotation(position,
+                                 engine::math::Lerp(t.rotation(), npcs->transform().rotation(), 0.1f));
         return;
-    transform().SetRotation(engine::math::Lerp(transform().rotation(), npcs->transform().rotation(), 0.1f));
+    }
+    // SetPosition's own arithmetic; a monster standing at its place keeps it to the last bit, and is
+    // then not marked moved (with every part under it) for nothing.
+    const engine::Transform* parent = t.parent();
+    const engine::Vec3 local = parent ? parent->InverseTransformPoint(position) : position;
+    if (local != t.localPosition())
+        t.SetLocalPosition(local);
 }
 
 void MonsterEntity::RefreshTargetPosByMonster() {
@@ -349,11 +374,12 @@ int MonsterEntity::GetDamageValue() const {
 void MonsterEntity::DamageFadeBack(bool /*_destroy*/) {}
 
 void MonsterEntity::TraceHp() const {
-    engine::Trace::Write("monster", {{"op", "hp"},
-                                     {"id", Id()},
-                                     {"type", m_Data ? m_Data->TypeId() : 0},
-                                     {"hp", Hp},
-                                     {"full", m_Data ? m_Data->Hp : 0}});
+    // Written on every hit: the members go straight into the line, in the order Write sorts them.
+    engine::Trace::WriteFields("monster", {{"full", m_Data ? m_Data->Hp : 0},
+                                           {"hp", Hp},
+                                           {"id", Id()},
+                                           {"op", "hp"},
+                                           {"type", m_Data ? m_Data->TypeId() : 0}});
 }
 
 }  // namespace ZorSpace

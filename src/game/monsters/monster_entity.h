@@ -35,6 +35,8 @@ public:
     void Move(float dt);
     /// Turns towards the way the survivor group faces while the monster moves.
     void LookAtTarget();
+    /// Move then LookAtTarget, with the new place and turn set in one change of the transform.
+    void MoveAndLookAtTarget(float dt);
 
     /// Pushes the place back by DelayZ while the monster lives; ReSet moves it forward again.
     void RefreshTargetPosByMonster();
@@ -91,8 +93,6 @@ private:
     TransformRef m_Target;
     std::vector<MonsterBody*> m_CachedBody;
     std::vector<MonsterBody*> m_CachedDynamic;
-    // The parts being updated this frame (kept, so that the frame's copy allocates nothing).
-    std::vector<MonsterBody*> m_UpdatingBodies;
     // Every part ever found on this object, so that parts that broke off can be put back.
     std::vector<engine::Ref<MonsterBody>> m_AllBodies;
     TransformRef m_AttrackTransform;

@@ -20,8 +20,7 @@ void MonsterRunState::OnStay(float deltaTime) {
         }
     }
     monster->RefreshMoveSpeed(GraspTime);
-    monster->Move(deltaTime);
-    monster->LookAtTarget();
+    monster->MoveAndLookAtTarget(deltaTime);
 }
 
 void MonsterRunState::OnExit() {}

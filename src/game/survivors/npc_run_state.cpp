@@ -17,12 +17,12 @@ void NpcRunState::OnStay(float deltaTime) {
     if (NpcRootEntity* root = owner->Root()) {
         engine::Transform& t = owner->transform();
         const engine::Transform& group = root->transform();
-        // Both read before either is set: a new position leaves the rotation as it is, and reading
-        // it after would recompute the survivor's matrix for nothing.
+        // Both read before either is set, and both set as one change: each is worked out from the
+        // parent alone, so setting one leaves the other as it was.
         const engine::Vec3 position = t.position();
         const engine::Quat rotation = t.rotation();
-        t.SetPosition(engine::math::LerpVec(position, group.position() - owner->MoveDir, LerpT));
-        t.SetRotation(engine::math::Lerp(rotation, group.rotation(), LerpT));
+        t.SetPositionAndRotation(engine::math::LerpVec(position, group.position() - owner->MoveDir, LerpT),
+                                 engine::math::Lerp(rotation, group.rotation(), LerpT));
     }
     LerpTimeAdd += deltaTime;
     if (LerpTimeAdd >= LerpTime) {

@@ -267,9 +267,10 @@ void GunEntity::PointFire(engine::Transform* firePoint) {
     }
     engine::GameObject& hitObject = *hit.collider->gameObject();
     IColliderBullet* target = hitObject.GetComponentInParent<IColliderBullet>();
-    engine::Trace::Write("shot", {{"hit", hitObject.name()},
-                                  {"layer", engine::Layers::LayerToName(hitObject.layer())},
-                                  {"damage", target ? damage : 0}});
+    // Written on every hit: the members go straight into the line, in the order Write sorts them.
+    engine::Trace::WriteFields("shot", {{"damage", target ? damage : 0},
+                                        {"hit", hitObject.name()},
+                                        {"layer", engine::Layers::LayerToName(hitObject.layer())}});
     if (target)
         target->BulletFadeBack(damage, hit.point);
     auto effect = std::make_shared<EffectData>(kHitEffectId);
