@@ -45,8 +45,7 @@ double PeakResidentMb() {
 }
 
 bool TraceHas(std::string_view line, std::string_view kind, std::string_view field) {
-    const std::string k = "\"kind\":\"" + std::string(kind) + "\"";
-    return line.find(k) != std::string_view::npos && line.find(field) != std::string_view::npos;
+    return app::TraceKind(line) == kind && line.find(field) != std::string_view::npos;
 }
 
 app::Options GameSession::BotOptions(int levels, double dt, std::string content) {

@@ -1,5 +1,7 @@
 #include "app/level_tally.h"
 
+#include "app/trace_tap.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -8,10 +10,6 @@
 
 namespace app {
 namespace {
-
-bool Mentions(std::string_view line, std::string_view kind) {
-    return line.find(kind) != std::string_view::npos;
-}
 
 // Field readers that give the default for a missing field or one of another type (never throw).
 double Number(const nlohmann::json& j, const char* key) {
@@ -30,14 +28,15 @@ bool Flag(const nlohmann::json& j, const char* key) {
 }  // namespace
 
 void LevelTally::Read(std::string_view line) {
-    // Most lines are logs and entity moves: a cheap look first, a parse only for the kinds counted.
-    if (!Mentions(line, R"("kind":"shot")") && !Mentions(line, R"("kind":"state")") &&
-        !Mentions(line, R"("kind":"result")") && !Mentions(line, "NpcSurvivalEvent"))
+    // Most lines are logs and entity moves: a look at the kind first, a parse only for those counted.
+    const std::string_view kind = TraceKind(line);
+    const bool counted = kind == "shot" || kind == "state" || kind == "result" ||
+                         (kind == "event" && line.find("NpcSurvivalEvent") != std::string_view::npos);
+    if (!counted)
         return;
     nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
     if (!j.is_object())
         return;
-    const std::string kind = Text(j, "kind");
     const double rt = Number(j, "rt");
     if (kind == "state") {
         if (Text(j, "state") == "Running") {

@@ -6,6 +6,17 @@
 
 namespace app {
 
+std::string_view TraceKind(std::string_view line) {
+    // A quote inside a string value is escaped, so the first match is the member itself.
+    constexpr std::string_view kKey = R"("kind":")";
+    const std::size_t at = line.find(kKey);
+    if (at == std::string_view::npos)
+        return {};
+    const std::size_t from = at + kKey.size();
+    const std::size_t end = line.find('"', from);
+    return end == std::string_view::npos ? std::string_view{} : line.substr(from, end - from);
+}
+
 TraceTap::TraceTap(Listener listener) : stream_(&buffer_) {
     buffer_.listener = std::move(listener);
 }

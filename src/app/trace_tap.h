@@ -12,6 +12,10 @@
 
 namespace app {
 
+/// The value of a trace line's "kind" member ("" when it has none). Every line names its kind near
+/// its start, so a listener can sort lines by kind without parsing them.
+std::string_view TraceKind(std::string_view line);
+
 class TraceTap {
 public:
     using Listener = std::function<void(std::string_view line)>;

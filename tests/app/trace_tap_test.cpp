@@ -14,6 +14,24 @@
 namespace app {
 namespace {
 
+// A line's kind is the "kind" member's value; a text that quotes another kind does not count, and
+// a line without one (or cut before the value ends) has none.
+TEST(TraceTap, TellsALinesKindWithoutParsingIt) {
+    const struct {
+        const char* line;
+        const char* kind;
+    } cases[] = {
+        {R"({"t":1.0,"rt":1.0,"frame":60,"kind":"shot","layer":"Monster"})", "shot"},
+        {R"({"t":0,"frame":0,"kind":"log","level":"info","text":"say \"kind\":\"result\""})", "log"},
+        {R"({"t":0,"frame":0,"kind":"","op":"x"})", ""},
+        {R"({"t":0,"frame":0,"op":"x"})", ""},
+        {R"({"t":0,"frame":0,"kind":"sta)", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TraceKind(c.line), c.kind) << c.line;
+}
+
 // However the writes cut the text (whole lines, several at once, a line in pieces, a character at a
 // time), the listener hears each finished line once, without its newline, and the file gets every
 // byte; a line not finished yet is held back.
