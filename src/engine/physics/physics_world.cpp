@@ -11,6 +11,7 @@
 #include "engine/physics/collision_matrix.h"
 #include "engine/physics/physics_state.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/rounded_touch.h"
 
 namespace engine {
 namespace detail {
@@ -832,6 +833,9 @@ bool PhysicsState::Touching(const btCollisionObject& a, const btCollisionObject&
     const BoxTest quick = QuickBoxTest(a, b);
     if (quick != BoxTest::Unsure)
         return quick == BoxTest::Overlap;
+    const QuickTouch rounded = QuickRoundedHullTest(a, b);
+    if (rounded != QuickTouch::Unsure)
+        return rounded == QuickTouch::Overlap;
     OverlapProbe probe(nullptr);
     dynamics->contactPairTest(const_cast<btCollisionObject*>(&a), const_cast<btCollisionObject*>(&b), probe);
     return probe.touching;
