@@ -4,7 +4,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #include "engine/anim/animator_system.h"
 #include "engine/anim/euler_rotations.h"
@@ -151,18 +150,6 @@ void Animator::Evaluate(float deltaTime, EulerRotations* rotations) {
     }
 }
 
-namespace {
-
-// Bit for bit: a signed zero that differs is a change.
-bool SameBits(const Vec3& a, const Vec3& b) {
-    return std::memcmp(&a, &b, sizeof(Vec3)) == 0;
-}
-bool SameBits(const Quat& a, const Quat& b) {
-    return std::memcmp(&a, &b, sizeof(Quat)) == 0;
-}
-
-}  // namespace
-
 Quat Animator::Binding::Rotation(const Vec3& euler, EulerRotations* rotations) {
     // Compared bit for bit: -0 and 0 may turn into rotations that differ in a signed zero.
     auto same = [](float a, float b) {
@@ -188,28 +175,16 @@ void Animator::Apply(State& state, float time, float weight, EulerRotations* rot
             continue;
         Transform& t = go->transform();
         Vec3 v = b.track->Sample(time, b.segment);
-        // A value the node already holds, bit for bit, is not written again: the write would leave
-        // the world pose as it is but count as a move (for the physics, a re-sync of the part).
         switch (b.track->property) {
-            case AnimatedProperty::Position: {
-                const Vec3 p = blend ? math::LerpVec(from_[i].vector, v, weight) : v;
-                if (!SameBits(p, t.localPosition()))
-                    t.SetLocalPosition(p);
+            case AnimatedProperty::Position:
+                t.SetLocalPosition(blend ? math::LerpVec(from_[i].vector, v, weight) : v);
                 break;
-            }
-            case AnimatedProperty::Scale: {
-                const Vec3 s = blend ? math::LerpVec(from_[i].vector, v, weight) : v;
-                if (!SameBits(s, t.localScale()))
-                    t.SetLocalScale(s);
+            case AnimatedProperty::Scale:
+                t.SetLocalScale(blend ? math::LerpVec(from_[i].vector, v, weight) : v);
                 break;
-            }
             case AnimatedProperty::Rotation: {
                 Quat q = b.Rotation(v, rotations);
-                if (blend)
-                    q = math::Lerp(from_[i].rotation, q, weight);
-                // The transform keeps the rotation normalised; that is what it would hold.
-                if (!SameBits(glm::normalize(q), t.localRotation()))
-                    t.SetLocalRotation(q);
+                t.SetLocalRotation(blend ? math::Lerp(from_[i].rotation, q, weight) : q);
                 break;
             }
         }
