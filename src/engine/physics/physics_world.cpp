@@ -47,7 +47,9 @@ btTransform PoseOf(const Transform& t) {
 }
 btTransform PoseOf(const Collider& c) {
     const Transform& t = c.transform();
-    return btTransform(ToBt(t.rotation()), ToBt(t.TransformPoint(c.center())));
+    // Most colliders sit at their transform's origin, which needs no matrix of their own.
+    const Vec3 at = c.center() == Vec3(0.0f) ? t.origin() : t.TransformPoint(c.center());
+    return btTransform(ToBt(t.rotation()), ToBt(at));
 }
 
 bool Near(const btTransform& a, const btTransform& b) {
