@@ -15,7 +15,7 @@ void Transform::MarkDirty() {
 }
 
 void Transform::MarkSubtreeDirty() {
-    if (dirty_)
+    if (dirty_ && poseDirty_)
         return;
     dirty_ = true;
     poseDirty_ = true;
@@ -45,9 +45,10 @@ void Transform::Rebuild() const {
 }
 
 void Transform::RebuildPose() const {
-    // The parent's matrix (for the position) is current once this transform's is.
-    Refresh();
+    // Of the matrices only the parent's is wanted (for the position): a part whose pose alone is read
+    // (the physics reads the colliders' so) never builds its own.
     if (parent_) {
+        parent_->Refresh();
         parent_->RefreshPose();
         worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
         worldScale_ = parent_->worldScale_ * localScale_;
@@ -92,6 +93,18 @@ void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {
     return Vec3(localToWorldMatrix() * Vec4(local, 1.0f));
+}
+
+Vec3 Transform::origin() const {
+    if (!dirty_)
+        return Vec3(worldMatrix_[3]);
+    if (!parent_)
+        return localPosition_;
+    // The last column of the matrix Rebuild would make, summed in the same order.
+    parent_->Refresh();
+    const Mat4& m = parent_->worldMatrix_;
+    const Vec3& p = localPosition_;
+    return Vec3(m[0] * p.x + m[1] * p.y + m[2] * p.z + m[3] * 1.0f);
 }
 
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {

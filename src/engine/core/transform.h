@@ -56,6 +56,9 @@ public:
     Vec3 right() const { return rotation() * math::kRight; }
 
     Vec3 TransformPoint(const Vec3& local) const;
+    /// The world point of the local origin: TransformPoint(Vec3(0)) to the bit but for the sign of a
+    /// zero, worked out without this transform's own matrix when that is stale.
+    Vec3 origin() const;
     Vec3 InverseTransformPoint(const Vec3& world) const;
     Vec3 TransformDirection(const Vec3& local) const { return rotation() * local; }
     Vec3 InverseTransformDirection(const Vec3& world) const { return glm::inverse(rotation()) * world; }
@@ -128,10 +131,10 @@ private:
     Vec3 localScale_{1.0f};
 
     // Dirty: the world matrix is stale; pose dirty: the world position, rotation and scale are. They
-    // are made on demand apart, since most reads want the matrix alone (points into the world) and a
-    // child's matrix needs only its parent's. A dirty transform's pose is dirty too, and every
-    // descendant of a dirty (or pose-dirty) transform is dirty (pose-dirty) as well, so dirtying stops
-    // at the first child that already is dirty.
+    // are made on demand apart, since most reads want the matrix alone (points into the world) or the
+    // pose alone, and a child's matrix or pose needs only its parent's (a pose needs the parent's
+    // matrix too). Making either makes the parent's first, so every descendant of a transform with
+    // both stale has both stale as well, and dirtying stops at the first child that has.
     mutable bool dirty_ = true;
     mutable bool poseDirty_ = true;
     mutable Vec3 worldPosition_{0.0f};

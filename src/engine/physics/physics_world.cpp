@@ -11,6 +11,7 @@
 #include "engine/physics/collision_matrix.h"
 #include "engine/physics/physics_state.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/rounded_touch.h"
 
 namespace engine {
 namespace detail {
@@ -46,7 +47,9 @@ btTransform PoseOf(const Transform& t) {
 }
 btTransform PoseOf(const Collider& c) {
     const Transform& t = c.transform();
-    return btTransform(ToBt(t.rotation()), ToBt(t.TransformPoint(c.center())));
+    // Most colliders sit at their transform's origin, which needs no matrix of their own.
+    const Vec3 at = c.center() == Vec3(0.0f) ? t.origin() : t.TransformPoint(c.center());
+    return btTransform(ToBt(t.rotation()), ToBt(at));
 }
 
 bool Near(const btTransform& a, const btTransform& b) {
@@ -832,6 +835,9 @@ bool PhysicsState::Touching(const btCollisionObject& a, const btCollisionObject&
     const BoxTest quick = QuickBoxTest(a, b);
     if (quick != BoxTest::Unsure)
         return quick == BoxTest::Overlap;
+    const QuickTouch rounded = QuickRoundedHullTest(a, b);
+    if (rounded != QuickTouch::Unsure)
+        return rounded == QuickTouch::Overlap;
     OverlapProbe probe(nullptr);
     dynamics->contactPairTest(const_cast<btCollisionObject*>(&a), const_cast<btCollisionObject*>(&b), probe);
     return probe.touching;

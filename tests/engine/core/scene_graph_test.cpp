@@ -301,6 +301,56 @@ TEST_F(SceneGraph, VersionGoesUpWheneverTheWorldPoseChanges) {
     EXPECT_NEAR(t.position().x, 6, 1e-5);
 }
 
+TEST_F(SceneGraph, WorldPoseAndMatrixStayTrueWhicheverIsRead) {
+    // A pose may be read without the matrix and the other way round, so either may be current while
+    // the other is stale. Random changes and reads along a chain with a branch, each read held bit
+    // for bit against the same sums worked out from the local values.
+    std::vector<GameObject*> nodes{Make("A")};
+    nodes.push_back(Make("B", nodes[0]));
+    nodes.push_back(Make("C", nodes[1]));
+    nodes.push_back(Make("D", nodes[2]));
+    nodes.push_back(Make("E", nodes[1]));
+    std::function<Mat4(const Transform&)> matrix = [&](const Transform& t) {
+        const Mat4 local = math::Compose(t.localPosition(), t.localRotation(), t.localScale());
+        return t.parent() ? matrix(*t.parent()) * local : local;
+    };
+    std::function<Quat(const Transform&)> rotation = [&](const Transform& t) {
+        return t.parent() ? glm::normalize(rotation(*t.parent()) * t.localRotation()) : t.localRotation();
+    };
+    auto position = [&](const Transform& t) {
+        return t.parent() ? Vec3(matrix(*t.parent()) * Vec4(t.localPosition(), 1.0f)) : t.localPosition();
+    };
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    for (int i = 0; i < 600; ++i) {
+        Transform& t = nodes[random() % nodes.size()]->transform();
+        switch (random() % 7) {
+            case 0:
+                t.SetLocalPosition({unit(random), unit(random), unit(random)});
+                break;
+            case 1:
+                t.SetLocalRotation(math::Euler(unit(random) * 180, unit(random) * 180, 0));
+                break;
+            case 2:
+                t.SetLocalScale(Vec3(1.5f + unit(random)));
+                break;
+            case 3:
+                EXPECT_EQ(t.position(), position(t)) << "read " << i;
+                break;
+            case 4:
+                EXPECT_EQ(t.rotation(), rotation(t)) << "read " << i;
+                break;
+            case 5:
+                EXPECT_EQ(t.localToWorldMatrix(), matrix(t)) << "read " << i;
+                break;
+            case 6:
+                // Equal as numbers: the origin may differ from the point in a zero's sign alone.
+                EXPECT_EQ(t.origin(), Vec3(matrix(t) * Vec4(0, 0, 0, 1))) << "read " << i;
+                break;
+        }
+    }
+}
+
 TEST_F(SceneGraph, DestructionIsDeferredAndHandlesGoEmpty) {
     static std::vector<std::string> log;  // outlives the engine's teardown hooks
     log.clear();
