@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/content_root.h"
+#include "engine/core/hex_digit.h"
 
 namespace engine {
 
@@ -159,16 +160,6 @@ glm::vec<N, float> ReadVec(FieldReader& r, std::string_view key, const json& v) 
                         "expected an array of " + std::to_string(N) + " numbers");
     }
     return out;
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/hex_digit.h"
+
 namespace engine {
 namespace {
 
@@ -134,23 +136,13 @@ private:
         }
     }
 
-    static int Hex(char c) {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    }
-
     // The four hex digits after "\u", or -1.
     int CodeUnit() {
         if (end_ - at_ < 4)
             return -1;
         int unit = 0;
         for (int i = 0; i < 4; ++i) {
-            const int digit = Hex(at_[i]);
+            const int digit = HexDigit(at_[i]);
             if (digit < 0)
                 return -1;
             unit = unit * 16 + digit;

@@ -1,0 +1,17 @@
+#pragma once
+// One hexadecimal digit's value, for the readers of "\u" escapes and "#RRGGBB" colours.
+
+namespace engine {
+
+/// The value of a hexadecimal digit (either case), or -1 for any other character.
+inline int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace engine
