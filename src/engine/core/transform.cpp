@@ -62,6 +62,9 @@ void Transform::RebuildPose() const {
 }
 
 void Transform::SetLocalPosition(const Vec3& p) {
+    // The same place to the last bit is no move: the subtree is not marked moved for nothing.
+    if (p == localPosition_)
+        return;
     localPosition_ = p;
     MarkDirty();
 }

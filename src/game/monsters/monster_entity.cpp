@@ -249,10 +249,6 @@ void MonsterEntity::RefreshMoveSpeed(float _time) {
     MoveDir.y = 0.0f;
 }
 
-void MonsterEntity::Move(float dt) {
-    transform().SetPosition(transform().position() + MoveDir * dt * MoveSpeed);
-}
-
 namespace {
 
 // The survivor group a moving monster turns towards, or null when it keeps its turn.
@@ -281,12 +277,7 @@ void MonsterEntity::MoveAndLookAtTarget(float dt) {
                                  engine::math::Lerp(t.rotation(), npcs->transform().rotation(), 0.1f));
         return;
     }
-    // SetPosition's own arithmetic; a monster standing at its place keeps it to the last bit, and is
-    // then not marked moved (with every part under it) for nothing.
-    const engine::Transform* parent = t.parent();
-    const engine::Vec3 local = parent ? parent->InverseTransformPoint(position) : position;
-    if (local != t.localPosition())
-        t.SetLocalPosition(local);
+    t.SetPosition(position);
 }
 
 void MonsterEntity::RefreshTargetPosByMonster() {

@@ -32,10 +32,10 @@ public:
     /// The pursuit speed and direction that bring the monster to its place in `_time`.
     void RefreshMoveSpeed(float _time);
     float DistanceWithTarget() const;
-    void Move(float dt);
     /// Turns towards the way the survivor group faces while the monster moves.
     void LookAtTarget();
-    /// Move then LookAtTarget, with the new place and turn set in one change of the transform.
+    /// Moves the monster on by MoveDir at MoveSpeed and turns it as LookAtTarget does, the new place
+    /// and turn set in one change of the transform.
     void MoveAndLookAtTarget(float dt);
 
     /// Pushes the place back by DelayZ while the monster lives; ReSet moves it forward again.

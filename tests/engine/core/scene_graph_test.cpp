@@ -299,6 +299,9 @@ TEST_F(SceneGraph, VersionGoesUpWheneverTheWorldPoseChanges) {
     other->transform().SetLocalPosition({6, 0, 0});
     EXPECT_TRUE(movedSinceLast());
     EXPECT_NEAR(t.position().x, 6, 1e-5);
+    other->transform().SetLocalPosition({6, 0, 0});  // the place it holds: no move
+    other->transform().SetPosition(other->transform().position());
+    EXPECT_FALSE(movedSinceLast());
 }
 
 TEST_F(SceneGraph, WorldPoseAndMatrixStayTrueWhicheverIsRead) {
