@@ -42,6 +42,7 @@ public:
         distance_.reserve(corners);
         onFaces_.reserve(corners * kMaxFacesOfCorner);
         faceCount_.reserve(corners);
+        onCut_.reserve(corners);
         live_.reserve(corners);
         faces_.reserve(faces);
         stamp_.reserve(faces);
@@ -54,6 +55,7 @@ public:
         distance_.push_back(0);
         onFaces_.resize(onFaces_.size() + kMaxFacesOfCorner);
         faceCount_.push_back(0);
+        onCut_.push_back(0);
         live_.push_back(c);
         return c;
     }
@@ -117,7 +119,7 @@ public:
             bool cut = false;
             for (int i = 0; i < face.count; ++i) {
                 const int a = rings_[static_cast<std::size_t>(face.first + i)];
-                const int b = rings_[static_cast<std::size_t>(face.first + (i + 1) % face.count)];
+                const int b = rings_[static_cast<std::size_t>(face.first + (i + 1 < face.count ? i + 1 : 0))];
                 const Side sa = side_[static_cast<std::size_t>(a)], sb = side_[static_cast<std::size_t>(b)];
                 if (sa != kOut) {
                     scratch_.push_back(a);
@@ -203,8 +205,11 @@ private:
     }
 
     void OnCut(int corner) {
-        if (std::find(ring_.begin(), ring_.end(), corner) == ring_.end())
+        int& stamp = onCut_[static_cast<std::size_t>(corner)];
+        if (stamp != cutNumber_) {
+            stamp = cutNumber_;
             ring_.push_back(corner);
+        }
     }
 
     // The new face: the corners on the plane in order round their middle.
@@ -238,6 +243,7 @@ private:
     std::vector<Side> side_;
     std::vector<double> distance_;
     std::vector<int> onFaces_, faceCount_;  // kMaxFacesOfCorner places per corner
+    std::vector<int> onCut_;                // the last cut that put a corner on its new face
     std::vector<int> live_, out_;           // corners not cut away; those the cut takes
     std::vector<Ring> faces_;
     std::vector<int> stamp_, touched_;
