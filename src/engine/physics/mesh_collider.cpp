@@ -1,7 +1,5 @@
 #include "engine/physics/mesh_collider.h"
 
-#include <LinearMath/btConvexHullComputer.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -10,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/bullet_shape.h"
 #include "engine/physics/hull_reduction.h"
+#include "engine/physics/hull_shrink.h"
 
 namespace engine {
 namespace {
@@ -95,24 +94,20 @@ std::uint64_t KeyOf(const std::vector<btScalar>& coords) {
 
 bool ComputeHull(const std::vector<btScalar>& coords, std::vector<btVector3>& vertices, btScalar& margin) {
     // The points farthest out are the hull's corners, so the few kept can be picked from the mesh's
-    // points at once; the hull (and its shrink, the dear part) is then built of those few alone.
+    // points at once; the hull and its shrink are then built of those few alone.
     std::vector<btVector3> points;
     points.reserve(coords.size() / 3);
     for (std::size_t i = 0; i + 2 < coords.size(); i += 3)
         points.emplace_back(coords[i], coords[i + 1], coords[i + 2]);
     detail::ReduceHull(points);
-    btConvexHullComputer hull;
-    const int count = static_cast<int>(points.size());
-    const btScalar* first = &points[0].getX();
-    btScalar shrink = hull.compute(first, sizeof(btVector3), count, kHullMargin, 0.25f);
-    if (shrink < 0.0f || hull.vertices.size() == 0) {
+    btScalar shrink = detail::ShrunkHull(points, kHullMargin, 0.25f, vertices);
+    if (shrink < 0.0f || vertices.empty()) {
         // Too thin to shrink: take the points as they are.
         shrink = 0.0f;
-        hull.compute(first, sizeof(btVector3), count, 0.0f, 0.0f);
+        detail::ShrunkHull(points, 0.0f, 0.0f, vertices);
     }
-    if (hull.vertices.size() == 0)
+    if (vertices.empty())
         return false;
-    vertices.assign(&hull.vertices[0], &hull.vertices[0] + hull.vertices.size());
     // Shrinking may split a corner into a few.
     detail::ReduceHull(vertices);
     margin = std::max(shrink, detail::kMinExtent);

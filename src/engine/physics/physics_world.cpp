@@ -170,13 +170,16 @@ struct OverlapProbe : btCollisionWorld::ContactResultCallback {
 };
 
 /// Far end of the ray's stay inside the box [mn, mx], or a negative value when it never enters.
-float ExitDistance(const Vec3& origin, const Vec3& dir, const btVector3& mn, const btVector3& mx) {
-    float enter = 0.0f;
-    float exit = Physics::kInfinity;
+// Where a ray from `origin` along the unit `dir` enters and leaves a box (entering at 0 at the
+// earliest); false when it misses the box or the box is behind it.
+bool Crossing(const Vec3& origin, const Vec3& dir, const btVector3& mn, const btVector3& mx, float& enter,
+              float& exit) {
+    enter = 0.0f;
+    exit = Physics::kInfinity;
     for (int i = 0; i < 3; ++i) {
         if (std::abs(dir[i]) < 1e-12f) {
             if (origin[i] < mn[i] || origin[i] > mx[i])
-                return -1.0f;
+                return false;
             continue;
         }
         float t0 = (mn[i] - origin[i]) / dir[i];
@@ -186,16 +189,26 @@ float ExitDistance(const Vec3& origin, const Vec3& dir, const btVector3& mn, con
         enter = std::max(enter, t0);
         exit = std::min(exit, t1);
         if (enter > exit)
-            return -1.0f;
+            return false;
     }
-    return exit;
+    return true;
 }
+
+// How far along the ray it leaves the box; negative when it misses it.
+float ExitDistance(const Vec3& origin, const Vec3& dir, const btVector3& mn, const btVector3& mx) {
+    float enter = 0.0f, exit = 0.0f;
+    return Crossing(origin, dir, mn, mx, enter, exit) ? exit : -1.0f;
+}
+
+// A shape the ray enters its box this far beyond the nearest hit so far is not tested: its hit could
+// only be further (Bullet's ray test against a hull stops within millimetres of the surface).
+constexpr float kBeyondNearest = 0.05f;
 
 struct NearestHit : btCollisionWorld::RayResultCallback {
     // Bullet's convex ray test reports no hit on a shape the ray starts inside, which is what a ray
     // from within a trigger volume or a body needs.
-    NearestHit(std::uint32_t m, bool t, const Vec3& o, const Vec3& d)
-        : mask(m), triggers(t), origin(o), dir(d) {
+    NearestHit(std::uint32_t m, bool t, const Vec3& o, const Vec3& d, float l)
+        : mask(m), triggers(t), origin(o), dir(d), length(l) {
         // The filter below replaces Bullet's group test; keep both open so that test never refuses.
         m_collisionFilterGroup = -1;
         m_collisionFilterMask = -1;
@@ -212,14 +225,15 @@ struct NearestHit : btCollisionWorld::RayResultCallback {
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (o->getUserIndex() == kColliderRec) {
-            // The tree's boxes reach well beyond a still collider's; its own box is current.
-            const float exit = ExitDistance(origin, dir, proxy->m_aabbMin, proxy->m_aabbMax);
-            if (exit < 0.0f)
-                return false;
-            return Accept(*static_cast<const ColliderRec*>(o->getUserPointer()));
-        }
-        return o->getUserIndex() == kBodyRec;
+        if (o->getUserIndex() != kColliderRec && o->getUserIndex() != kBodyRec)
+            return false;
+        // The tree's boxes reach well beyond a still collider's; its own box is current (a body's
+        // reaches a little beyond the body).
+        float enter = 0.0f, exit = 0.0f;
+        if (!Crossing(origin, dir, proxy->m_aabbMin, proxy->m_aabbMax, enter, exit) ||
+            enter > m_closestHitFraction * length + kBeyondNearest)
+            return false;
+        return o->getUserIndex() == kBodyRec || Accept(*static_cast<const ColliderRec*>(o->getUserPointer()));
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& rr, bool normalInWorldSpace) override {
@@ -250,6 +264,7 @@ struct NearestHit : btCollisionWorld::RayResultCallback {
     std::uint32_t mask;
     bool triggers;
     Vec3 origin, dir;  // dir of unit length
+    float length;      // of the ray cast, to which the hit fractions are
     const ColliderRec* best = nullptr;
     btVector3 normal{0, 0, 0};
 };
@@ -1028,7 +1043,7 @@ bool PhysicsState::Raycast(const Ray& ray, float maxDistance, std::uint32_t laye
                               (triggers == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers);
     const btVector3 from = ToBt(ray.origin);
     const btVector3 to = ToBt(ray.origin + dir * distance);
-    NearestHit nearest(layerMask, withTriggers, ray.origin, dir);
+    NearestHit nearest(layerMask, withTriggers, ray.origin, dir, distance);
     dynamics->rayTest(from, to, nearest);
     if (!nearest.best)
         return false;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -8,6 +9,7 @@
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "physics_fixture.h"
 
@@ -59,6 +61,50 @@ TEST_F(Raycast, NearestHitAmongTheLayersOfTheMask) {
         EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
         EXPECT_EQ(hit.transform(), &hit.collider->transform());
     }
+}
+
+TEST_F(Raycast, NearestOfManyAlongTheRayWhateverOrderTheyAreFoundIn) {
+    // Hulls, spheres and a dynamic body in a row, made in a jumbled order, and a big sphere off to the
+    // side whose box the ray enters first though its surface is far. Each cast must give the nearest;
+    // taking that one away, the next.
+    struct Shape {
+        const char* name;
+        float z;        // centre
+        float surface;  // where the ray along z from the origin meets it
+    };
+    const Shape shapes[] = {{"hull 14", 14, 13}, {"sphere 6", 6, 5.5f},    {"body 9", 9, 8.5f},
+                            {"hull 3", 3, 2},    {"sphere 22", 22, 21.5f}, {"hull 17", 17, 16},
+                            {"hull 11", 11, 10}, {"sphere 26", 26, 25.5f}};
+    for (const Shape& s : shapes) {
+        GameObject* go = Object(s.name, {0, 0, s.z});
+        if (s.name[0] == 'h') {
+            auto* m = go->AddComponent<MeshCollider>();
+            m->SetConvex(true);
+            m->SetMesh(Cube(1.0f));
+        } else if (s.name[0] == 's') {
+            go->AddComponent<SphereCollider>()->SetRadius(0.5f);
+        } else {
+            go->AddComponent<BoxCollider>();
+            go->AddComponent<Rigidbody>()->SetUseGravity(false);
+        }
+    }
+    GameObject* side = Object("side", {2.9f, 0, 5});
+    side->AddComponent<SphereCollider>()->SetRadius(3.0f);  // the ray meets it at z 5 + 0.77
+    Step();
+
+    std::vector<Shape> left(std::begin(shapes), std::end(shapes));
+    left.push_back({"side", 5, 5.0f - std::sqrt(9.0f - 2.9f * 2.9f)});
+    std::sort(left.begin(), left.end(), [](const Shape& a, const Shape& b) { return a.surface < b.surface; });
+    for (const Shape& nearest : left) {
+        SCOPED_TRACE(nearest.name);
+        RaycastHit hit;
+        ASSERT_TRUE(Cast({0, 0, 0}, {0, 0, 1}, hit, 100.0f));
+        EXPECT_EQ(hit.collider->gameObject()->name(), nearest.name);
+        EXPECT_NEAR(hit.distance, nearest.surface, 2e-3f);
+        hit.collider->SetEnabled(false);
+    }
+    RaycastHit hit;
+    EXPECT_FALSE(Cast({0, 0, 0}, {0, 0, 1}, hit, 100.0f));
 }
 
 TEST_F(Raycast, StopsAtTheLengthLimit) {
