@@ -395,6 +395,34 @@ TEST_F(SceneGraph, DestroyingAComponentLeavesTheObject) {
     EXPECT_EQ(world.Find("G"), go);
 }
 
+// The version tells a list seen before from a changed one: it moves with every join and every leave,
+// the leave only once the world lets go of the component.
+TEST_F(SceneGraph, ComponentsVersionMovesWhenTheListChangesAndOnlyThen) {
+    GameObject* go = Make("G");
+    GameObject* other = Make("Other");
+    const std::uint32_t empty = go->componentsVersion();
+    Marker* m = go->AddComponent<Marker>(1);
+    const std::uint32_t one = go->componentsVersion();
+    EXPECT_NE(one, empty);
+    go->AddComponent<Marker>(2);
+    const std::uint32_t two = go->componentsVersion();
+    EXPECT_NE(two, one);
+
+    other->AddComponent<Marker>(3);
+    go->SetActive(false);
+    go->SetActive(true);
+    go->transform().SetLocalPosition({1, 2, 3});
+    engine.Frame(0.016f);
+    EXPECT_EQ(go->componentsVersion(), two) << "nothing joined or left this object";
+
+    world.Destroy(m);
+    EXPECT_EQ(go->componentsVersion(), two) << "the component is still in the list";
+    engine.Frame(0.016f);
+    EXPECT_EQ(go->components().size(), 1u);
+    EXPECT_NE(go->componentsVersion(), two);
+    EXPECT_NE(go->componentsVersion(), one) << "two lists of the same length are told apart";
+}
+
 TEST_F(SceneGraph, UnloadingASceneDestroysItsObjectsButNotThePersistentOnes) {
     Scene& level = world.CreateScene("Level");
     GameObject* inLevel = Make("InLevel", nullptr, &level);
