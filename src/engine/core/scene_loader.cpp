@@ -246,8 +246,9 @@ struct SceneLoader::Build : ReferenceSink {
         }
     }
 
-    void ReadHeader(FieldReader& f, const NodeKeys& keys, GameObject& go) {
-        if (keys.Has(NodeKeys::kName))
+    /// `named`: the object was made under the node's own name, which is then not read again.
+    void ReadHeader(FieldReader& f, const NodeKeys& keys, GameObject& go, bool named = false) {
+        if (keys.Has(NodeKeys::kName) && !named)
             go.SetName(f.String("name", go.name()));
         if (keys.Has(NodeKeys::kTag))
             go.SetTag(f.String("tag", go.tag()));
@@ -282,8 +283,8 @@ struct SceneLoader::Build : ReferenceSink {
             if (!typeName || !typeName->is_string())
                 Fail(file, at, "expected a component object with a \"type\"");
             const std::string& type = typeName->get_ref<const std::string&>();
-            FieldReader f(c, file, at);
-            f.SetReferenceSink(this, at);
+            FieldReader f(c, file, std::move(at));
+            f.SetReferenceSink(this, f.path());
             f.Skip("type");
             size_t mark = bindings.size();
             std::unique_ptr<Component> comp = loader.registry_.Make(type, f, loader.RecordFields(c, file));
@@ -356,15 +357,15 @@ struct SceneLoader::Build : ReferenceSink {
             }
             go = Node(*doc, prefab, "", parent, scene, depth + 1, true);
         } else {
-            std::string name = f.String("name", "GameObject");
-            go = world.CreateObject(name, scene ? scene : (parent ? parent->gameObject().scene() : nullptr));
+            go = world.CreateObject(f.String("name", "GameObject"),
+                                    scene ? scene : (parent ? parent->gameObject().scene() : nullptr));
             if (parent)
                 go->transform().SetParent(parent, false);
         }
         GameObject* outerScope = scope;
         if (fileRoot)
             scope = go;
-        ReadHeader(f, keys, *go);
+        ReadHeader(f, keys, *go, !keys.Has(NodeKeys::kPrefab));
         if (keys.Has(NodeKeys::kActive))
             go->SetActive(f.Bool("active", true));
         if (keys.Has(NodeKeys::kComponents))
