@@ -12,12 +12,53 @@
 namespace engine {
 namespace {
 
+// A key or kind of plain printable ASCII needs no escaping; anything else goes through the JSON writer.
+bool Plain(std::string_view text) {
+    for (unsigned char c : text) {
+        if (c < 0x20 || c >= 0x7f || c == '"' || c == '\\')
+            return false;
+    }
+    return true;
+}
+
+// Appends JSON values to the line being written with the library's own writer, made once for the
+// trace's line buffer (dumping each value on its own would set a writer up for each).
+class LineWriter {
+public:
+    explicit LineWriter(std::string& line)
+        : line_(line),
+          json_(nlohmann::detail::output_adapter<char>(line), ' ', nlohmann::json::error_handler_t::replace) {
+    }
+
+    void Value(const nlohmann::json& value) { json_.dump(value, false, false, 0); }
+    void String(std::string_view text) {
+        if (Plain(text)) {
+            line_ += '"';
+            line_ += text;
+            line_ += '"';
+        } else {
+            Value(nlohmann::json(text));
+        }
+    }
+
+private:
+    std::string& line_;
+    nlohmann::detail::serializer<nlohmann::json> json_;
+};
+
 struct TraceState {
     std::unique_ptr<std::ofstream> file;
     std::ostream* out = nullptr;
-    std::string name;  // the file, for the message
-    std::string line;  // the line being written, kept to reuse its buffer
+    std::string name;                    // the file, for the message
+    std::string line;                    // the line being written, kept to reuse its buffer
+    std::unique_ptr<LineWriter> writer;  // onto `line`, made with the first line
     bool failed = false;
+
+    LineWriter& Writer() {
+        if (!writer)
+            writer = std::make_unique<LineWriter>(line);
+        return *writer;
+    }
 };
 
 TraceState& State() {
@@ -84,40 +125,6 @@ bool Trace::IsOpen() {
 
 namespace {
 
-// A key or kind of plain printable ASCII needs no escaping; anything else goes through the JSON writer.
-bool Plain(std::string_view text) {
-    for (unsigned char c : text) {
-        if (c < 0x20 || c >= 0x7f || c == '"' || c == '\\')
-            return false;
-    }
-    return true;
-}
-
-// Appends JSON values to one line with the library's own writer, made once per line (dumping each
-// value on its own would set a writer up for each).
-class LineWriter {
-public:
-    explicit LineWriter(std::string& line)
-        : line_(line),
-          json_(nlohmann::detail::output_adapter<char>(line), ' ', nlohmann::json::error_handler_t::replace) {
-    }
-
-    void Value(const nlohmann::json& value) { json_.dump(value, false, false, 0); }
-    void String(std::string_view text) {
-        if (Plain(text)) {
-            line_ += '"';
-            line_ += text;
-            line_ += '"';
-        } else {
-            Value(nlohmann::json(text));
-        }
-    }
-
-private:
-    std::string& line_;
-    nlohmann::detail::serializer<nlohmann::json> json_;
-};
-
 bool IsStampKey(std::string_view key) {
     return key == "t" || key == "rt" || key == "frame" || key == "kind";
 }
@@ -180,7 +187,7 @@ void Trace::Write(std::string_view kind, const nlohmann::json& fields) {
     if (merged) {
         line = MergedLine(kind, fields, t, rt);
     } else {
-        LineWriter out(line);
+        LineWriter& out = s.Writer();
         BeginLine(line, out, kind, t, rt);
         if (object) {
             for (auto it = fields.begin(); it != fields.end(); ++it) {
@@ -200,7 +207,7 @@ void Trace::WriteFields(std::string_view kind, std::initializer_list<TraceField>
     if (!s.out)
         return;
     std::string& line = s.line;
-    LineWriter out(line);
+    LineWriter& out = s.Writer();
     BeginLine(line, out, kind, Stamp(Time::time), Stamp(Time::unscaledTime));
     for (const TraceField& f : fields) {
         line += ',';
