@@ -267,14 +267,6 @@ Transform* Transform::root() {
     return t;
 }
 
-bool Transform::IsChildOf(const Transform& other) const {
-    for (const Transform* t = this; t; t = t->parent_) {
-        if (t == &other)
-            return true;
-    }
-    return false;
-}
-
 Transform* Transform::Find(std::string_view path) const {
     const Transform* at = this;
     while (!path.empty()) {
