@@ -36,10 +36,6 @@ void Component::SkipHook(FrameHook hook) {
         owner_->world().DropHook(this, hook);
 }
 
-bool Component::isActiveAndEnabled() const {
-    return live_;
-}
-
 void Component::SetEnabled(bool on) {
     if (enabled_ == on)
         return;

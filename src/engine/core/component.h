@@ -35,7 +35,7 @@ public:
     bool enabled() const { return enabled_; }
     /// Turns Update and the other frame hooks on or off (OnEnable / OnDisable follow).
     void SetEnabled(bool on);
-    bool isActiveAndEnabled() const;
+    bool isActiveAndEnabled() const { return live_; }
 
     template <typename T>
     T* GetComponent() const;

@@ -265,7 +265,7 @@ FieldReader FieldReader::Child(std::string_view key) {
     return child;
 }
 
-void FieldReader::SetReferenceSink(ReferenceSink* sink, std::string base) {
+void FieldReader::SetReferenceSink(ReferenceSink* sink, std::string_view base) {
     sink_ = sink;
     base_ = path_.compare(0, base.size(), base) == 0 ? base.size() : 0;
 }

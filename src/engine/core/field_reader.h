@@ -75,7 +75,7 @@ public:
     /// An array of paths, each as in Reference.
     void References(std::string_view key, std::vector<Ref<GameObject>>& targets);
     /// Where reference fields go; `base` is the path of the component the fields belong to.
-    void SetReferenceSink(ReferenceSink* sink, std::string base);
+    void SetReferenceSink(ReferenceSink* sink, std::string_view base);
     /// The path of a field below the component's own path ("/template", "/markers/1").
     std::string FieldPath(std::string_view key) const;
     /// How many object paths this reader, and the readers of its nested objects, handed to the sink.

@@ -27,6 +27,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c) {
     raw->owner_ = this;
     raw->typeIndex_ = ComponentTypes::IndexOf(*raw);
     components_.push_back(std::move(c));
+    ++componentsVersion_;
     if (destroying_ || !activeInHierarchy())
         return raw;
     raw->awoken_ = true;

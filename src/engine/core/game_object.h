@@ -1,6 +1,7 @@
 #pragma once
 // A node of a scene: name, tag, layer, active flag, a transform and the components it owns.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,6 +103,10 @@ public:
     }
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    /// Goes up each time a component joins this object or leaves its list (a destroyed one leaves when
+    /// the world lets go of it, at the end of the frame), and stays put otherwise: with the object's
+    /// handle it tells whether the list is still the one seen before, without walking it.
+    std::uint32_t componentsVersion() const { return componentsVersion_; }
 
 private:
     friend class World;
@@ -152,6 +157,7 @@ private:
     bool activeSelf_ = true;
     bool destroying_ = false;
     std::int32_t worldIndex_ = -1;
+    std::uint32_t componentsVersion_ = 0;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

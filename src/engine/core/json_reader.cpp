@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "engine/core/hex_digit.h"
@@ -32,8 +33,27 @@ public:
 
 private:
     void SkipSpace() {
-        while (at_ < end_ && (*at_ == ' ' || *at_ == '\n' || *at_ == '\r' || *at_ == '\t'))
-            ++at_;
+        // Content is indented: a run of spaces goes eight at a time.
+        constexpr std::uint64_t kSpaces = 0x2020202020202020ull;
+        while (at_ < end_) {
+            const unsigned char c = static_cast<unsigned char>(*at_);
+            if (c > ' ')
+                return;
+            if (c == ' ') {
+                ++at_;
+                for (std::uint64_t word; end_ - at_ >= 8; at_ += 8) {
+                    std::memcpy(&word, at_, sizeof word);
+                    if (word != kSpaces)
+                        break;
+                }
+                while (at_ < end_ && *at_ == ' ')
+                    ++at_;
+            } else if (c == '\n' || c == '\r' || c == '\t') {
+                ++at_;
+            } else {
+                return;
+            }
+        }
     }
 
     bool Take(char c) {

@@ -108,6 +108,52 @@ namespace {
 
 constexpr int kMaxPrefabDepth = 16;
 
+// The members of a node (or of an override) that the loader looks for, found in one walk over the
+// object's keys: a node holds a few of them, and asking the reader about each of the others would
+// search the object for nothing.
+class NodeKeys {
+public:
+    enum Key : unsigned {
+        kName = 1u << 0,
+        kTag = 1u << 1,
+        kLayer = 1u << 2,
+        kPosition = 1u << 3,
+        kRotation = 1u << 4,
+        kScale = 1u << 5,
+        kActive = 1u << 6,
+        kComponents = 1u << 7,
+        kChildren = 1u << 8,
+        kOverrides = 1u << 9,
+        kPrefab = 1u << 10,
+    };
+
+    /// `object` must be a JSON object.
+    explicit NodeKeys(const json& object) {
+        for (const auto& member : object.get_ref<const json::object_t&>())
+            bits_ |= Of(member.first);
+    }
+    bool Has(Key key) const { return (bits_ & key) != 0; }
+
+private:
+    static unsigned Of(std::string_view key) {
+        static constexpr std::pair<std::string_view, Key> kKeys[] = {
+            {"name", kName},         {"tag", kTag},
+            {"layer", kLayer},       {"position", kPosition},
+            {"rotation", kRotation}, {"scale", kScale},
+            {"active", kActive},     {"components", kComponents},
+            {"children", kChildren}, {"overrides", kOverrides},
+            {"prefab", kPrefab},
+        };
+        for (const auto& [name, bit] : kKeys) {
+            if (name == key)
+                return bit;
+        }
+        return 0;
+    }
+
+    unsigned bits_ = 0;
+};
+
 }  // namespace
 
 // One load: the objects it made so far (for the all-or-nothing rule) and the reference fields waiting
@@ -183,13 +229,13 @@ struct SceneLoader::Build : ReferenceSink {
         throw ContentError(file + ": " + (path.empty() ? "/" : path) + ": " + message);
     }
 
-    void ReadPose(FieldReader& f, GameObject& go) {
+    void ReadPose(FieldReader& f, const NodeKeys& keys, GameObject& go) {
         Transform& t = go.transform();
-        if (f.Has("position"))
+        if (keys.Has(NodeKeys::kPosition))
             t.SetLocalPosition(f.Vector3("position", Vec3(0.0f)));
-        if (f.Has("rotation"))
+        if (keys.Has(NodeKeys::kRotation))
             t.SetLocalEulerAngles(f.Vector3("rotation", Vec3(0.0f)));
-        if (f.Has("scale")) {
+        if (keys.Has(NodeKeys::kScale)) {
             const Vec3 scale = f.object().find("scale")->is_number() ? Vec3(f.Float("scale", 1.0f))
                                                                      : f.Vector3("scale", Vec3(1.0f));
             // Allowed (a mirror, a hidden object), but seldom meant: a flat or flipped object.
@@ -200,12 +246,13 @@ struct SceneLoader::Build : ReferenceSink {
         }
     }
 
-    void ReadHeader(FieldReader& f, GameObject& go) {
-        if (f.Has("name"))
+    /// `named`: the object was made under the node's own name, which is then not read again.
+    void ReadHeader(FieldReader& f, const NodeKeys& keys, GameObject& go, bool named = false) {
+        if (keys.Has(NodeKeys::kName) && !named)
             go.SetName(f.String("name", go.name()));
-        if (f.Has("tag"))
+        if (keys.Has(NodeKeys::kTag))
             go.SetTag(f.String("tag", go.tag()));
-        if (f.Has("layer")) {
+        if (keys.Has(NodeKeys::kLayer)) {
             const json& l = f.Raw("layer");
             if (l.is_string()) {
                 int layer = Layers::NameToLayer(l.get<std::string>());
@@ -219,7 +266,7 @@ struct SceneLoader::Build : ReferenceSink {
                 f.Fail("layer", "expected a layer name or a number from 0 to 31");
             }
         }
-        ReadPose(f, go);
+        ReadPose(f, keys, go);
     }
 
     void AddComponents(const json& list, const std::string& file, const std::string& path, GameObject& go) {
@@ -236,8 +283,8 @@ struct SceneLoader::Build : ReferenceSink {
             if (!typeName || !typeName->is_string())
                 Fail(file, at, "expected a component object with a \"type\"");
             const std::string& type = typeName->get_ref<const std::string&>();
-            FieldReader f(c, file, at);
-            f.SetReferenceSink(this, at);
+            FieldReader f(c, file, std::move(at));
+            f.SetReferenceSink(this, f.path());
             f.Skip("type");
             size_t mark = bindings.size();
             std::unique_ptr<Component> comp = loader.registry_.Make(type, f, loader.RecordFields(c, file));
@@ -267,10 +314,11 @@ struct SceneLoader::Build : ReferenceSink {
 
     void ApplyOverride(const json& o, const std::string& file, const std::string& path, GameObject& target) {
         FieldReader f(o, file, path);
-        ReadHeader(f, target);
-        if (f.Has("active"))
+        const NodeKeys keys(o);
+        ReadHeader(f, keys, target);
+        if (keys.Has(NodeKeys::kActive))
             target.SetActive(f.Bool("active", true));
-        if (f.Has("components")) {
+        if (keys.Has(NodeKeys::kComponents)) {
             const json& comps = f.Raw("components");
             if (!comps.is_object())
                 f.Fail("components", "expected an object of component type to fields");
@@ -295,8 +343,9 @@ struct SceneLoader::Build : ReferenceSink {
         if (!node.is_object())
             Fail(file, path, "expected a node object");
         FieldReader f(node, file, path);
+        const NodeKeys keys(node);
         GameObject* go = nullptr;
-        if (f.Has("prefab")) {
+        if (keys.Has(NodeKeys::kPrefab)) {
             if (depth >= kMaxPrefabDepth)
                 Fail(file, path + "/prefab", "prefabs nest too deeply (a prefab instancing itself?)");
             std::string prefab = f.String("prefab", "");
@@ -308,22 +357,22 @@ struct SceneLoader::Build : ReferenceSink {
             }
             go = Node(*doc, prefab, "", parent, scene, depth + 1, true);
         } else {
-            std::string name = f.String("name", "GameObject");
-            go = world.CreateObject(name, scene ? scene : (parent ? parent->gameObject().scene() : nullptr));
+            go = world.CreateObject(f.String("name", "GameObject"),
+                                    scene ? scene : (parent ? parent->gameObject().scene() : nullptr));
             if (parent)
                 go->transform().SetParent(parent, false);
         }
         GameObject* outerScope = scope;
         if (fileRoot)
             scope = go;
-        ReadHeader(f, *go);
-        if (f.Has("active"))
+        ReadHeader(f, keys, *go, !keys.Has(NodeKeys::kPrefab));
+        if (keys.Has(NodeKeys::kActive))
             go->SetActive(f.Bool("active", true));
-        if (f.Has("components"))
+        if (keys.Has(NodeKeys::kComponents))
             AddComponents(f.Raw("components"), file, path + "/components", *go);
-        if (f.Has("children"))
+        if (keys.Has(NodeKeys::kChildren))
             AddChildren(f.Raw("children"), file, path + "/children", *go, depth);
-        if (f.Has("overrides")) {
+        if (keys.Has(NodeKeys::kOverrides)) {
             const json& overrides = f.Raw("overrides");
             if (!overrides.is_object())
                 f.Fail("overrides", "expected an object of child path to changes");

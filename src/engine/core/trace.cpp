@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -12,12 +13,59 @@
 namespace engine {
 namespace {
 
+// A key or kind of plain printable ASCII needs no escaping; anything else goes through the JSON writer.
+bool Plain(std::string_view text) {
+    for (unsigned char c : text) {
+        if (c < 0x20 || c >= 0x7f || c == '"' || c == '\\')
+            return false;
+    }
+    return true;
+}
+
+// Appends JSON values to the line being written with the library's own writer, made once for the
+// trace's line buffer (dumping each value on its own would set a writer up for each).
+class LineWriter {
+public:
+    explicit LineWriter(std::string& line)
+        : line_(line),
+          json_(nlohmann::detail::output_adapter<char>(line), ' ', nlohmann::json::error_handler_t::replace) {
+    }
+
+    void Value(const nlohmann::json& value) { json_.dump(value, false, false, 0); }
+    void String(std::string_view text) {
+        if (Plain(text)) {
+            line_ += '"';
+            line_ += text;
+            line_ += '"';
+        } else {
+            Value(nlohmann::json(text));
+        }
+    }
+
+private:
+    std::string& line_;
+    nlohmann::detail::serializer<nlohmann::json> json_;
+};
+
 struct TraceState {
     std::unique_ptr<std::ofstream> file;
     std::ostream* out = nullptr;
-    std::string name;  // the file, for the message
-    std::string line;  // the line being written, kept to reuse its buffer
+    std::string name;                    // the file, for the message
+    std::string line;                    // the line being written, kept to reuse its buffer
+    std::unique_ptr<LineWriter> writer;  // onto `line`, made with the first line
+    // The last stamp written, up to the kind, and what it was made from: the lines of one frame share it.
+    std::string stamp;
+    double stampT = 0.0;
+    double stampRt = 0.0;
+    decltype(Time::frameCount) stampFrame = 0;
+    bool stampMade = false;
     bool failed = false;
+
+    LineWriter& Writer() {
+        if (!writer)
+            writer = std::make_unique<LineWriter>(line);
+        return *writer;
+    }
 };
 
 TraceState& State() {
@@ -84,40 +132,6 @@ bool Trace::IsOpen() {
 
 namespace {
 
-// A key or kind of plain printable ASCII needs no escaping; anything else goes through the JSON writer.
-bool Plain(std::string_view text) {
-    for (unsigned char c : text) {
-        if (c < 0x20 || c >= 0x7f || c == '"' || c == '\\')
-            return false;
-    }
-    return true;
-}
-
-// Appends JSON values to one line with the library's own writer, made once per line (dumping each
-// value on its own would set a writer up for each).
-class LineWriter {
-public:
-    explicit LineWriter(std::string& line)
-        : line_(line),
-          json_(nlohmann::detail::output_adapter<char>(line), ' ', nlohmann::json::error_handler_t::replace) {
-    }
-
-    void Value(const nlohmann::json& value) { json_.dump(value, false, false, 0); }
-    void String(std::string_view text) {
-        if (Plain(text)) {
-            line_ += '"';
-            line_ += text;
-            line_ += '"';
-        } else {
-            Value(nlohmann::json(text));
-        }
-    }
-
-private:
-    std::string& line_;
-    nlohmann::detail::serializer<nlohmann::json> json_;
-};
-
 bool IsStampKey(std::string_view key) {
     return key == "t" || key == "rt" || key == "frame" || key == "kind";
 }
@@ -134,17 +148,33 @@ std::string MergedLine(std::string_view kind, const nlohmann::json& fields, doub
     return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-// The stamp that starts every line, up to the kind; the caller adds the members and the end.
-void BeginLine(std::string& line, LineWriter& out, std::string_view kind, double t, double rt) {
-    line.assign("{\"t\":");
-    out.Value(nlohmann::json(t));
-    line += ",\"rt\":";
-    out.Value(nlohmann::json(rt));
-    line += ",\"frame\":";
-    char digits[24];
-    auto end = std::to_chars(digits, digits + sizeof digits, Time::frameCount).ptr;
-    line.append(digits, end);
-    line += ",\"kind\":";
+bool SameBits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// The stamp that starts every line, up to the kind; the caller adds the members and the end. The
+// stamp's text is kept for the next line, which mostly has the same one (a frame writes a few).
+void BeginLine(TraceState& s, std::string_view kind, double t, double rt) {
+    std::string& line = s.line;
+    LineWriter& out = s.Writer();
+    if (s.stampMade && SameBits(t, s.stampT) && SameBits(rt, s.stampRt) && s.stampFrame == Time::frameCount) {
+        line.assign(s.stamp);
+    } else {
+        line.assign("{\"t\":");
+        out.Value(nlohmann::json(t));
+        line += ",\"rt\":";
+        out.Value(nlohmann::json(rt));
+        line += ",\"frame\":";
+        char digits[24];
+        auto end = std::to_chars(digits, digits + sizeof digits, Time::frameCount).ptr;
+        line.append(digits, end);
+        line += ",\"kind\":";
+        s.stamp.assign(line);
+        s.stampT = t;
+        s.stampRt = rt;
+        s.stampFrame = Time::frameCount;
+        s.stampMade = true;
+    }
     out.String(kind);
 }
 
@@ -180,8 +210,8 @@ void Trace::Write(std::string_view kind, const nlohmann::json& fields) {
     if (merged) {
         line = MergedLine(kind, fields, t, rt);
     } else {
-        LineWriter out(line);
-        BeginLine(line, out, kind, t, rt);
+        BeginLine(s, kind, t, rt);
+        LineWriter& out = s.Writer();
         if (object) {
             for (auto it = fields.begin(); it != fields.end(); ++it) {
                 line += ',';
@@ -200,8 +230,8 @@ void Trace::WriteFields(std::string_view kind, std::initializer_list<TraceField>
     if (!s.out)
         return;
     std::string& line = s.line;
-    LineWriter out(line);
-    BeginLine(line, out, kind, Stamp(Time::time), Stamp(Time::unscaledTime));
+    BeginLine(s, kind, Stamp(Time::time), Stamp(Time::unscaledTime));
+    LineWriter& out = s.Writer();
     for (const TraceField& f : fields) {
         line += ',';
         out.String(f.key);

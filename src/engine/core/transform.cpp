@@ -1,6 +1,8 @@
 #include "engine/core/transform.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <stdexcept>
 
 #include "engine/core/game_object.h"
@@ -110,8 +112,42 @@ Vec3 Transform::origin() const {
     return Vec3(m[0] * p.x + m[1] * p.y + m[2] * p.z + m[3] * 1.0f);
 }
 
+namespace {
+
+// The inverses of the last few world matrices inverted. Objects set in place one after another mostly
+// share a parent that stays put (a group's root, a moving root's children), so its matrix comes again
+// and again; the inverse depends on the matrix alone, so a bit-equal matrix gets the very same one.
+class InverseCache {
+public:
+    const Mat4& Of(const Mat4& m) {
+        for (std::size_t i = 0; i < filled_; ++i) {
+            if (std::memcmp(&entries_[i].matrix, &m, sizeof(Mat4)) == 0)
+                return entries_[i].inverse;
+        }
+        Entry& e = entries_[next_];
+        next_ = (next_ + 1) % kEntries;
+        filled_ = std::max(filled_, next_ == 0 ? kEntries : next_);
+        e.matrix = m;
+        e.inverse = glm::inverse(m);
+        return e.inverse;
+    }
+
+private:
+    static constexpr std::size_t kEntries = 4;
+    struct Entry {
+        Mat4 matrix;
+        Mat4 inverse;
+    };
+    std::array<Entry, kEntries> entries_;
+    std::size_t next_ = 0;
+    std::size_t filled_ = 0;
+};
+
+}  // namespace
+
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
-    return Vec3(glm::inverse(localToWorldMatrix()) * Vec4(world, 1.0f));
+    thread_local InverseCache cache;
+    return Vec3(cache.Of(localToWorldMatrix()) * Vec4(world, 1.0f));
 }
 
 void Transform::Translate(const Vec3& delta, Space relativeTo) {
@@ -229,14 +265,6 @@ Transform* Transform::root() {
     while (t->parent_)
         t = t->parent_;
     return t;
-}
-
-bool Transform::IsChildOf(const Transform& other) const {
-    for (const Transform* t = this; t; t = t->parent_) {
-        if (t == &other)
-            return true;
-    }
-    return false;
 }
 
 Transform* Transform::Find(std::string_view path) const {

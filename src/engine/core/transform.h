@@ -92,7 +92,13 @@ public:
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling();
     Transform* root();
-    bool IsChildOf(const Transform& other) const;
+    bool IsChildOf(const Transform& other) const {
+        for (const Transform* t = this; t; t = t->parent_) {
+            if (t == &other)
+                return true;
+        }
+        return false;
+    }
 
     /// A child by name or a slash-separated path of names ("Arm/Hand"), direct children only per step.
     Transform* Find(std::string_view path) const;
@@ -102,7 +108,10 @@ public:
 
     /// Goes up every time the world pose of this transform changes (its own or an ancestor's local
     /// pose is set, or it moves to another parent), and stays put otherwise.
-    std::uint32_t version() const { return static_cast<std::uint32_t>(PoseStamp()); }
+    std::uint32_t version() const {
+        // A clean transform took its chain's newest tick in when it was last made.
+        return static_cast<std::uint32_t>(dirty_ ? PoseStamp() : poseStamp_);
+    }
 
 private:
     friend class GameObject;

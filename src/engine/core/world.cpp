@@ -420,6 +420,7 @@ void World::FlushDestroyed() {
             c->InvalidateHandle();
             auto& list = go->components_;
             list.erase(std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }));
+            ++go->componentsVersion_;
         }
         std::vector<Ref<GameObject>> objects;
         for (GameObject* go : destroyObjects_)

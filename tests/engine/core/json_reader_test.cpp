@@ -111,6 +111,11 @@ TEST(JsonReader, TakesWellFormedTextAsTheLibraryDoes) {
         "\"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 \x7F\"",
         R"({"":{"":[[[]]]}})",
         "[1.0, 1, -1, 1e0, 100e-2]",
+        // Indents of every length, runs of eight spaces and more, and space up to the very end.
+        "[1,\n                 2,\t        \r\n                3]         ",
+        "{\"a\":        1}        ",
+        "       [ ]",
+        "{\n  \"k\": [\n    {\n      \"deep\": \"        not space\"\n    }\n  ]\n}\n",
     };
     for (const std::string& text : texts) {
         json quick;

@@ -395,6 +395,34 @@ TEST_F(SceneGraph, DestroyingAComponentLeavesTheObject) {
     EXPECT_EQ(world.Find("G"), go);
 }
 
+// The version tells a list seen before from a changed one: it moves with every join and every leave,
+// the leave only once the world lets go of the component.
+TEST_F(SceneGraph, ComponentsVersionMovesWhenTheListChangesAndOnlyThen) {
+    GameObject* go = Make("G");
+    GameObject* other = Make("Other");
+    const std::uint32_t empty = go->componentsVersion();
+    Marker* m = go->AddComponent<Marker>(1);
+    const std::uint32_t one = go->componentsVersion();
+    EXPECT_NE(one, empty);
+    go->AddComponent<Marker>(2);
+    const std::uint32_t two = go->componentsVersion();
+    EXPECT_NE(two, one);
+
+    other->AddComponent<Marker>(3);
+    go->SetActive(false);
+    go->SetActive(true);
+    go->transform().SetLocalPosition({1, 2, 3});
+    engine.Frame(0.016f);
+    EXPECT_EQ(go->componentsVersion(), two) << "nothing joined or left this object";
+
+    world.Destroy(m);
+    EXPECT_EQ(go->componentsVersion(), two) << "the component is still in the list";
+    engine.Frame(0.016f);
+    EXPECT_EQ(go->components().size(), 1u);
+    EXPECT_NE(go->componentsVersion(), two);
+    EXPECT_NE(go->componentsVersion(), one) << "two lists of the same length are told apart";
+}
+
 TEST_F(SceneGraph, UnloadingASceneDestroysItsObjectsButNotThePersistentOnes) {
     Scene& level = world.CreateScene("Level");
     GameObject* inLevel = Make("InLevel", nullptr, &level);
@@ -468,6 +496,43 @@ TEST_F(SceneGraph, SetPositionAndRotationMatchesTheTwoSetsBitForBit) {
     EXPECT_EQ(both->transform().localToWorldMatrix(), apart->transform().localToWorldMatrix());
     EXPECT_NE(child->transform().version(), version) << "the subtree is marked";
     EXPECT_NE(child->transform().position(), before);
+}
+
+// Inverse points are worked out from the matrix as it is now, read in turn under more parents than
+// any few kept, and after a parent moves or gets a matrix another parent had.
+TEST_F(SceneGraph, InverseTransformPointFollowsEachParentsMatrixAsItIsNow) {
+    std::vector<GameObject*> parents;
+    for (int i = 0; i < 7; ++i) {
+        GameObject* p = Make("P" + std::to_string(i));
+        p->transform().SetLocalPosition({1.0f * i, -2.5f, 0.25f * i});
+        p->transform().SetLocalEulerAngles({10.0f * i, 33, -7.0f * i});
+        p->transform().SetLocalScale({1 + 0.5f * i, 0.75f, 2});
+        parents.push_back(p);
+    }
+    const Vec3 point(3.5f, -1.25f, 8);
+    auto expectFresh = [&](const GameObject& p) {
+        const Mat4 m = p.transform().localToWorldMatrix();
+        EXPECT_EQ(p.transform().InverseTransformPoint(point), Vec3(glm::inverse(m) * Vec4(point, 1.0f)))
+            << p.name();
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (GameObject* p : parents)
+            expectFresh(*p);
+        expectFresh(*parents[round]);
+    }
+    parents[2]->transform().SetLocalPosition({9, 9, 9});
+    expectFresh(*parents[2]);
+    parents[3]->transform().SetLocalPosition(parents[4]->transform().localPosition());
+    parents[3]->transform().SetLocalRotation(parents[4]->transform().localRotation());
+    parents[3]->transform().SetLocalScale(parents[4]->transform().localScale());
+    expectFresh(*parents[3]);
+    expectFresh(*parents[4]);
+
+    // SetPosition goes through the same inverse: a child set to a world point lands on it.
+    GameObject* child = Make("C", parents[5]);
+    child->transform().SetPosition(point);
+    EXPECT_NEAR(glm::length(child->transform().position() - point), 0.0f, 1e-4f);
+    EXPECT_EQ(child->transform().localPosition(), parents[5]->transform().InverseTransformPoint(point));
 }
 
 // A chain changed and read in a random order, matrix or pose first and now and then: every read gives

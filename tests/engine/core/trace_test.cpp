@@ -96,6 +96,44 @@ TEST(Trace, FieldsListedByKeyWriteTheSameLineAsAnObject) {
               }));
 }
 
+// Each line's stamp is the time and frame of its own write, however the lines before it were stamped:
+// lines of one frame, a time set within a frame, a zero of the other sign, a frame gone back.
+TEST(Trace, EveryLineIsStampedWithItsOwnTimeAndFrame) {
+    const double time = Time::time, unscaled = Time::unscaledTime;
+    const std::int64_t frame = Time::frameCount;
+    struct Stamp {
+        double t, rt;
+        std::int64_t frame;
+    };
+    const std::vector<Stamp> stamps = {{1.5, 2.5, 10},  {1.5, 2.5, 10},  {1.75, 2.5, 10},
+                                       {1.75, 2.5, 11}, {0.0, 0.0, 12},  {-0.0, 0.0, 12},
+                                       {0.0, -0.0, 12}, {0.0, -0.0, 12}, {1.5, 2.5, 10}};
+    std::ostringstream out;
+    Trace::OpenStream(&out);
+    std::string expected;
+    for (size_t i = 0; i < stamps.size(); ++i) {
+        Time::time = stamps[i].t;
+        Time::unscaledTime = stamps[i].rt;
+        Time::frameCount = stamps[i].frame;
+        if (i % 2 == 0)
+            Trace::WriteFields("step", {{"i", static_cast<int>(i)}});
+        else
+            Trace::Write("step", {{"i", static_cast<int>(i)}});
+        nlohmann::ordered_json line;
+        line["t"] = stamps[i].t;
+        line["rt"] = stamps[i].rt;
+        line["frame"] = stamps[i].frame;
+        line["kind"] = "step";
+        line["i"] = i;
+        expected += line.dump() + "\n";
+    }
+    Trace::Close();
+    EXPECT_EQ(out.str(), expected);
+    Time::time = time;
+    Time::unscaledTime = unscaled;
+    Time::frameCount = frame;
+}
+
 // A trace that cannot be written is not lost in silence: one error, Failed() for the exit code.
 TEST(Trace, AFailedWriteIsReportedOnce) {
     testing_support::LogCapture log;
