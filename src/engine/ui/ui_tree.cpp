@@ -39,11 +39,29 @@ void AppendHierarchyKey(World& world, Canvas& c, std::vector<int>& keys) {
     std::reverse(keys.begin() + static_cast<std::ptrdiff_t>(start), keys.end());
 }
 
+// A node's placement, worked out from its parent's when first asked for: a walk for the raycast
+// targets alone places only the nodes on the way to one.
+struct LazyPlace {
+    const LazyPlace* parent = nullptr;  // null when `place` is given
+    const Transform* node = nullptr;
+    mutable bool known = false;
+    mutable UiPlacement place;
+
+    const UiPlacement& Get() const {
+        if (!known) {
+            place = UiTree::PlaceChild(parent->Get(), *node);
+            known = true;
+        }
+        return place;
+    }
+};
+
 struct Walker {
     std::vector<UiElement>& out;
     std::vector<Graphic*>& graphics;
+    bool targetsOnly;
 
-    void Walk(const Transform& t, const UiPlacement& place, float alpha, bool blocks, bool start) {
+    void Walk(const Transform& t, const LazyPlace& place, float alpha, bool blocks, bool start) {
         const GameObject& go = t.gameObject();
         if (!go.activeSelf())
             return;
@@ -60,11 +78,16 @@ struct Walker {
         graphics.clear();
         go.GetComponents(graphics);
         for (Graphic* gr : graphics) {
-            if (gr->isActiveAndEnabled())
-                out.push_back(UiElement{gr, place, alpha, blocks && gr->raycastTarget});
+            const bool target = blocks && gr->raycastTarget;
+            if ((target || !targetsOnly) && gr->isActiveAndEnabled())
+                out.push_back(UiElement{gr, place.Get(), alpha, target});
         }
-        for (const Transform* child : t.children())
-            Walk(*child, UiTree::PlaceChild(place, *child), alpha, blocks, false);
+        for (const Transform* child : t.children()) {
+            const LazyPlace childPlace{&place, child};
+            if (!targetsOnly)
+                childPlace.Get();
+            Walk(*child, childPlace, alpha, blocks, false);
+        }
     }
 };
 
@@ -129,6 +152,14 @@ bool UiTree::Place(const Transform& node, UiPlacement& out) {
 }
 
 void UiTree::Collect(World& world, std::vector<UiElement>& out) {
+    Gather(world, out, false);
+}
+
+void UiTree::CollectTargets(World& world, std::vector<UiElement>& out) {
+    Gather(world, out, true);
+}
+
+void UiTree::Gather(World& world, std::vector<UiElement>& out, bool targetsOnly) {
     out.clear();
     // Kept between calls: the UI is collected every frame, and its canvases are few.
     thread_local std::vector<Layer> layers;
@@ -159,12 +190,13 @@ void UiTree::Collect(World& world, std::vector<UiElement>& out) {
     }
 
     thread_local std::vector<Graphic*> graphics;
-    Walker walker{out, graphics};
+    Walker walker{out, graphics, targetsOnly};
     for (const Layer& layer : layers) {
         const Transform& t = layer.canvas->transform();
-        UiPlacement place;
-        if (!Place(t, place))
+        LazyPlace place;
+        if (!Place(t, place.place))
             continue;
+        place.known = true;
         float alpha = 1.0f;
         bool blocks = true;
         if (const Transform* parent = t.parent()) {
