@@ -47,6 +47,7 @@ TEST(PoseCache, GivesEachTracksFreshSampleAsClipsAndTimesComeAndGo) {
         {"node": "Leg", "property": "rotation", "keys": [[0, 0, 0, 0], [0.5, 40, -0.0, 10], [1, 0, 0, 0]]},
         {"node": "Leg", "property": "position", "keys": [[0, 0, 1, 0], [1, 0, 2, 0]]},
         {"node": "Body", "property": "rotation", "keys": [[0, 0, 90, 0]]},
+        {"node": "Head", "property": "rotation", "keys": [[0, 10, -20, 30], [0.3, -170, 400, 0.5], [1, 720, -0.0, -45]]},
         {"node": "Tail", "property": "scale", "keys": [[0.25, 1, 1, 1], [0.75, 2, 0.5, 1]]}]})");
     const auto wave = Clip(R"({"name": "Wave", "length": 2, "tracks": [
         {"node": "Arm", "property": "rotation", "keys": [[0, -0.0, 0, 0], [2, 0, 0, 360]]}]})");
