@@ -1,10 +1,12 @@
 #include "engine/anim/animator.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/anim/animator_system.h"
-#include "engine/anim/pose_cache.h"
+#include "engine/anim/euler_rotations.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/content_root.h"
 #include "engine/core/game_object.h"
@@ -122,7 +124,7 @@ void Animator::CrossFade(std::string_view state, float normalisedDuration) {
     fading_ = true;
 }
 
-void Animator::Evaluate(float deltaTime, PoseCache* poses) {
+void Animator::Evaluate(float deltaTime, EulerRotations* rotations) {
     if (current_ < 0)
         return;
     State& s = states_[current_];
@@ -141,19 +143,30 @@ void Animator::Evaluate(float deltaTime, PoseCache* poses) {
         fadeElapsed_ += std::fabs(step);
         weight = std::min(1.0f, fadeElapsed_ / fadeDuration_);
     }
-    Apply(s, time_, weight, poses);
+    Apply(s, time_, weight, rotations);
     if (fading_ && weight >= 1.0f) {
         fading_ = false;
         from_.clear();
     }
 }
 
-void Animator::Apply(State& state, float time, float weight, PoseCache* poses) {
+Quat Animator::Binding::Rotation(const Vec3& euler, EulerRotations* rotations) {
+    // Compared bit for bit: -0 and 0 may turn into rotations that differ in a signed zero.
+    auto same = [](float a, float b) {
+        return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+    };
+    if (!converted || !same(euler.x, lastEuler.x) || !same(euler.y, lastEuler.y) ||
+        !same(euler.z, lastEuler.z)) {
+        lastEuler = euler;
+        lastRotation = rotations ? rotations->Of(euler) : math::Euler(euler);
+        converted = true;
+    }
+    return lastRotation;
+}
+
+void Animator::Apply(State& state, float time, float weight, EulerRotations* rotations) {
     Transform& self = transform();
     bool blend = fading_ && weight < 1.0f && from_.size() == state.bindings.size();
-    // The tracks' values at this time, shared with the other animators playing the clip.
-    const PoseCache::Value* values = poses ? poses->At(state.clip, time) : nullptr;
-    const AnimationTrack* firstTrack = state.clip->tracks.data();
     for (size_t i = 0; i < state.bindings.size(); ++i) {
         Binding& b = state.bindings[i];
         GameObject* go = b.node.Get();
@@ -161,20 +174,16 @@ void Animator::Apply(State& state, float time, float weight, PoseCache* poses) {
         if (!go || !go->transform().IsChildOf(self))
             continue;
         Transform& t = go->transform();
-        const PoseCache::Value* value = values ? &values[b.track - firstTrack] : nullptr;
+        Vec3 v = b.track->Sample(time, b.segment);
         switch (b.track->property) {
-            case AnimatedProperty::Position: {
-                const Vec3 v = value ? value->vector : b.track->Sample(time, b.segment);
+            case AnimatedProperty::Position:
                 t.SetLocalPosition(blend ? math::LerpVec(from_[i].vector, v, weight) : v);
                 break;
-            }
-            case AnimatedProperty::Scale: {
-                const Vec3 v = value ? value->vector : b.track->Sample(time, b.segment);
+            case AnimatedProperty::Scale:
                 t.SetLocalScale(blend ? math::LerpVec(from_[i].vector, v, weight) : v);
                 break;
-            }
             case AnimatedProperty::Rotation: {
-                const Quat q = value ? value->rotation : math::Euler(b.track->Sample(time, b.segment));
+                Quat q = b.Rotation(v, rotations);
                 t.SetLocalRotation(blend ? math::Lerp(from_[i].rotation, q, weight) : q);
                 break;
             }

@@ -13,8 +13,8 @@
 
 namespace engine {
 
+class EulerRotations;
 class GameObject;
-class PoseCache;
 
 class Animator : public Component {
 public:
@@ -45,8 +45,8 @@ public:
     void SetDefaultState(std::string state) { defaultState_ = std::move(state); }
 
     /// Advances by `deltaTime` scaled seconds and writes the pose. Called by the animator system, which
-    /// hands its shared `poses` (null: each value is worked out anew).
-    void Evaluate(float deltaTime, PoseCache* poses = nullptr);
+    /// hands its shared `rotations` (null: each conversion is worked out anew).
+    void Evaluate(float deltaTime, EulerRotations* rotations = nullptr);
 
     std::string TypeName() const override { return "Animator"; }
 
@@ -60,6 +60,13 @@ private:
         Ref<GameObject> node;
         const AnimationTrack* track = nullptr;
         std::size_t segment = 0;  // the track's key pair last sampled
+        // The last Euler angles turned into a rotation, and that rotation: held poses and constant
+        // tracks then skip the conversion.
+        bool converted = false;
+        Vec3 lastEuler{0.0f};
+        Quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+        Quat Rotation(const Vec3& euler, EulerRotations* rotations);
     };
     struct State {
         std::string name;
@@ -76,7 +83,7 @@ private:
 
     int Find(std::string_view state) const;
     void Bind(State& state);
-    void Apply(State& state, float time, float weight, PoseCache* poses);
+    void Apply(State& state, float time, float weight, EulerRotations* rotations);
 
     std::vector<State> states_;
     int current_ = -1;

@@ -26,7 +26,7 @@ void AnimatorSystem::Step(float deltaTime) {
     std::vector<Ref<Animator>> now = animators_;
     for (const Ref<Animator>& a : now) {
         if (Animator* animator = a.Get())
-            animator->Evaluate(deltaTime, &poses_);
+            animator->Evaluate(deltaTime, &rotations_);
     }
 }
 

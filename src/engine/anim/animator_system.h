@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/anim/pose_cache.h"
+#include "engine/anim/euler_rotations.h"
 #include "engine/core/ref.h"
 
 namespace engine {
@@ -21,7 +21,7 @@ public:
 
 private:
     std::vector<Ref<Animator>> animators_;
-    PoseCache poses_;  // shared by all animators: many play the same clips
+    EulerRotations rotations_;  // shared by all animators: many play the same clips
 };
 
 /// Creates the system, registers it as the world's AnimatorSystem service and hooks it into the

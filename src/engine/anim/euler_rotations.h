@@ -30,7 +30,7 @@ public:
 private:
     // One entry per slot, picked by the angles' bits; a newer angle takes the slot over. An empty
     // slot holds a NaN no sampled angle is (a NaN angle is converted every time).
-    static constexpr int kSlotBits = 14;
+    static constexpr int kSlotBits = 11;
     static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
     static constexpr std::uint32_t kEmpty = 0x7FC0DEADu;
     struct Entry {

@@ -28,8 +28,8 @@ TEST(EulerRotations, GivesTheConversionBitForBitAsAnglesComeAndGo) {
                                 Vec3(90.0f, 0.0f, 0.0f),
                                 Vec3(0.0f, 180.0f, 0.0f),
                                 Vec3(0.0f, 0.0f, -360.0f)};
-    // More distinct angles than slots (2^14), each asked for again later: hits, misses and slots taken over.
-    for (int i = 0; i < 40000; ++i)
+    // More distinct angles than slots, each asked for again later: hits, misses and slots taken over.
+    for (int i = 0; i < 6000; ++i)
         angles.push_back(Vec3(angle(random), angle(random), i % 3 == 0 ? 0.0f : angle(random)));
     // A NaN angle, even one with the bits an empty slot holds, is converted as it is.
     const float emptyBits = std::bit_cast<float>(0x7FC0DEADu);
