@@ -18,7 +18,8 @@ bool SamePlacement(const UiPlacement& a, const UiPlacement& b) {
 
 // The targets are Collect's raycastable elements, in its order and placed alike to the bit, through
 // groups that block nothing (and one below that blocks again), graphics that are no target, disabled
-// or inactive, a canvas drawn as a layer of its own, and targets deep under turned and scaled nodes.
+// or inactive, canvases drawn as layers of their own in another order than they were made, and
+// targets deep under turned and scaled nodes.
 TEST_F(UiTreeTest, TargetsAreCollectsRaycastableElementsPlacedAlike) {
     GameObject* panel = Node("Panel", nullptr, {600, 800}, {40, -30});
     panel->transform().SetLocalEulerAngles({0, 0, 12});
@@ -44,6 +45,12 @@ TEST_F(UiTreeTest, TargetsAreCollectsRaycastableElementsPlacedAlike) {
     popupCanvas->sortingOrder = 3;
     Image* popupButton = ImageNode("PopupButton", Node("Inset", popup, {300, 300}, {20, 20}), {100, 50});
 
+    // A root canvas made last but drawn first: below the others whatever order the canvases came in.
+    GameObject* back = world.CreateObject("Back");
+    back->AddComponent<Canvas>()->sortingOrder = -1;
+    back->AddComponent<RectTransform>();
+    Image* backButton = ImageNode("BackButton", back, {100, 100}, {-200, 300});
+
     std::vector<UiElement> all, targets;
     UiTree::Collect(world, all);
     UiTree::CollectTargets(world, targets);
@@ -52,10 +59,12 @@ TEST_F(UiTreeTest, TargetsAreCollectsRaycastableElementsPlacedAlike) {
         if (e.raycastable)
             expected.push_back(&e);
     }
-    ASSERT_EQ(expected.size(), 3u);  // the button, the island's button, then the popup's on top
-    EXPECT_EQ(expected[0]->graphic, button);
-    EXPECT_EQ(expected[1]->graphic, islandButton);
-    EXPECT_EQ(expected[2]->graphic, popupButton);
+    // The back canvas's button, the button, the island's button, then the popup's on top.
+    ASSERT_EQ(expected.size(), 4u);
+    EXPECT_EQ(expected[0]->graphic, backButton);
+    EXPECT_EQ(expected[1]->graphic, button);
+    EXPECT_EQ(expected[2]->graphic, islandButton);
+    EXPECT_EQ(expected[3]->graphic, popupButton);
     ASSERT_EQ(targets.size(), expected.size());
     for (size_t i = 0; i < targets.size(); ++i) {
         EXPECT_EQ(targets[i].graphic, expected[i]->graphic) << i;
@@ -65,8 +74,14 @@ TEST_F(UiTreeTest, TargetsAreCollectsRaycastableElementsPlacedAlike) {
     // A group that stops blocking takes its targets out of both.
     islandGroup->blocksRaycasts = false;
     UiTree::CollectTargets(world, targets);
-    ASSERT_EQ(targets.size(), 2u);
-    EXPECT_EQ(targets[1].graphic, popupButton);
+    ASSERT_EQ(targets.size(), 3u);
+    EXPECT_EQ(targets[2].graphic, popupButton);
+    // Targets under one canvas alone come as that canvas has them.
+    back->SetActive(false);
+    popup->SetActive(false);
+    UiTree::CollectTargets(world, targets);
+    ASSERT_EQ(targets.size(), 1u);
+    EXPECT_EQ(targets[0].graphic, button);
 }
 
 }  // namespace
