@@ -69,22 +69,26 @@ std::vector<AnimationKey> ReadKeys(FieldReader& f, const std::string& file, cons
     }
     budget -= list.size();
     std::vector<AnimationKey> keys;
+    keys.reserve(list.size());
     for (size_t i = 0; i < list.size(); ++i) {
         const json& k = list[i];
-        std::string here = at + "/" + std::to_string(i);
+        // The key's path is spelt out only for a fault: a clip holds hundreds of keys.
+        const auto fault = [&](const char* what) {
+            return ContentError(file + ": " + at + "/" + std::to_string(i) + ": " + what);
+        };
         if (!k.is_array() || k.size() != 4 ||
             !std::all_of(k.begin(), k.end(), [](const json& n) { return n.is_number(); })) {
-            throw ContentError(file + ": " + here + ": expected [time, x, y, z]");
+            throw fault("expected [time, x, y, z]");
         }
         AnimationKey key{k[0].get<float>(), Vec3(k[1].get<float>(), k[2].get<float>(), k[3].get<float>())};
         if (!std::isfinite(key.time) || !std::isfinite(key.value.x) || !std::isfinite(key.value.y) ||
             !std::isfinite(key.value.z)) {
-            throw ContentError(file + ": " + here + ": a number too large for a key");
+            throw fault("a number too large for a key");
         }
         if (key.time < 0.0f)
-            throw ContentError(file + ": " + here + ": a key time cannot be negative");
+            throw fault("a key time cannot be negative");
         if (!keys.empty() && key.time <= keys.back().time)
-            throw ContentError(file + ": " + here + ": key times must increase");
+            throw fault("key times must increase");
         keys.push_back(key);
     }
     return keys;

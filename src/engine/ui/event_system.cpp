@@ -110,7 +110,8 @@ void EventSystem::Up(Pointer& p, int id, int button, GameObject* hit) {
 }
 
 void EventSystem::Process(World& world) {
-    UiTree::Collect(world, elements_);
+    // Only raycasts read the elements, and they pass over all but the targets.
+    UiTree::CollectTargets(world, elements_);
 
     if (Input::mousePresent()) {
         mouse_.position = Input::mousePosition();

@@ -20,8 +20,11 @@ namespace {
 // index, then sibling indices from the root down. Keys compare as sequences (a prefix first).
 struct Layer {
     Canvas* canvas;
-    std::uint32_t begin;
-    std::uint32_t size;
+    std::uint32_t begin = 0;
+    std::uint32_t size = 0;
+    // A walk for the targets alone: where the layer's elements lie in the unordered walk.
+    std::size_t first = 0;
+    std::size_t last = 0;
 };
 
 void AppendHierarchyKey(World& world, Canvas& c, std::vector<int>& keys) {
@@ -39,11 +42,52 @@ void AppendHierarchyKey(World& world, Canvas& c, std::vector<int>& keys) {
     std::reverse(keys.begin() + static_cast<std::ptrdiff_t>(start), keys.end());
 }
 
+// Puts the layers in draw order, bottom first: by their keys, those with equal keys as they came.
+void OrderLayers(World& world, std::vector<Layer>& layers, std::vector<int>& keys) {
+    keys.clear();
+    for (Layer& layer : layers) {
+        layer.begin = static_cast<std::uint32_t>(keys.size());
+        AppendHierarchyKey(world, *layer.canvas, keys);
+        layer.size = static_cast<std::uint32_t>(keys.size()) - layer.begin;
+    }
+    // A stable insertion sort: the same order a stable sort gives, without its buffer.
+    const auto before = [&keys](const Layer& a, const Layer& b) {
+        const int* k = keys.data();
+        return std::lexicographical_compare(k + a.begin, k + a.begin + a.size, k + b.begin,
+                                            k + b.begin + b.size);
+    };
+    for (size_t i = 1; i < layers.size(); ++i) {
+        Layer moving = layers[i];
+        size_t j = i;
+        for (; j > 0 && before(moving, layers[j - 1]); --j)
+            layers[j] = layers[j - 1];
+        layers[j] = moving;
+    }
+}
+
+// A node's placement, worked out from its parent's when first asked for: a walk for the raycast
+// targets alone places only the nodes on the way to one.
+struct LazyPlace {
+    const LazyPlace* parent = nullptr;  // null when `place` is given
+    const Transform* node = nullptr;
+    mutable bool known = false;
+    mutable UiPlacement place;
+
+    const UiPlacement& Get() const {
+        if (!known) {
+            place = UiTree::PlaceChild(parent->Get(), *node);
+            known = true;
+        }
+        return place;
+    }
+};
+
 struct Walker {
     std::vector<UiElement>& out;
     std::vector<Graphic*>& graphics;
+    bool targetsOnly;
 
-    void Walk(const Transform& t, const UiPlacement& place, float alpha, bool blocks, bool start) {
+    void Walk(const Transform& t, const LazyPlace& place, float alpha, bool blocks, bool start) {
         const GameObject& go = t.gameObject();
         if (!go.activeSelf())
             return;
@@ -60,11 +104,16 @@ struct Walker {
         graphics.clear();
         go.GetComponents(graphics);
         for (Graphic* gr : graphics) {
-            if (gr->isActiveAndEnabled())
-                out.push_back(UiElement{gr, place, alpha, blocks && gr->raycastTarget});
+            const bool target = blocks && gr->raycastTarget;
+            if ((target || !targetsOnly) && gr->isActiveAndEnabled())
+                out.push_back(UiElement{gr, place.Get(), alpha, target});
         }
-        for (const Transform* child : t.children())
-            Walk(*child, UiTree::PlaceChild(place, *child), alpha, blocks, false);
+        for (const Transform* child : t.children()) {
+            const LazyPlace childPlace{&place, child};
+            if (!targetsOnly)
+                childPlace.Get();
+            Walk(*child, childPlace, alpha, blocks, false);
+        }
     }
 };
 
@@ -128,58 +177,83 @@ bool UiTree::Place(const Transform& node, UiPlacement& out) {
     return true;
 }
 
+namespace {
+
+// Walks one canvas drawn as a layer of its own, placed and faded as its ancestors have it.
+void WalkLayer(Walker& walker, const Layer& layer) {
+    const Transform& t = layer.canvas->transform();
+    LazyPlace place;
+    if (!UiTree::Place(t, place.place))
+        return;
+    place.known = true;
+    float alpha = 1.0f;
+    bool blocks = true;
+    if (const Transform* parent = t.parent()) {
+        // A nested canvas drawn on its own still fades and blocks with the groups above it.
+        alpha = EffectiveAlpha(parent->gameObject());
+        for (const Transform* a = parent; a; a = a->parent()) {
+            const CanvasGroup* g = a->gameObject().GetComponent<CanvasGroup>();
+            if (g && g->enabled()) {
+                blocks = blocks && g->blocksRaycasts;
+                if (g->ignoreParentGroups)
+                    break;
+            }
+        }
+    }
+    walker.Walk(t, place, alpha, blocks, true);
+}
+
+}  // namespace
+
 void UiTree::Collect(World& world, std::vector<UiElement>& out) {
+    Gather(world, out, false);
+}
+
+void UiTree::CollectTargets(World& world, std::vector<UiElement>& out) {
+    Gather(world, out, true);
+}
+
+void UiTree::Gather(World& world, std::vector<UiElement>& out, bool targetsOnly) {
     out.clear();
     // Kept between calls: the UI is collected every frame, and its canvases are few.
     thread_local std::vector<Layer> layers;
     thread_local std::vector<int> keys;
     layers.clear();
-    keys.clear();
     for (Canvas* c : Canvas::Live()) {
         if (&c->world() != &world || !c->isActiveAndEnabled())
             continue;
         if (!c->IsRoot() && !c->overrideSorting)
             continue;
-        const auto begin = static_cast<std::uint32_t>(keys.size());
-        AppendHierarchyKey(world, *c, keys);
-        layers.push_back(Layer{c, begin, static_cast<std::uint32_t>(keys.size()) - begin});
+        layers.push_back(Layer{c});
     }
-    // A stable insertion sort: the same order a stable sort gives, without its buffer.
-    const auto before = [](const Layer& a, const Layer& b) {
-        const int* k = keys.data();
-        return std::lexicographical_compare(k + a.begin, k + a.begin + a.size, k + b.begin,
-                                            k + b.begin + b.size);
-    };
-    for (size_t i = 1; i < layers.size(); ++i) {
-        Layer moving = layers[i];
-        size_t j = i;
-        for (; j > 0 && before(moving, layers[j - 1]); --j)
-            layers[j] = layers[j - 1];
-        layers[j] = moving;
-    }
-
     thread_local std::vector<Graphic*> graphics;
-    Walker walker{out, graphics};
-    for (const Layer& layer : layers) {
-        const Transform& t = layer.canvas->transform();
-        UiPlacement place;
-        if (!Place(t, place))
-            continue;
-        float alpha = 1.0f;
-        bool blocks = true;
-        if (const Transform* parent = t.parent()) {
-            // A nested canvas drawn on its own still fades and blocks with the groups above it.
-            alpha = EffectiveAlpha(parent->gameObject());
-            for (const Transform* a = parent; a; a = a->parent()) {
-                const CanvasGroup* g = a->gameObject().GetComponent<CanvasGroup>();
-                if (g && g->enabled()) {
-                    blocks = blocks && g->blocksRaycasts;
-                    if (g->ignoreParentGroups)
-                        break;
-                }
-            }
-        }
-        walker.Walk(t, place, alpha, blocks, true);
+    Walker walker{out, graphics, targetsOnly};
+    if (!targetsOnly) {
+        OrderLayers(world, layers, keys);
+        for (const Layer& layer : layers)
+            WalkLayer(walker, layer);
+        return;
+    }
+    // Most frames find targets under one canvas at most, and then the layers' order changes
+    // nothing: they are walked as they come, and only those holding targets are put in order.
+    thread_local std::vector<Layer> holding;
+    holding.clear();
+    for (Layer& layer : layers) {
+        layer.first = out.size();
+        WalkLayer(walker, layer);
+        layer.last = out.size();
+        if (layer.last > layer.first)
+            holding.push_back(layer);
+    }
+    if (holding.size() < 2)
+        return;
+    OrderLayers(world, holding, keys);
+    thread_local std::vector<UiElement> walked;
+    walked.assign(out.begin(), out.end());
+    out.clear();
+    for (const Layer& layer : holding) {
+        out.insert(out.end(), walked.begin() + static_cast<std::ptrdiff_t>(layer.first),
+                   walked.begin() + static_cast<std::ptrdiff_t>(layer.last));
     }
 }
 

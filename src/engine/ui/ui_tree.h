@@ -27,6 +27,9 @@ public:
     /// The enabled graphics of `world`'s canvases, bottom first: canvases by sorting order (then by
     /// their place in the scenes), each canvas's nodes depth first in child order.
     static void Collect(World& world, std::vector<UiElement>& out);
+    /// Only the raycast targets among them (the elements Collect marks raycastable), in the same
+    /// order: all Raycast looks at, without placing the nodes that hold none.
+    static void CollectTargets(World& world, std::vector<UiElement>& out);
     /// Appends the elements' triangles to `out` in order.
     static void Build(const std::vector<UiElement>& elements, UiDrawList& out);
     /// The object of the topmost raycast target under a screen point, or null.
@@ -42,6 +45,9 @@ public:
     /// The screen centre of the first active node of that name under a canvas (scenes in load order,
     /// each depth first), or nothing.
     static std::optional<Vec2> FindNodeScreenPoint(World& world, std::string_view name);
+
+private:
+    static void Gather(World& world, std::vector<UiElement>& out, bool targetsOnly);
 };
 
 /// The point of a placed node's plane under a screen point, in the node's units. False when edge-on.

@@ -359,7 +359,7 @@ bool MyPlayerEntity::OverButton(engine::Vec2 screenPosition) {
     if (!world)
         return false;
     std::vector<engine::UiElement> elements;
-    engine::UiTree::Collect(*world, elements);
+    engine::UiTree::CollectTargets(*world, elements);
     engine::GameObject* hit = engine::UiTree::Raycast(elements, screenPosition);
     return hit && hit->GetComponentInParent<engine::PointerHandler>(true) != nullptr;
 }
