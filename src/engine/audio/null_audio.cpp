@@ -17,7 +17,10 @@ std::optional<std::filesystem::path> ResolveSoundAsset(const std::string& asset)
 }
 
 int NullAudio::PlaySound(const std::string& asset, const SoundParams&) {
-    if (!ResolveSoundAsset(asset).has_value())
+    auto it = sounds_.find(asset);
+    if (it == sounds_.end())
+        it = sounds_.emplace(asset, ResolveSoundAsset(asset).has_value()).first;
+    if (!it->second)
         return 0;
     ++played_;
     return ++serial_;

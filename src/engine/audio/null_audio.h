@@ -1,10 +1,12 @@
 #pragma once
 // The silent backend: sounds and music are checked (the file must exist under the content root) and
-// counted, but nothing plays and nothing is ever playing.
+// counted, but nothing plays and nothing is ever playing. A sound is checked the first time it is
+// asked for, as the mixer reads it once: a bad one is reported once and never counts.
 
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "engine/audio/audio.h"
 
@@ -31,6 +33,7 @@ protected:
     void GroupChanged(const std::string&) override {}
 
 private:
+    std::unordered_map<std::string, bool> sounds_;  // asset -> found, for every sound asked for
     int played_ = 0;
     int serial_ = 0;
     bool music_ = false;

@@ -9,6 +9,7 @@
 #include "engine/audio/audio.h"
 #include "engine/audio/null_audio.h"
 #include "engine/core/content_root.h"
+#include "support/test_files_and_logs.h"
 
 namespace engine {
 namespace {
@@ -114,6 +115,24 @@ TEST_F(AudioTest, MissingOrBrokenFilesPlayNothing) {
     }
     EXPECT_EQ(audio->PlaySound("Sounds/broken.wav"), 0);
     EXPECT_EQ(audio->PlaySound("Sounds/broken.wav"), 0);  // reported once, still refused
+}
+
+// Each backend checks a sound when it is first asked for and remembers the answer: a missing one
+// is reported once however often it is asked for, and still refused every time.
+TEST_F(AudioTest, AMissingSoundIsReportedOnceAndRefusedEveryTime) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    auto audio = Audio::Create();
+    NullAudio silent;
+    for (Audio* a : {static_cast<Audio*>(audio.get()), static_cast<Audio*>(&silent)}) {
+        SCOPED_TRACE(a->name());
+        testing_support::LogCapture log;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(a->PlaySound("Sounds/missing.wav"), 0);
+        EXPECT_EQ(log.Count("Sounds/missing.wav"), 1) << log.All();
+    }
+    EXPECT_NE(silent.PlaySound("Sounds/beep.wav"), 0);
+    EXPECT_NE(silent.PlaySound("Sounds/beep.wav"), 0);
+    EXPECT_EQ(silent.soundsPlayed(), 2);
 }
 
 // Sound files are read only as regular files inside the root: a link out of it, a device, a pipe
