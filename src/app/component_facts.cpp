@@ -21,32 +21,21 @@ ComponentFacts& ComponentFactsCache::Check(const engine::GameObject& go) {
     return entry.facts;
 }
 
-// A handle names one object for good (a slot's generation changes when its object dies), so equal
-// handles in the same order are the same live components.
+// A handle names one object for good (a slot's generation changes when its object dies), and the
+// object's components' version moves whenever one joins its list or leaves it.
 bool ComponentFactsCache::Same(const Entry& entry, const engine::GameObject& go) {
-    if (!entry.read || entry.generation != go.HandleGeneration())
-        return false;
-    const auto& components = go.components();
-    if (components.size() != entry.components.size())
-        return false;
-    for (size_t i = 0; i < components.size(); ++i) {
-        const engine::Component& c = *components[i];
-        if (c.HandleIndex() != entry.components[i].index ||
-            c.HandleGeneration() != entry.components[i].generation)
-            return false;
-    }
-    return true;
+    return entry.read && entry.generation == go.HandleGeneration() &&
+           entry.componentsVersion == go.componentsVersion();
 }
 
 void ComponentFactsCache::Read(Entry& entry, const engine::GameObject& go) {
     entry.read = true;
     entry.generation = go.HandleGeneration();
-    entry.components.clear();
+    entry.componentsVersion = go.componentsVersion();
     entry.facts = ComponentFacts{};
     ComponentFacts& facts = entry.facts;
     for (const auto& component : go.components()) {
         const engine::Component* c = component.get();
-        entry.components.push_back({c->HandleIndex(), c->HandleGeneration()});
         if (const auto* collider = dynamic_cast<const engine::Collider*>(c))
             facts.colliders.push_back(collider);
     }

@@ -1,8 +1,8 @@
 #pragma once
 // The components the bot's eyes ask an object about (its colliders, its rigidbody, its renderer, its
 // animator), read once with dynamic_cast and kept while the object's list of components stays the
-// same: a later look compares the components' handles instead of casting each of them again, and
-// only once in a look (a look changes nothing in the world).
+// same: a later look compares the object's components' version instead of casting each of them
+// again, and only once in a look (a look changes nothing in the world).
 
 #include <cstdint>
 #include <memory>
@@ -70,15 +70,11 @@ public:
     }
 
 private:
-    struct Handle {
-        std::uint32_t index = 0;
-        std::uint32_t generation = 0;
-    };
     struct Entry {
         bool read = false;
-        std::uint32_t generation = 0;   // the object's handle generation when read
-        std::uint64_t checked = ~0ull;  // the look that last compared the components (none yet)
-        std::vector<Handle> components;
+        std::uint32_t generation = 0;         // the object's handle generation when read
+        std::uint32_t componentsVersion = 0;  // the object's components' version when read
+        std::uint64_t checked = ~0ull;        // the look that last compared the components (none yet)
         ComponentFacts facts;
     };
     ComponentFacts& Check(const engine::GameObject& go);

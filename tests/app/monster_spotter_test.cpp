@@ -158,6 +158,36 @@ TEST_F(SpotterCrowd, SeesExactlyThePartsTheCameraPutsOnTheScreen) {
     EXPECT_LT(seenAtAll, parts.size() * 60 / 2) << "most parts are off the screen";
 }
 
+// The eyes keep what they learnt of an object's components only while its list stays the same:
+// a part that gains an animator becomes a monster of its own, one whose renderer goes is no longer
+// seen, and one that gets a renderer again is seen again, look after look.
+TEST_F(SpotterCrowd, FollowsPartsWhoseComponentsChange) {
+    MonsterSpotter spotter;
+    std::vector<engine::MeshRenderer*> dropped;
+    for (int look = 0; look < 12; ++look) {
+        SCOPED_TRACE(testing::Message() << "look " << look);
+        const std::vector<SeenPart> seen = spotter.See(world, *camera);
+        const std::vector<SeenPart> expected = Expected();
+        ASSERT_EQ(seen.size(), expected.size());
+        for (size_t i = 0; i < seen.size(); ++i) {
+            EXPECT_EQ(seen[i].part, expected[i].part);
+            EXPECT_EQ(seen[i].monster, expected[i].monster);
+        }
+        // Change the components of the parts on the screen, so that the change shows.
+        for (size_t i = 0; i < expected.size() && i < 6; ++i) {
+            auto* part = const_cast<GameObject*>(expected[i].part);
+            if (i % 3 == 0 && !part->GetComponent<engine::Animator>())
+                part->AddComponent<engine::Animator>();
+            else if (i % 3 == 1)
+                world.Destroy(part->GetComponent<engine::MeshRenderer>());
+            else if (i % 3 == 2 && !part->GetComponent<engine::BoxCollider>())
+                part->AddComponent<engine::BoxCollider>();
+        }
+        world.FlushDestroyed();
+        Animate();
+    }
+}
+
 // Monsters standing off the screen whose one part, at the end of a straight arm of bones, reaches
 // just into it (or just past the near plane): the arm's reach is as long as it can be, and the part
 // is still seen.
