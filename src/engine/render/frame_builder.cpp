@@ -55,6 +55,14 @@ std::uint64_t BatchKey(const Mesh& mesh, const Texture* texture) {
 
 constexpr float kWholeScreen = 1e9f;
 
+// An opaque instance whose bounds reach more than this many times its distance from the camera
+// surrounds the camera (the ground under a level): what is in view stands on it, in front of it, so it
+// is sorted by its far edge, not its centre. By its centre it came in the middle of the near to far
+// order, and every instance after it was shaded once more where the ground hides it (a fifth of the
+// pixels of a play frame). A room's walls around the camera are not that much wider than their
+// distance and keep their place: what lies behind them is hidden.
+constexpr float kSurroundsCamera = 4.0f;
+
 float MaxScale(const Mat4& m) {
     return std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
 }
@@ -159,7 +167,8 @@ void FrameBuilder::Build(World& world, int width, int height, double now, FrameD
                     transparent_.push_back({distance, r, model, drawn});
                 continue;
             }
-            opaque_.push_back({distance, r, model, drawn});
+            opaque_.push_back(
+                {radius > kSurroundsCamera * distance ? distance + radius : distance, r, model, drawn});
         }
         // Opaque meshes near to far: a software rasteriser tests depth before shading, so whatever
         // lies behind something already drawn costs it almost nothing. Batches come in the order of

@@ -24,9 +24,11 @@ struct Tessellation {
 };
 constexpr Tessellation kFull{kSegments, kRings};
 // Round meshes small on screen (the crowd, the horde's parts, far trees, trunks) are drawn with fewer
-// triangles: a software rasteriser pays for every triangle. Each stand-in is used below the width (in
-// pixels across) at which its facets lie about 1.5 pixels inside the true outline, no more than the
-// full mesh's own at 160 pixels; wider than the first width, the full mesh is drawn. Segments stay a
+// triangles: a software rasteriser pays for every triangle. Each stand-in is used below a width of the
+// bounding sphere (in pixels across) at which its facets would lie about 1.5 pixels inside the outline
+// of a mesh that wide, as the full mesh's do at 160 pixels; a sphere is 1.7 times narrower than its
+// bounding sphere, so its facets lie about a pixel inside. Wider than the first width, the full mesh
+// is drawn. Segments stay a
 // multiple of four, so the stand-ins reach as far as the full mesh on every axis.
 constexpr std::array<std::pair<float, Tessellation>, 2> kRoundLods{{{96.0f, {12, 6}}, {40.0f, {8, 4}}}};
 

@@ -83,6 +83,22 @@ TEST_F(NullRender, CullsWhatTheCameraCannotSeeAndSortsBlendedShapesBackToFront) 
     EXPECT_FLOAT_EQ(f.transparent[0].instances[0].model[3][2], 20.0f);  // the model matrix's z translation
 }
 
+TEST_F(NullRender, OpaqueShapesGoNearToFarAndTheGroundAroundTheCameraGoesLast) {
+    // The ground's centre is the nearest of the three, but it stands under everything.
+    Shape("Cube", {0, 0, 30});
+    Shape("Cube", {0, -3, 0})->transform().SetLocalScale({400.0f, 0.1f, 400.0f});
+    Shape("Cube", {0, 0, 10});
+    // A wall beside the camera, wider than its distance but not by far, keeps its place by its centre.
+    Shape("Cube", {1.5f, 0, 2})->transform().SetLocalScale({0.1f, 4.0f, 4.0f});
+    engine.Frame(1.0f / 60.0f);
+    const FrameData& f = render->lastFrame();
+    ASSERT_EQ(f.opaque.size(), 1u);
+    ASSERT_EQ(f.opaque[0].count, 4);
+    const float expectedZ[] = {2.0f, 10.0f, 30.0f, 0.0f};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FLOAT_EQ(f.opaque[0].instances[i].model[3][2], expectedZ[i]) << "instance " << i;
+}
+
 TEST_F(NullRender, RoundMeshesSmallOnScreenAreDrawnWithFewerTriangles) {
     // 1080 x 1920 at 60 degrees: a unit sphere spans about 2,900 / distance pixels across.
     MeshRenderer* nearBall = Shape("Sphere", {0, 0, 10});
