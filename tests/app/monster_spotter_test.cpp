@@ -122,6 +122,20 @@ protected:
         return out;
     }
 
+    /// One look of the spotter's, into `seen`, checked against what the camera puts on the screen.
+    void Look(MonsterSpotter& spotter, std::vector<SeenPart>& seen) {
+        seen = spotter.See(world, *camera);
+        const std::vector<SeenPart> expected = Expected();
+        ASSERT_EQ(seen.size(), expected.size());
+        for (size_t i = 0; i < seen.size(); ++i) {
+            EXPECT_EQ(seen[i].part, expected[i].part);
+            EXPECT_EQ(seen[i].monster, expected[i].monster);
+            EXPECT_EQ(seen[i].world, expected[i].world);
+            EXPECT_EQ(seen[i].screen, expected[i].screen);
+            EXPECT_EQ(seen[i].distance, expected[i].distance);
+        }
+    }
+
     engine::World world;
     engine::Camera* camera = nullptr;
     std::vector<GameObject*> bones;
@@ -137,16 +151,8 @@ TEST_F(SpotterCrowd, SeesExactlyThePartsTheCameraPutsOnTheScreen) {
     size_t seenAtAll = 0;
     for (int look = 0; look < 60; ++look) {
         SCOPED_TRACE(testing::Message() << "look " << look);
-        const std::vector<SeenPart> seen = spotter.See(world, *camera);
-        const std::vector<SeenPart> expected = Expected();
-        ASSERT_EQ(seen.size(), expected.size());
-        for (size_t i = 0; i < seen.size(); ++i) {
-            EXPECT_EQ(seen[i].part, expected[i].part);
-            EXPECT_EQ(seen[i].monster, expected[i].monster);
-            EXPECT_EQ(seen[i].world, expected[i].world);
-            EXPECT_EQ(seen[i].screen, expected[i].screen);
-            EXPECT_EQ(seen[i].distance, expected[i].distance);
-        }
+        std::vector<SeenPart> seen;
+        ASSERT_NO_FATAL_FAILURE(Look(spotter, seen));
         seenAtAll += seen.size();
         Animate();
         if (look % 3 == 2) {
@@ -166,16 +172,11 @@ TEST_F(SpotterCrowd, FollowsPartsWhoseComponentsChange) {
     std::vector<engine::MeshRenderer*> dropped;
     for (int look = 0; look < 12; ++look) {
         SCOPED_TRACE(testing::Message() << "look " << look);
-        const std::vector<SeenPart> seen = spotter.See(world, *camera);
-        const std::vector<SeenPart> expected = Expected();
-        ASSERT_EQ(seen.size(), expected.size());
-        for (size_t i = 0; i < seen.size(); ++i) {
-            EXPECT_EQ(seen[i].part, expected[i].part);
-            EXPECT_EQ(seen[i].monster, expected[i].monster);
-        }
+        std::vector<SeenPart> seen;
+        ASSERT_NO_FATAL_FAILURE(Look(spotter, seen));
         // Change the components of the parts on the screen, so that the change shows.
-        for (size_t i = 0; i < expected.size() && i < 6; ++i) {
-            auto* part = const_cast<GameObject*>(expected[i].part);
+        for (size_t i = 0; i < seen.size() && i < 6; ++i) {
+            auto* part = const_cast<GameObject*>(seen[i].part);
             if (i % 3 == 0 && !part->GetComponent<engine::Animator>())
                 part->AddComponent<engine::Animator>();
             else if (i % 3 == 1)
