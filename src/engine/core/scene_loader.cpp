@@ -280,16 +280,19 @@ struct SceneLoader::Build : ReferenceSink {
             std::string at = path + "/" + std::to_string(i);
             const json& c = list[i];
             const json* typeName = nullptr;
+            const std::string* typeKey = nullptr;
             if (c.is_object()) {
-                if (auto t = c.find("type"); t != c.end())
+                if (auto t = c.find("type"); t != c.end()) {
                     typeName = &*t;
+                    typeKey = &t.key();
+                }
             }
             if (!typeName || !typeName->is_string())
                 Fail(file, at, "expected a component object with a \"type\"");
             const std::string& type = typeName->get_ref<const std::string&>();
             FieldReader f(c, file, std::move(at));
             f.SetReferenceSink(this, f.path());
-            f.Skip("type");
+            f.SkipMember(*typeKey);
             size_t mark = bindings.size();
             std::unique_ptr<Component> comp = loader.registry_.Make(
                 type, f, document ? std::shared_ptr<const json>(document, &c) : nullptr);
