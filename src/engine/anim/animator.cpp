@@ -215,7 +215,7 @@ void Animator::OnDisable() {
 }
 
 void RegisterAnimComponents() {
-    ComponentRegistry::Instance().Register<Animator>("Animator", [](Animator& a, FieldReader& f) {
+    ComponentRegistry::Instance().RegisterCopied<Animator>("Animator", [](Animator& a, FieldReader& f) {
         if (f.Has("clips")) {
             std::vector<std::string> clips = f.Strings("clips");
             const ContentRoot& content = ContentRoot::Current();

@@ -90,6 +90,9 @@ public:
 
     /// Marks a key read without reading it.
     void Skip(std::string_view key);
+    /// The same for a member already found in the object: `key` is that member's own key, as the
+    /// object holds it (a key equal to it held elsewhere marks nothing).
+    void SkipMember(const std::string& key) { NoteRead(&key); }
     /// Throws ContentError naming the first field that was never read.
     void Finish() const;
     /// Throws ContentError at `key` with `message`.

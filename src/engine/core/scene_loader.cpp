@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <utility>
+
 #include "engine/core/component_record.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/content_root.h"
@@ -163,6 +165,8 @@ struct SceneLoader::Build : ReferenceSink {
 
     SceneLoader& loader;
     World& world;
+    // The document of the file being read: the records of its components keep their objects through it.
+    std::shared_ptr<const json> document;
 
     // Reference paths start at the root of the file they are written in: a prefab's root object, or
     // (scope null) the roots of the scene.
@@ -276,18 +280,22 @@ struct SceneLoader::Build : ReferenceSink {
             std::string at = path + "/" + std::to_string(i);
             const json& c = list[i];
             const json* typeName = nullptr;
+            const std::string* typeKey = nullptr;
             if (c.is_object()) {
-                if (auto t = c.find("type"); t != c.end())
+                if (auto t = c.find("type"); t != c.end()) {
                     typeName = &*t;
+                    typeKey = &t.key();
+                }
             }
             if (!typeName || !typeName->is_string())
                 Fail(file, at, "expected a component object with a \"type\"");
             const std::string& type = typeName->get_ref<const std::string&>();
             FieldReader f(c, file, std::move(at));
             f.SetReferenceSink(this, f.path());
-            f.Skip("type");
+            f.SkipMember(*typeKey);
             size_t mark = bindings.size();
-            std::unique_ptr<Component> comp = loader.registry_.Make(type, f, loader.RecordFields(c, file));
+            std::unique_ptr<Component> comp = loader.registry_.Make(
+                type, f, document ? std::shared_ptr<const json>(document, &c) : nullptr);
             Component* raw = go.AddComponent(std::move(comp));
             Own(mark, raw);
         }
@@ -349,13 +357,16 @@ struct SceneLoader::Build : ReferenceSink {
             if (depth >= kMaxPrefabDepth)
                 Fail(file, path + "/prefab", "prefabs nest too deeply (a prefab instancing itself?)");
             std::string prefab = f.String("prefab", "");
-            const json* doc = nullptr;
+            std::shared_ptr<const json> doc;
             try {
-                doc = &loader.Document(prefab);
+                doc = loader.SharedDocument(prefab);
             } catch (const ContentError& e) {
                 Fail(file, path + "/prefab", e.what());
             }
-            go = Node(*doc, prefab, "", parent, scene, depth + 1, true);
+            const json& prefabRoot = *doc;
+            std::shared_ptr<const json> outerDocument = std::exchange(document, std::move(doc));
+            go = Node(prefabRoot, prefab, "", parent, scene, depth + 1, true);
+            document = std::move(outerDocument);
         } else {
             go = world.CreateObject(f.String("name", "GameObject"),
                                     scene ? scene : (parent ? parent->gameObject().scene() : nullptr));
@@ -439,22 +450,16 @@ SceneLoader::SceneLoader(const ContentRoot& content, const ComponentRegistry& re
 SceneLoader::~SceneLoader() = default;
 
 const json& SceneLoader::Document(std::string_view path) {
-    auto it = cache_.find(path);
-    if (it != cache_.end())
-        return *it->second;
-    std::string text = content_.ReadText(path);
-    auto doc = std::make_shared<const json>(ParseJsonText(text, path));
-    const json& ref = *doc;
-    cache_.emplace(std::string(path), std::move(doc));
-    return ref;
+    return *SharedDocument(path);
 }
 
-std::shared_ptr<const json> SceneLoader::RecordFields(const json& component, std::string_view file) {
-    // No copy: the record keeps the content object, "type" and all, alive with its document.
-    auto it = cache_.find(file);
-    if (it == cache_.end())
-        return nullptr;
-    return std::shared_ptr<const json>(it->second, &component);
+const std::shared_ptr<const json>& SceneLoader::SharedDocument(std::string_view path) {
+    auto it = cache_.find(path);
+    if (it != cache_.end())
+        return it->second;
+    std::string text = content_.ReadText(path);
+    auto doc = std::make_shared<const json>(ParseJsonText(text, path));
+    return cache_.emplace(std::string(path), std::move(doc)).first->second;
 }
 
 void SceneLoader::ClearCache() {
@@ -462,9 +467,10 @@ void SceneLoader::ClearCache() {
 }
 
 void SceneLoader::LoadInto(std::string_view path, Scene& scene) {
-    const json& doc = Document(path);
-    std::string file(path);
     Build b(*this, scene.world());
+    b.document = SharedDocument(path);
+    const json& doc = *b.document;
+    std::string file(path);
     std::vector<bool> active;
     try {
         if (!doc.is_object())
@@ -494,8 +500,8 @@ GameObject* SceneLoader::Instantiate(std::string_view path, World& world, Transf
     Scene& target = parent ? *parent->gameObject().scene() : scene ? *scene : world.activeScene();
     std::vector<bool> active;
     try {
-        const json& doc = Document(path);
-        b.Stage(doc, file, "", target, true);
+        b.document = SharedDocument(path);
+        b.Stage(*b.document, file, "", target, true);
         active = b.Place(parent, target);
         b.ResolveReferences();
     } catch (...) {

@@ -42,10 +42,9 @@ public:
 
 private:
     struct Build;
-    /// A component object of the cached `file` as its components' records keep it: the object itself,
-    /// sharing the ownership of its document (which then outlives a ClearCache while in use).
-    std::shared_ptr<const nlohmann::json> RecordFields(const nlohmann::json& component,
-                                                       std::string_view file);
+    /// The parsed file as the cache holds it; a load keeps the document it reads, and its components'
+    /// records share it (it then outlives a ClearCache while in use).
+    const std::shared_ptr<const nlohmann::json>& SharedDocument(std::string_view path);
     const ContentRoot& content_;
     const ComponentRegistry& registry_;
     std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> cache_;

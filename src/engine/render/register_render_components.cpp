@@ -130,7 +130,7 @@ void ReadParticleEmitter(ParticleEmitter& e, FieldReader& f) {
 void RegisterRenderComponents() {
     ComponentRegistry& r = ComponentRegistry::Instance();
 
-    r.Register<MeshRenderer>("MeshRenderer", [](MeshRenderer& m, FieldReader& f) {
+    r.RegisterCopied<MeshRenderer>("MeshRenderer", [](MeshRenderer& m, FieldReader& f) {
         if (f.Has("mesh")) {
             std::string name = f.String("mesh", "");
             try {

@@ -171,6 +171,16 @@ TEST(AnimatorContent, ReadsClipsFromContentAndPlaysTheDefaultState) {
         EXPECT_EQ(animator->currentStateName(), "Idle");  // the first clip, at half speed
         EXPECT_NEAR(npc->transform().Find("Head")->localPosition().y, 0.125f, 1e-5f);
 
+        // A second instance (a copy of the first read) plays from its start on its own nodes.
+        GameObject* other = loader.Instantiate("Good.json", engine.world());
+        auto* otherAnimator = other->GetComponent<Animator>();
+        ASSERT_NE(otherAnimator, animator);
+        EXPECT_FLOAT_EQ(otherAnimator->speed(), 0.5f);
+        engine.Frame(0.25f);
+        EXPECT_EQ(otherAnimator->currentStateName(), "Idle");
+        EXPECT_NEAR(other->transform().Find("Head")->localPosition().y, 0.125f, 1e-5f);
+        EXPECT_NEAR(npc->transform().Find("Head")->localPosition().y, 0.25f, 1e-5f);
+
         auto expectFault = [&](const char* file, const char* where) {
             try {
                 loader.Instantiate(file, engine.world());

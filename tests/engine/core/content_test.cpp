@@ -386,6 +386,7 @@ TEST_F(Content, CopiesOfPrefabInstancesKeepTheirOwnInstanceFields) {
     Write("Prefabs/Tower.json",
           R"({"name": "Tower", "components": [{"type": "Spinner", "label": "plain"}]})");
     Write("Level.json", R"({"roots": [{"prefab": "Prefabs/Tower.json", "name": "Changed",
+        "components": [{"type": "Spinner", "label": "own"}],
         "overrides": {"": {"components": {"Spinner": {"label": "changed"}}}}}]})");
     GameObject* plain = loader.Instantiate("Prefabs/Tower.json", world);
     Scene& scene = world.CreateScene("Level");
@@ -401,6 +402,13 @@ TEST_F(Content, CopiesOfPrefabInstancesKeepTheirOwnInstanceFields) {
     GameObject* fresh = loader.Instantiate("Prefabs/Tower.json", world);
     EXPECT_EQ(world.Clone(*fresh)->GetComponent<Spinner>()->label, "new");
     EXPECT_EQ(world.Clone(*plain)->GetComponent<Spinner>()->label, "plain");
+    // The scene's own component beside the prefab's keeps the scene's document, not the prefab's.
+    std::vector<std::string> labels;
+    for (const auto& c : world.Clone(*changed)->components()) {
+        if (auto* s = dynamic_cast<Spinner*>(c.get()))
+            labels.push_back(s->label);
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"changed", "own"}));
 }
 
 // A copied type is read once per content object: later instances are copies of that first read, with

@@ -191,6 +191,25 @@ TEST(RenderContent, ComponentsReadTheirFieldsAndBadMeshesNameTheFile) {
     EXPECT_TRUE(mr->unlit);
     EXPECT_FLOAT_EQ(tri->GetComponent<TrailRenderer>()->time, 2.0f);
 
+    // A prefab's later instances are copies of its first read: each gets the content's values, not
+    // those an earlier instance was given since, and each is drawn on its own.
+    std::ofstream(dir / "Lamp.json") << R"({"name": "Lamp", "components": [{"type": "MeshRenderer",
+        "mesh": "Meshes/Tri.json", "color": [0, 1, 0, 0.5], "unlit": true, "emissive": [0.2, 0, 0]}]})";
+    auto* first = loader.Instantiate("Lamp.json", engine.world())->GetComponent<MeshRenderer>();
+    first->SetColor(Vec4(0.0f, 0.0f, 1.0f, 1.0f));
+    first->unlit = false;
+    auto* second = loader.Instantiate("Lamp.json", engine.world())->GetComponent<MeshRenderer>();
+    ASSERT_NE(second, first);
+    EXPECT_EQ(second->mesh(), mr->mesh());
+    EXPECT_EQ(second->color, Vec4(0.0f, 1.0f, 0.0f, 0.5f));
+    EXPECT_TRUE(second->unlit);
+    EXPECT_FLOAT_EQ(second->emissive.r, 0.2f);
+    const auto& live = MeshRenderer::Live();
+    EXPECT_EQ(std::count(live.begin(), live.end(), first), 1);
+    EXPECT_EQ(std::count(live.begin(), live.end(), second), 1);
+    engine.world().DestroyImmediate(first->gameObject());
+    EXPECT_EQ(std::count(live.begin(), live.end(), second), 1);
+
     for (const char* bad : {"Bad.json", "BadCamera.json"}) {
         try {
             loader.LoadInto(bad, engine.world().CreateScene("B"));
