@@ -2,6 +2,9 @@
 
 #include <LinearMath/btConvexHullComputer.h>
 
+#include <glm/geometric.hpp>
+#include <glm/vec3.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -11,24 +14,10 @@
 namespace engine::detail {
 namespace {
 
-struct D3 {
-    double x = 0, y = 0, z = 0;
-};
-D3 operator+(D3 a, D3 b) {
-    return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-D3 operator-(D3 a, D3 b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-D3 operator*(D3 a, double s) {
-    return {a.x * s, a.y * s, a.z * s};
-}
-double Dot(D3 a, D3 b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-D3 Cross(D3 a, D3 b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
+using D3 = glm::dvec3;  // the cuts are worked out in double
+using glm::cross;
+using glm::dot;
+
 // Bullet builds a hull on a grid of this many steps along each axis of the points' box.
 constexpr float kGridSteps = 10216.0f;
 
@@ -73,11 +62,11 @@ public:
     // within `tolerance` of the plane (in units of the normal's length) count as on it. False when
     // nothing is left.
     bool Cut(D3 normal, double offset, double tolerance) {
-        const double band = tolerance * std::sqrt(Dot(normal, normal));
+        const double band = tolerance * std::sqrt(dot(normal, normal));
         out_.clear();
         for (int c : live_) {
             const auto i = static_cast<std::size_t>(c);
-            const double d = Dot(normal, corners_[i]) - offset;
+            const double d = dot(normal, corners_[i]) - offset;
             distance_[i] = d;
             side_[i] = d > band ? kOut : d >= -band ? kOn : kIn;
             if (side_[i] == kOut)
@@ -214,17 +203,17 @@ private:
 
     // The new face: the corners on the plane in order round their middle.
     void CloseCut(D3 normal) {
-        D3 middle;
+        D3 middle(0.0);
         for (int c : ring_)
             middle = middle + corners_[static_cast<std::size_t>(c)];
         middle = middle * (1.0 / static_cast<double>(ring_.size()));
-        const D3 u = Cross(
-            normal, std::abs(normal.x) < 0.6 * std::sqrt(Dot(normal, normal)) ? D3{1, 0, 0} : D3{0, 1, 0});
-        const D3 v = Cross(normal, u);
+        const D3 u = cross(
+            normal, std::abs(normal.x) < 0.6 * std::sqrt(dot(normal, normal)) ? D3(1, 0, 0) : D3(0, 1, 0));
+        const D3 v = cross(normal, u);
         // A number that grows with the angle round the middle, from 0 to 4 (no trigonometry needed).
         auto turn = [&](int c) {
             const D3 d = corners_[static_cast<std::size_t>(c)] - middle;
-            const double x = Dot(d, u), y = Dot(d, v);
+            const double x = dot(d, u), y = dot(d, v);
             const double r = std::abs(x) + std::abs(y);
             const double t = r > 0 ? x / r : 0;
             return y >= 0 ? 1 - t : 3 + t;
@@ -317,14 +306,14 @@ btScalar ShrunkHull(const std::vector<btVector3>& points, btScalar amount, btSca
     for (const D3& c : corner)
         body.Add(c);
     struct Plane {
-        D3 normal;  // whole numbers, outward, not of unit length
+        D3 normal{0.0};  // whole numbers, outward, not of unit length
         double offset = 0;
-        D3 through;  // a corner on it
-        D3 outward;  // the unit normal in the world
+        D3 through{0.0};  // a corner on it
+        D3 outward{0.0};  // the unit normal in the world
     };
     std::vector<Plane> planes(static_cast<std::size_t>(faceCount));
     const D3 ref = corner[0];
-    D3 moment;
+    D3 moment(0.0);
     double volume = 0;
     std::vector<int> ring;
     for (int f = 0; f < faceCount; ++f) {
@@ -341,15 +330,15 @@ btScalar ShrunkHull(const std::vector<btVector3>& points, btScalar amount, btSca
         for (std::size_t i = 1; i + 1 < ring.size(); ++i) {
             const D3 b = corner[static_cast<std::size_t>(ring[i])],
                      c = corner[static_cast<std::size_t>(ring[i + 1])];
-            plane.normal = plane.normal + Cross(b - a, c - a);
-            const double v = Dot(a - ref, Cross(b - ref, c - ref));
+            plane.normal = plane.normal + cross(b - a, c - a);
+            const double v = dot(a - ref, cross(b - ref, c - ref));
             volume += v;
             moment = moment + (a + b + c + ref) * v;
         }
-        plane.offset = Dot(plane.normal, a);
+        plane.offset = dot(plane.normal, a);
         plane.through = a;
         const D3 w{plane.normal.x / step.x(), plane.normal.y / step.y(), plane.normal.z / step.z()};
-        const double length = std::sqrt(Dot(w, w));
+        const double length = std::sqrt(dot(w, w));
         if (!(length > 0))
             return asIs();
         plane.outward = w * (1.0 / length);
@@ -361,7 +350,7 @@ btScalar ShrunkHull(const std::vector<btVector3>& points, btScalar amount, btSca
         double least = std::numeric_limits<double>::infinity();
         for (const Plane& plane : planes) {
             const D3 d = plane.through - centre;
-            least = std::min(least, Dot(plane.outward, {d.x * step.x(), d.y * step.y(), d.z * step.z()}));
+            least = std::min(least, dot(plane.outward, D3(d.x * step.x(), d.y * step.y(), d.z * step.z())));
         }
         if (!(least > 0))
             return asIs();
@@ -382,7 +371,7 @@ btScalar ShrunkHull(const std::vector<btVector3>& points, btScalar amount, btSca
                        static_cast<double>(static_cast<std::int32_t>(steps[2]))};
         if (shift.x == 0 && shift.y == 0 && shift.z == 0)
             continue;
-        const double offset = Dot(plane.normal, plane.through + shift);
+        const double offset = dot(plane.normal, plane.through + shift);
         if (offset >= plane.offset || !body.Cut(plane.normal, offset, tolerance)) {
             vertices.clear();
             return -amount;
