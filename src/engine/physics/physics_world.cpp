@@ -169,7 +169,6 @@ struct OverlapProbe : btCollisionWorld::ContactResultCallback {
     std::vector<int> children;
 };
 
-/// Far end of the ray's stay inside the box [mn, mx], or a negative value when it never enters.
 // Where a ray from `origin` along the unit `dir` enters and leaves a box (entering at 0 at the
 // earliest); false when it misses the box or the box is behind it.
 bool Crossing(const Vec3& origin, const Vec3& dir, const btVector3& mn, const btVector3& mx, float& enter,

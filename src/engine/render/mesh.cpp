@@ -28,8 +28,8 @@ constexpr Tessellation kFull{kSegments, kRings};
 // bounding sphere (in pixels across) at which its facets would lie about 1.5 pixels inside the outline
 // of a mesh that wide, as the full mesh's do at 160 pixels; a sphere is 1.7 times narrower than its
 // bounding sphere, so its facets lie about a pixel inside. Wider than the first width, the full mesh
-// is drawn. Segments stay a
-// multiple of four, so the stand-ins reach as far as the full mesh on every axis.
+// is drawn. Segments stay a multiple of four, so the stand-ins reach as far as the full mesh on every
+// axis.
 constexpr std::array<std::pair<float, Tessellation>, 2> kRoundLods{{{96.0f, {12, 6}}, {40.0f, {8, 4}}}};
 
 std::atomic<std::uint64_t> nextMeshId{1};
