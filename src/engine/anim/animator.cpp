@@ -150,18 +150,36 @@ void Animator::Evaluate(float deltaTime, EulerRotations* rotations) {
     }
 }
 
-Quat Animator::Binding::Rotation(const Vec3& euler, EulerRotations* rotations) {
-    // Compared bit for bit: -0 and 0 may turn into rotations that differ in a signed zero.
-    auto same = [](float a, float b) {
-        return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
-    };
-    if (!converted || !same(euler.x, lastEuler.x) || !same(euler.y, lastEuler.y) ||
-        !same(euler.z, lastEuler.z)) {
-        lastEuler = euler;
-        lastRotation = rotations ? rotations->Of(euler) : math::Euler(euler);
-        converted = true;
+namespace {
+
+// Bit for bit: -0 and 0 may turn into rotations that differ in a signed zero.
+bool SameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+bool SameBits(const Vec3& a, const Vec3& b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+}
+
+bool SameBits(const Quat& a, const Quat& b) {
+    return SameBits(a.w, b.w) && SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+}
+
+}  // namespace
+
+void Animator::Rotate(Transform& t, Binding& b, const Vec3& euler, const Quat* from, float weight,
+                      EulerRotations* rotations) {
+    const bool same = b.converted && SameBits(euler, b.lastEuler);
+    if (same && !from && b.holds && SameBits(t.localRotation(), b.held))
+        return;
+    if (!same) {
+        b.lastEuler = euler;
+        b.lastRotation = rotations ? rotations->Of(euler) : math::Euler(euler);
+        b.converted = true;
     }
-    return lastRotation;
+    t.SetLocalRotation(from ? math::Lerp(*from, b.lastRotation, weight) : b.lastRotation);
+    b.holds = !from;
+    b.held = t.localRotation();
 }
 
 void Animator::Apply(State& state, float time, float weight, EulerRotations* rotations) {
@@ -180,13 +198,14 @@ void Animator::Apply(State& state, float time, float weight, EulerRotations* rot
                 t.SetLocalPosition(blend ? math::LerpVec(from_[i].vector, v, weight) : v);
                 break;
             case AnimatedProperty::Scale:
-                t.SetLocalScale(blend ? math::LerpVec(from_[i].vector, v, weight) : v);
+                if (blend)
+                    t.SetLocalScale(math::LerpVec(from_[i].vector, v, weight));
+                else if (!SameBits(v, t.localScale()))  // the same scale again would only mark it moved
+                    t.SetLocalScale(v);
                 break;
-            case AnimatedProperty::Rotation: {
-                Quat q = b.Rotation(v, rotations);
-                t.SetLocalRotation(blend ? math::Lerp(from_[i].rotation, q, weight) : q);
+            case AnimatedProperty::Rotation:
+                Rotate(t, b, v, blend ? &from_[i].rotation : nullptr, weight, rotations);
                 break;
-            }
         }
     }
 }

@@ -65,8 +65,11 @@ private:
         bool converted = false;
         Vec3 lastEuler{0.0f};
         Quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
-
-        Quat Rotation(const Vec3& euler, EulerRotations* rotations);
+        // The rotation the node took from the last write of `lastRotation` unblended (`holds` is
+        // false after a blended write or none): while the angles stay and the node still shows it,
+        // writing it again would change no bit and only mark the subtree moved.
+        bool holds = false;
+        Quat held{1.0f, 0.0f, 0.0f, 0.0f};
     };
     struct State {
         std::string name;
@@ -84,6 +87,8 @@ private:
     int Find(std::string_view state) const;
     void Bind(State& state);
     void Apply(State& state, float time, float weight, EulerRotations* rotations);
+    static void Rotate(Transform& t, Binding& b, const Vec3& euler, const Quat* from, float weight,
+                       EulerRotations* rotations);
 
     std::vector<State> states_;
     int current_ = -1;
