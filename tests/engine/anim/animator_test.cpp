@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -140,6 +141,35 @@ TEST_F(AnimatorTest, APartThatLeavesTheHierarchyIsNoLongerMoved) {
     animator->Play("Ghost");
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("'Tail'"), std::string::npos);
+}
+
+// A held pose is not written again, so the parts below do not count as moved; but a pose changed by
+// someone else is put back, and the pose is always the conversion's own.
+TEST_F(AnimatorTest, AHeldPoseIsNotWrittenAgainButIsPutBackWhenChanged) {
+    animator->Play("Reach");
+    Run(0.25f);
+    const Quat reach = glm::normalize(math::Euler(0, 90, 0));
+    auto shows = [&](const Quat& q) {
+        const Quat r = arm->transform().localRotation();
+        return std::memcmp(&r, &q, sizeof r) == 0;
+    };
+    EXPECT_TRUE(shows(reach));
+    const std::uint32_t still = hand->transform().version();
+    Run(0.5f);
+    EXPECT_EQ(hand->transform().version(), still);
+    arm->transform().SetLocalRotation(math::Identity());
+    Run(0.125f);
+    EXPECT_TRUE(shows(reach));
+    // Cross-fading back writes the blend every frame, then the end pose again.
+    animator->CrossFade("Rest", 0.25f);  // half a second of Reach's 2 s
+    Run(0.25f);
+    EXPECT_FALSE(shows(reach));
+    EXPECT_FALSE(shows(math::Identity()));
+    Run(0.25f);
+    EXPECT_TRUE(shows(math::Identity()));
+    arm->transform().SetLocalRotation(reach);
+    Run(0.125f);
+    EXPECT_TRUE(shows(math::Identity()));
 }
 
 TEST(AnimatorContent, ReadsClipsFromContentAndPlaysTheDefaultState) {
