@@ -167,8 +167,9 @@ bool SameBits(const Quat& a, const Quat& b) {
 
 }  // namespace
 
-void Animator::Rotate(Transform& t, Binding& b, const Vec3& euler, const Quat* from, float weight,
-                      EulerRotations* rotations) {
+[[gnu::always_inline]] inline void Animator::Rotate(Transform& t, Binding& b, const Vec3& euler,
+                                                    const Quat* from, float weight,
+                                                    EulerRotations* rotations) {
     const bool same = b.converted && SameBits(euler, b.lastEuler);
     if (same && !from && b.holds && SameBits(t.localRotation(), b.held))
         return;
