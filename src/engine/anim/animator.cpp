@@ -167,6 +167,27 @@ bool SameBits(const Quat& a, const Quat& b) {
 
 }  // namespace
 
+Vec3 Animator::Binding::Resample(float time) {
+    const Vec3 v = track->Sample(time, segment);
+    const std::vector<AnimationKey>& keys = track->keys;
+    if (keys.size() < 2 || !(time > keys.front().time && time < keys.back().time)) {
+        from = 1.0f;
+        to = 0.0f;
+        return v;
+    }
+    // The track samples a time between its keys from the pair that holds it, as below; the first
+    // key's own time it gives as the key's value, so the first pair starts just after it.
+    const AnimationKey& a = keys[segment];
+    const AnimationKey& b = keys[segment + 1];
+    from = segment == 0 ? std::nextafter(a.time, b.time) : a.time;
+    to = b.time;
+    start = a.time;
+    span = b.time - a.time;
+    base = a.value;
+    rise = b.value - a.value;
+    return v;
+}
+
 [[gnu::always_inline]] inline void Animator::Rotate(Transform& t, Binding& b, const Vec3& euler,
                                                     const Quat* from, float weight,
                                                     EulerRotations* rotations) {
@@ -193,7 +214,7 @@ void Animator::Apply(State& state, float time, float weight, EulerRotations* rot
         if (!go || !go->transform().IsChildOf(self))
             continue;
         Transform& t = go->transform();
-        Vec3 v = b.track->Sample(time, b.segment);
+        Vec3 v = b.Sample(time);
         switch (b.track->property) {
             case AnimatedProperty::Position:
                 t.SetLocalPosition(blend ? math::LerpVec(from_[i].vector, v, weight) : v);
