@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "engine/anim/animator_system.h"
 #include "engine/anim/euler_rotations.h"
@@ -170,21 +171,38 @@ bool SameBits(const Quat& a, const Quat& b) {
 Vec3 Animator::Binding::Resample(float time) {
     const Vec3 v = track->Sample(time, segment);
     const std::vector<AnimationKey>& keys = track->keys;
-    if (keys.size() < 2 || !(time > keys.front().time && time < keys.back().time)) {
-        from = 1.0f;
-        to = 0.0f;
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    from = 1.0f;
+    to = 0.0f;
+    flat = true;
+    base = v;
+    if (keys.empty() || std::isnan(time))
         return v;
+    const AnimationKey& first = keys.front();
+    const AnimationKey& last = keys.back();
+    if (keys.size() == 1) {
+        // One key: its value at every time.
+        from = -kInfinity;
+        to = kInfinity;
+    } else if (time <= first.time) {
+        from = -kInfinity;
+        to = std::nextafter(first.time, kInfinity);
+    } else if (time >= last.time) {
+        from = last.time;
+        to = kInfinity;
+    } else {
+        // The track samples a time between its keys from the pair that holds it, as below; the
+        // first key's own time it gives as the key's value, so the first pair starts just after it.
+        const AnimationKey& a = keys[segment];
+        const AnimationKey& b = keys[segment + 1];
+        from = segment == 0 ? std::nextafter(a.time, b.time) : a.time;
+        to = b.time;
+        flat = false;
+        start = a.time;
+        span = b.time - a.time;
+        base = a.value;
+        rise = b.value - a.value;
     }
-    // The track samples a time between its keys from the pair that holds it, as below; the first
-    // key's own time it gives as the key's value, so the first pair starts just after it.
-    const AnimationKey& a = keys[segment];
-    const AnimationKey& b = keys[segment + 1];
-    from = segment == 0 ? std::nextafter(a.time, b.time) : a.time;
-    to = b.time;
-    start = a.time;
-    span = b.time - a.time;
-    base = a.value;
-    rise = b.value - a.value;
     return v;
 }
 

@@ -60,9 +60,11 @@ private:
         Ref<GameObject> node;
         const AnimationTrack* track = nullptr;
         std::size_t segment = 0;  // the track's key pair last sampled
-        // That pair by value, while the times it covers are inside the track: a time in [from, to)
-        // is sampled as the track would, without reading its keys (from > to when there is none).
+        // That pair by value (or the value the track holds before its first key or after its last,
+        // `flat`): a time in [from, to) is sampled as the track would, without reading its keys
+        // (from > to when there is nothing kept).
         float from = 1.0f, to = 0.0f;
+        bool flat = false;
         float start = 0.0f, span = 1.0f;
         Vec3 base{0.0f}, rise{0.0f};
         // The last Euler angles turned into a rotation, and that rotation: held poses and constant
@@ -79,7 +81,7 @@ private:
         /// track->Sample(time), bit for bit.
         Vec3 Sample(float time) {
             if (time >= from && time < to)
-                return base + rise * ((time - start) / span);
+                return flat ? base : base + rise * ((time - start) / span);
             return Resample(time);
         }
         Vec3 Resample(float time);

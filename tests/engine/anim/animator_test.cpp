@@ -172,33 +172,40 @@ TEST_F(AnimatorTest, AHeldPoseIsNotWrittenAgainButIsPutBackWhenChanged) {
     EXPECT_TRUE(shows(math::Identity()));
 }
 
-// The animator keeps the key pair it last sampled; what it writes is the track's own sample, bit for
-// bit, forwards and backwards, on key times, at the first and last key, and across the loop.
+// The animator keeps the key pair it last sampled, or the value held before the first key or after
+// the last; what it writes is the track's own sample, bit for bit, forwards and backwards, on key
+// times, before the first key and after the last, across the loop and held at the end.
 TEST_F(AnimatorTest, WritesTheTracksOwnSampleAsTheTimeMoves) {
-    auto clip = Clip(R"({"name": "Pulse", "length": 1, "loop": true, "tracks": [
-        {"node": "Arm/Hand", "property": "scale",
-         "keys": [[0, -0.5, -0.0, 3], [0.25, 2, 1e-3, 3], [0.3, 7, -1, 2.5], [1, -0.5, -0.0, 3]]}]})");
-    const AnimationTrack& track = clip->tracks[0];
-    animator->AddState(clip);
-    animator->Play("Pulse");
-    auto expectSample = [&] {
-        const Vec3 want = track.Sample(animator->stateTime());
-        const Vec3 got = hand->transform().localScale();
-        return std::memcmp(&want, &got, sizeof want) == 0;
-    };
-    // Back onto the first key from inside the first pair: its value, -0 and all.
-    engine.Frame(0.1f);
-    animator->SetSpeed(-1.0f);
-    engine.Frame(0.1f);
-    ASSERT_EQ(animator->stateTime(), 0.0f);
-    EXPECT_TRUE(expectSample());
-    const std::vector<float> steps = {0.0f, 0.125f, 0.125f, 0.01f, 0.04f, 1e-7f, 0.2f, 0.325f, 0.05f, 0.3f};
-    for (float speed : {1.0f, -1.0f, 0.7f}) {
-        animator->SetSpeed(speed);
-        for (int round = 0; round < 3; ++round) {
-            for (float dt : steps) {
-                engine.Frame(dt);
-                ASSERT_TRUE(expectSample()) << "speed " << speed << " at " << animator->stateTime();
+    for (const char* loop : {"true", "false"}) {
+        auto clip = Clip(std::string(R"({"name": "Pulse", "length": 1, "loop": )") + loop + R"(, "tracks": [
+            {"node": "Arm/Hand", "property": "scale",
+             "keys": [[0.1, -0.5, -0.0, 3], [0.25, 2, 1e-3, 3], [0.3, 7, -1, 2.5], [0.9, -0.5, -0.0, 3]]},
+            {"node": "Arm", "property": "scale", "keys": [[0.5, -0.0, 2, 3]]}]})");
+        animator->AddState(clip);
+        animator->SetSpeed(1.0f);
+        animator->Play("Pulse");
+        auto samplesShown = [&] {
+            const float time = animator->stateTime();
+            const Vec3 want[2] = {clip->tracks[0].Sample(time), clip->tracks[1].Sample(time)};
+            const Vec3 got[2] = {hand->transform().localScale(), arm->transform().localScale()};
+            return std::memcmp(want, got, sizeof want) == 0;
+        };
+        // Back onto the first key from inside the first pair: its value, -0 and all.
+        engine.Frame(0.2f);
+        animator->SetSpeed(-1.0f);
+        engine.Frame(0.1f);
+        ASSERT_EQ(animator->stateTime(), 0.1f);
+        EXPECT_TRUE(samplesShown()) << loop;
+        const std::vector<float> steps = {0.0f,  0.125f, 0.125f, 0.01f, 0.04f,
+                                          1e-7f, 0.2f,   0.325f, 0.05f, 0.3f};
+        for (float speed : {1.0f, -1.0f, 0.7f}) {
+            animator->SetSpeed(speed);
+            for (int round = 0; round < 3; ++round) {
+                for (float dt : steps) {
+                    engine.Frame(dt);
+                    ASSERT_TRUE(samplesShown())
+                        << loop << " speed " << speed << " at " << animator->stateTime();
+                }
             }
         }
     }
