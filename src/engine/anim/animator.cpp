@@ -72,7 +72,7 @@ void Animator::Bind(State& state) {
             }
             continue;
         }
-        state.bindings.push_back(Binding{Ref<GameObject>(&node->gameObject()), &track});
+        state.bindings.push_back(Binding{Ref<GameObject>(&node->gameObject()), &track, track.property});
     }
     state.bound = true;
 }
@@ -233,7 +233,7 @@ void Animator::Apply(State& state, float time, float weight, EulerRotations* rot
             continue;
         Transform& t = go->transform();
         Vec3 v = b.Sample(time);
-        switch (b.track->property) {
+        switch (b.property) {
             case AnimatedProperty::Position:
                 t.SetLocalPosition(blend ? math::LerpVec(from_[i].vector, v, weight) : v);
                 break;

@@ -59,7 +59,8 @@ private:
     struct Binding {
         Ref<GameObject> node;
         const AnimationTrack* track = nullptr;
-        std::size_t segment = 0;  // the track's key pair last sampled
+        AnimatedProperty property = AnimatedProperty::Position;  // the track's, read without it
+        std::size_t segment = 0;                                 // the track's key pair last sampled
         // That pair by value (or the value the track holds before its first key or after its last,
         // `flat`): a time in [from, to) is sampled as the track would, without reading its keys
         // (from > to when there is nothing kept).
