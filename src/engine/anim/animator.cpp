@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "engine/anim/animator_system.h"
 #include "engine/anim/euler_rotations.h"
@@ -71,7 +72,7 @@ void Animator::Bind(State& state) {
             }
             continue;
         }
-        state.bindings.push_back(Binding{Ref<GameObject>(&node->gameObject()), &track});
+        state.bindings.push_back(Binding{Ref<GameObject>(&node->gameObject()), &track, track.property});
     }
     state.bound = true;
 }
@@ -150,18 +151,75 @@ void Animator::Evaluate(float deltaTime, EulerRotations* rotations) {
     }
 }
 
-Quat Animator::Binding::Rotation(const Vec3& euler, EulerRotations* rotations) {
-    // Compared bit for bit: -0 and 0 may turn into rotations that differ in a signed zero.
-    auto same = [](float a, float b) {
-        return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
-    };
-    if (!converted || !same(euler.x, lastEuler.x) || !same(euler.y, lastEuler.y) ||
-        !same(euler.z, lastEuler.z)) {
-        lastEuler = euler;
-        lastRotation = rotations ? rotations->Of(euler) : math::Euler(euler);
-        converted = true;
+namespace {
+
+// Bit for bit: -0 and 0 may turn into rotations that differ in a signed zero.
+bool SameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+bool SameBits(const Vec3& a, const Vec3& b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+}
+
+bool SameBits(const Quat& a, const Quat& b) {
+    return SameBits(a.w, b.w) && SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+}
+
+}  // namespace
+
+Vec3 Animator::Binding::Resample(float time) {
+    const Vec3 v = track->Sample(time, segment);
+    const std::vector<AnimationKey>& keys = track->keys;
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    from = 1.0f;
+    to = 0.0f;
+    flat = true;
+    base = v;
+    if (keys.empty() || std::isnan(time))
+        return v;
+    const AnimationKey& first = keys.front();
+    const AnimationKey& last = keys.back();
+    if (keys.size() == 1) {
+        // One key: its value at every time.
+        from = -kInfinity;
+        to = kInfinity;
+    } else if (time <= first.time) {
+        from = -kInfinity;
+        to = std::nextafter(first.time, kInfinity);
+    } else if (time >= last.time) {
+        from = last.time;
+        to = kInfinity;
+    } else {
+        // The track samples a time between its keys from the pair that holds it, as below; the
+        // first key's own time it gives as the key's value, so the first pair starts just after it.
+        const AnimationKey& a = keys[segment];
+        const AnimationKey& b = keys[segment + 1];
+        from = segment == 0 ? std::nextafter(a.time, b.time) : a.time;
+        to = b.time;
+        flat = false;
+        start = a.time;
+        span = b.time - a.time;
+        base = a.value;
+        rise = b.value - a.value;
     }
-    return lastRotation;
+    return v;
+}
+
+[[gnu::always_inline]] inline void Animator::Rotate(Transform& t, Binding& b, const Vec3& euler,
+                                                    const Quat* from, float weight,
+                                                    EulerRotations* rotations) {
+    const bool same = b.converted && SameBits(euler, b.lastEuler);
+    if (same && !from && b.holds && SameBits(t.localRotation(), b.held))
+        return;
+    if (!same) {
+        b.lastEuler = euler;
+        b.lastRotation = rotations ? rotations->Of(euler) : math::Euler(euler);
+        b.converted = true;
+    }
+    t.SetLocalRotation(from ? math::Lerp(*from, b.lastRotation, weight) : b.lastRotation);
+    b.holds = !from;
+    b.held = t.localRotation();
 }
 
 void Animator::Apply(State& state, float time, float weight, EulerRotations* rotations) {
@@ -174,19 +232,20 @@ void Animator::Apply(State& state, float time, float weight, EulerRotations* rot
         if (!go || !go->transform().IsChildOf(self))
             continue;
         Transform& t = go->transform();
-        Vec3 v = b.track->Sample(time, b.segment);
-        switch (b.track->property) {
+        Vec3 v = b.Sample(time);
+        switch (b.property) {
             case AnimatedProperty::Position:
                 t.SetLocalPosition(blend ? math::LerpVec(from_[i].vector, v, weight) : v);
                 break;
             case AnimatedProperty::Scale:
-                t.SetLocalScale(blend ? math::LerpVec(from_[i].vector, v, weight) : v);
+                if (blend)
+                    t.SetLocalScale(math::LerpVec(from_[i].vector, v, weight));
+                else if (!SameBits(v, t.localScale()))  // the same scale again would only mark it moved
+                    t.SetLocalScale(v);
                 break;
-            case AnimatedProperty::Rotation: {
-                Quat q = b.Rotation(v, rotations);
-                t.SetLocalRotation(blend ? math::Lerp(from_[i].rotation, q, weight) : q);
+            case AnimatedProperty::Rotation:
+                Rotate(t, b, v, blend ? &from_[i].rotation : nullptr, weight, rotations);
                 break;
-            }
         }
     }
 }

@@ -59,14 +59,33 @@ private:
     struct Binding {
         Ref<GameObject> node;
         const AnimationTrack* track = nullptr;
-        std::size_t segment = 0;  // the track's key pair last sampled
+        AnimatedProperty property = AnimatedProperty::Position;  // the track's, read without it
+        std::size_t segment = 0;                                 // the track's key pair last sampled
+        // That pair by value (or the value the track holds before its first key or after its last,
+        // `flat`): a time in [from, to) is sampled as the track would, without reading its keys
+        // (from > to when there is nothing kept).
+        float from = 1.0f, to = 0.0f;
+        bool flat = false;
+        float start = 0.0f, span = 1.0f;
+        Vec3 base{0.0f}, rise{0.0f};
         // The last Euler angles turned into a rotation, and that rotation: held poses and constant
         // tracks then skip the conversion.
         bool converted = false;
         Vec3 lastEuler{0.0f};
         Quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        // The rotation the node took from the last write of `lastRotation` unblended (`holds` is
+        // false after a blended write or none): while the angles stay and the node still shows it,
+        // writing it again would change no bit and only mark the subtree moved.
+        bool holds = false;
+        Quat held{1.0f, 0.0f, 0.0f, 0.0f};
 
-        Quat Rotation(const Vec3& euler, EulerRotations* rotations);
+        /// track->Sample(time), bit for bit.
+        Vec3 Sample(float time) {
+            if (time >= from && time < to)
+                return flat ? base : base + rise * ((time - start) / span);
+            return Resample(time);
+        }
+        Vec3 Resample(float time);
     };
     struct State {
         std::string name;
@@ -84,6 +103,8 @@ private:
     int Find(std::string_view state) const;
     void Bind(State& state);
     void Apply(State& state, float time, float weight, EulerRotations* rotations);
+    static void Rotate(Transform& t, Binding& b, const Vec3& euler, const Quat* from, float weight,
+                       EulerRotations* rotations);
 
     std::vector<State> states_;
     int current_ = -1;

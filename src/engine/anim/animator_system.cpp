@@ -22,9 +22,9 @@ void AnimatorSystem::Remove(Animator* animator) {
 
 void AnimatorSystem::Step(float deltaTime) {
     std::erase_if(animators_, [](const Ref<Animator>& a) { return !a; });
-    // A copy: evaluating may enable or disable other animators.
-    std::vector<Ref<Animator>> now = animators_;
-    for (const Ref<Animator>& a : now) {
+    // A copy: evaluating may enable or disable other animators. Kept, so its room is reused.
+    stepping_ = animators_;
+    for (const Ref<Animator>& a : stepping_) {
         if (Animator* animator = a.Get())
             animator->Evaluate(deltaTime, &rotations_);
     }

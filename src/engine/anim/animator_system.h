@@ -21,7 +21,8 @@ public:
 
 private:
     std::vector<Ref<Animator>> animators_;
-    EulerRotations rotations_;  // shared by all animators: many play the same clips
+    std::vector<Ref<Animator>> stepping_;  // the animators this step evaluates
+    EulerRotations rotations_;             // shared by all animators: many play the same clips
 };
 
 /// Creates the system, registers it as the world's AnimatorSystem service and hooks it into the

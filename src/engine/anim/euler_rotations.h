@@ -24,8 +24,12 @@ public:
         Entry& e = entries_[(x * 0x9E3779B1u ^ y * 0x85EBCA77u ^ z * 0xC2B2AE3Du) >> (32 - kSlotBits)];
         if (e.x == x && e.y == y && e.z == z && x != kEmpty)
             return e.rotation;
-        return Convert(e, degrees);
+        return Remember(e, degrees);
     }
+
+    /// math::Euler(degrees), bit for bit, with half the multiplications: a turn about one axis has
+    /// zeros on the other two, and the terms they make are left out wherever that changes no bit.
+    static Quat Convert(const Vec3& degrees);
 
 private:
     // One entry per slot, picked by the angles' bits; a newer angle takes the slot over. An empty
@@ -37,7 +41,7 @@ private:
         std::uint32_t x = kEmpty, y = 0, z = 0;
         Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     };
-    static Quat Convert(Entry& e, const Vec3& degrees);
+    static Quat Remember(Entry& e, const Vec3& degrees);
 
     std::unique_ptr<Entry[]> entries_;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -140,6 +141,74 @@ TEST_F(AnimatorTest, APartThatLeavesTheHierarchyIsNoLongerMoved) {
     animator->Play("Ghost");
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("'Tail'"), std::string::npos);
+}
+
+// A held pose is not written again, so the parts below do not count as moved; but a pose changed by
+// someone else is put back, and the pose is always the conversion's own.
+TEST_F(AnimatorTest, AHeldPoseIsNotWrittenAgainButIsPutBackWhenChanged) {
+    animator->Play("Reach");
+    Run(0.25f);
+    const Quat reach = glm::normalize(math::Euler(0, 90, 0));
+    auto shows = [&](const Quat& q) {
+        const Quat r = arm->transform().localRotation();
+        return std::memcmp(&r, &q, sizeof r) == 0;
+    };
+    EXPECT_TRUE(shows(reach));
+    const std::uint32_t still = hand->transform().version();
+    Run(0.5f);
+    EXPECT_EQ(hand->transform().version(), still);
+    arm->transform().SetLocalRotation(math::Identity());
+    Run(0.125f);
+    EXPECT_TRUE(shows(reach));
+    // Cross-fading back writes the blend every frame, then the end pose again.
+    animator->CrossFade("Rest", 0.25f);  // half a second of Reach's 2 s
+    Run(0.25f);
+    EXPECT_FALSE(shows(reach));
+    EXPECT_FALSE(shows(math::Identity()));
+    Run(0.25f);
+    EXPECT_TRUE(shows(math::Identity()));
+    arm->transform().SetLocalRotation(reach);
+    Run(0.125f);
+    EXPECT_TRUE(shows(math::Identity()));
+}
+
+// The animator keeps the key pair it last sampled, or the value held before the first key or after
+// the last; what it writes is the track's own sample, bit for bit, forwards and backwards, on key
+// times, before the first key and after the last, across the loop and held at the end.
+TEST_F(AnimatorTest, WritesTheTracksOwnSampleAsTheTimeMoves) {
+    for (const char* loop : {"true", "false"}) {
+        auto clip = Clip(std::string(R"({"name": "Pulse", "length": 1, "loop": )") + loop + R"(, "tracks": [
+            {"node": "Arm/Hand", "property": "scale",
+             "keys": [[0.1, -0.5, -0.0, 3], [0.25, 2, 1e-3, 3], [0.3, 7, -1, 2.5], [0.9, -0.5, -0.0, 3]]},
+            {"node": "Arm", "property": "scale", "keys": [[0.5, -0.0, 2, 3]]}]})");
+        animator->AddState(clip);
+        animator->SetSpeed(1.0f);
+        animator->Play("Pulse");
+        auto samplesShown = [&] {
+            const float time = animator->stateTime();
+            const Vec3 want[2] = {clip->tracks[0].Sample(time), clip->tracks[1].Sample(time)};
+            const Vec3 got[2] = {hand->transform().localScale(), arm->transform().localScale()};
+            return std::memcmp(want, got, sizeof want) == 0;
+        };
+        // Back onto the first key from inside the first pair: its value, -0 and all.
+        engine.Frame(0.2f);
+        animator->SetSpeed(-1.0f);
+        engine.Frame(0.1f);
+        ASSERT_EQ(animator->stateTime(), 0.1f);
+        EXPECT_TRUE(samplesShown()) << loop;
+        const std::vector<float> steps = {0.0f,  0.125f, 0.125f, 0.01f, 0.04f,
+                                          1e-7f, 0.2f,   0.325f, 0.05f, 0.3f};
+        for (float speed : {1.0f, -1.0f, 0.7f}) {
+            animator->SetSpeed(speed);
+            for (int round = 0; round < 3; ++round) {
+                for (float dt : steps) {
+                    engine.Frame(dt);
+                    ASSERT_TRUE(samplesShown())
+                        << loop << " speed " << speed << " at " << animator->stateTime();
+                }
+            }
+        }
+    }
 }
 
 TEST(AnimatorContent, ReadsClipsFromContentAndPlaysTheDefaultState) {
