@@ -64,18 +64,18 @@ bool AnyNamedNode(const engine::Transform& t, std::initializer_list<std::string_
 }
 
 // Only what lies under an active root canvas can be placed, so only those trees are walked, not
-// every monster's bones.
-std::vector<const engine::Canvas*> ActiveRootCanvases(engine::World& world) {
-    std::vector<const engine::Canvas*> roots;
+// every monster's bones. Into `roots`, whose room is kept from frame to frame.
+void ActiveRootCanvases(engine::World& world, std::vector<const engine::Canvas*>& roots) {
+    roots.clear();
     for (const engine::Canvas* canvas : engine::Canvas::Live()) {
         if (&canvas->world() == &world && canvas->isActiveAndEnabled() && canvas->IsRoot())
             roots.push_back(canvas);
     }
-    return roots;
 }
 
-bool AnyVisible(engine::World& world, std::initializer_list<std::string_view> names) {
-    for (const engine::Canvas* canvas : ActiveRootCanvases(world)) {
+bool AnyVisible(const std::vector<const engine::Canvas*>& roots,
+                std::initializer_list<std::string_view> names) {
+    for (const engine::Canvas* canvas : roots) {
         if (AnyNamedNode(canvas->transform(), names))
             return true;
     }
@@ -123,10 +123,11 @@ const engine::Transform* FirstNamedNode(const engine::Transform& t, std::string_
 
 // FindNodeScreenPoint's answer, found by walking the active root canvases only: a walk of the whole
 // world visits every monster's bones on each frame a form is up.
-std::optional<engine::Vec2> Visible(engine::World& world, const char* node) {
+std::optional<engine::Vec2> Visible(const engine::World& world,
+                                    const std::vector<const engine::Canvas*>& roots, const char* node) {
     const engine::Transform* found = nullptr;
     std::vector<size_t> foundPlace;
-    for (const engine::Canvas* canvas : ActiveRootCanvases(world)) {
+    for (const engine::Canvas* canvas : roots) {
         const engine::Transform* t = FirstNamedNode(canvas->transform(), node);
         if (!t)
             continue;
@@ -201,15 +202,17 @@ bool AutoplayBot::HandleButtons(double now) {
     Button b = Button::None;
     const char* name = nullptr;
     std::optional<engine::Vec2> at;
-    if (!AnyVisible(world_, {kSuccessButton, kFailButton, kStartButton})) {
+    // A look at the forms changes nothing in the world: the canvases found serve the whole look.
+    ActiveRootCanvases(world_, roots_);
+    if (!AnyVisible(roots_, {kSuccessButton, kFailButton, kStartButton})) {
         b = Button::None;
-    } else if ((at = Visible(world_, kSuccessButton))) {
+    } else if ((at = Visible(world_, roots_, kSuccessButton))) {
         b = Button::Success;
         name = kSuccessButton;
-    } else if ((at = Visible(world_, kFailButton))) {
+    } else if ((at = Visible(world_, roots_, kFailButton))) {
         b = Button::Fail;
         name = kFailButton;
-    } else if ((at = Visible(world_, kStartButton))) {
+    } else if ((at = Visible(world_, roots_, kStartButton))) {
         b = Button::Start;
         name = kStartButton;
     }
@@ -229,7 +232,7 @@ bool AutoplayBot::HandleButtons(double now) {
     }
     if (b == Button::Success && buttonReadyAt_ < 0.0) {
         // A player watches the survivors board before going on; the panel says the boarding is over.
-        if (!Visible(world_, kEvacuatedPanel) && now - buttonSince_ < kEvacuationWait)
+        if (!Visible(world_, roots_, kEvacuatedPanel) && now - buttonSince_ < kEvacuationWait)
             return true;
         buttonReadyAt_ = now + Reaction();
     }

@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/aim_controller.h"
 #include "app/level_tally.h"
@@ -18,6 +19,7 @@
 #include "engine/core/input.h"
 
 namespace engine {
+class Canvas;
 class GameObject;
 class World;
 }  // namespace engine
@@ -72,6 +74,7 @@ private:
     std::mt19937_64 random_;
     AimController aim_;
     MonsterSpotter spotter_;
+    std::vector<const engine::Canvas*> roots_;  // the active root canvases of the frame's look
 
     double last_ = -1.0;
     bool releasePending_ = false;
