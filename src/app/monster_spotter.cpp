@@ -138,6 +138,20 @@ std::vector<SeenPart> MonsterSpotter::See(const engine::World& world, const engi
         ComponentFacts& parentFacts = *lastParentFacts;
         if (!parentFacts.monster)
             continue;
+        ComponentFacts& monster = *parentFacts.monsterFacts;
+        candidates_.back().above = &monster;
+        candidates_.back().parent = &parentFacts;
+        if (monster.judgedLook != look) {
+            monster.judgedLook = look;
+            // A monster standing on the screen mostly shows: not worth judging limb by limb, nor
+            // passed over (its sphere holds a point on the screen whatever its reach), so how far
+            // its meshes reach does not matter.
+            const engine::Mat4& toWorld = monster.monster->transform().localToWorldMatrix();
+            monster.onScreen = projection.Holds(engine::Vec3(toWorld[3]), 0.0f);
+            monster.offScreen = false;
+        }
+        if (monster.onScreen)
+            continue;
         const engine::Transform& t = go.transform();
         const engine::Vec3 s = t.localScale();
         const float scale = std::max(std::max(std::abs(s.x), std::abs(s.y)), std::abs(s.z));
@@ -150,7 +164,6 @@ std::vector<SeenPart> MonsterSpotter::See(const engine::World& world, const engi
         } else {
             parentFacts.childrenReach = std::max(parentFacts.childrenReach, fromParent);
         }
-        ComponentFacts& monster = *parentFacts.monsterFacts;
         if (monster.partsLook != look) {
             monster.partsLook = look;
             monster.partsReach = reach;
@@ -158,19 +171,16 @@ std::vector<SeenPart> MonsterSpotter::See(const engine::World& world, const engi
         } else {
             monster.partsReach = std::max(monster.partsReach, reach);
         }
-        candidates_.back().above = &monster;
-        candidates_.back().parent = &parentFacts;
     }
 
-    // A monster whose meshes all lie off the screen is passed over whole, without reading its
-    // parts' components or making their world matrices fresh after the animation moved them.
+    // A monster whose origin and meshes all lie off the screen is passed over whole, without
+    // reading its parts' components or making their world matrices fresh after the animation moved
+    // them.
     for (ComponentFacts* monster : monsters_) {
         const engine::Mat4& toWorld = monster->monster->transform().localToWorldMatrix();
         const engine::Vec3 centre(toWorld[3]);
         const float radius = Stretch(toWorld) * monster->partsReach * kReachRoom;
         monster->offScreen = projection.Misses(centre, radius);
-        // A monster standing on the screen mostly shows: not worth judging limb by limb.
-        monster->onScreen = !monster->offScreen && projection.Holds(centre, 0.0f);
     }
 
     for (const Candidate& candidate : candidates_) {
