@@ -1,7 +1,6 @@
 #include "app/monster_spotter.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <string_view>
 #include <vector>
@@ -23,8 +22,6 @@ namespace {
 
 // The part names all start alike; what follows tells them apart.
 constexpr std::string_view kPartPrefix = "Monster_";
-constexpr std::array<std::string_view, 6> kHeartParts = {"5", "6", "9", "17", "18_1", "19"};
-constexpr std::array<std::string_view, 4> kLooseParts = {"2", "3", "4", "11"};
 // A thousandth more on a monster's reach, for the rounding of its own sums.
 constexpr float kReachRoom = 1.001f;
 
@@ -49,20 +46,37 @@ bool HasLiveCollider(const ComponentFacts& facts) {
 
 }  // namespace
 
+// By the length of what follows the prefix first, so that a name is held against the few of its
+// length only: hearts "5", "6", "9", "17", "18_1", "19"; parts that can be knocked off "2", "3",
+// "4", "11".
 int MonsterSpotter::PartValue(const engine::GameObject& part) {
     const std::string_view name = part.name();
     if (!name.starts_with(kPartPrefix))
         return 1;
     const std::string_view rest = name.substr(kPartPrefix.size());
-    for (std::string_view n : kHeartParts) {
-        if (rest == n)
-            return 3;
+    switch (rest.size()) {
+        case 1:
+            switch (rest[0]) {
+                case '5':
+                case '6':
+                case '9':
+                    return 3;
+                case '2':
+                case '3':
+                case '4':
+                    return 2;
+                default:
+                    return 1;
+            }
+        case 2:
+            if (rest == "17" || rest == "19")
+                return 3;
+            return rest == "11" ? 2 : 1;
+        case 4:
+            return rest == "18_1" ? 3 : 1;
+        default:
+            return 1;
     }
-    for (std::string_view n : kLooseParts) {
-        if (rest == n)
-            return 2;
-    }
-    return 1;
 }
 
 // Notes in `facts` (those of `object`, not yet noted in this look) the nearest object from it up with an
