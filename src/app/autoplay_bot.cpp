@@ -46,23 +46,6 @@ BotSettings Clamped(BotSettings s) {
     return s;
 }
 
-// The test FindNodeScreenPoint makes (an active node of that name under a canvas, active ancestors
-// only), for several names in one walk of the world: most frames show none of the buttons.
-bool AnyNamedNode(const engine::Transform& t, std::initializer_list<std::string_view> names) {
-    if (!t.gameObject().activeSelf())
-        return false;
-    if (std::find(names.begin(), names.end(), t.gameObject().name()) != names.end()) {
-        engine::UiPlacement p;
-        if (engine::UiTree::Place(t, p))
-            return true;
-    }
-    for (const engine::Transform* c : t.children()) {
-        if (AnyNamedNode(*c, names))
-            return true;
-    }
-    return false;
-}
-
 // Only what lies under an active root canvas can be placed, so only those trees are walked, not
 // every monster's bones. Into `roots`, whose room is kept from frame to frame.
 void ActiveRootCanvases(engine::World& world, std::vector<const engine::Canvas*>& roots) {
@@ -73,11 +56,27 @@ void ActiveRootCanvases(engine::World& world, std::vector<const engine::Canvas*>
     }
 }
 
+// Whether a node under `roots` passes the test FindNodeScreenPoint makes (an active node of that
+// name under a canvas, active ancestors only), for several names in one walk of the trees: most
+// frames show none of the buttons. The answer does not hang on the order the nodes are met in, so
+// the walk keeps the nodes still to visit in `stack` (room kept from frame to frame) rather than
+// calling itself.
 bool AnyVisible(const std::vector<const engine::Canvas*>& roots,
-                std::initializer_list<std::string_view> names) {
-    for (const engine::Canvas* canvas : roots) {
-        if (AnyNamedNode(canvas->transform(), names))
-            return true;
+                std::initializer_list<std::string_view> names, std::vector<const engine::Transform*>& stack) {
+    stack.clear();
+    for (const engine::Canvas* canvas : roots)
+        stack.push_back(&canvas->transform());
+    while (!stack.empty()) {
+        const engine::Transform& t = *stack.back();
+        stack.pop_back();
+        if (!t.gameObject().activeSelf())
+            continue;
+        if (std::find(names.begin(), names.end(), t.gameObject().name()) != names.end()) {
+            engine::UiPlacement p;
+            if (engine::UiTree::Place(t, p))
+                return true;
+        }
+        stack.insert(stack.end(), t.children().begin(), t.children().end());
     }
     return false;
 }
@@ -204,7 +203,7 @@ bool AutoplayBot::HandleButtons(double now) {
     std::optional<engine::Vec2> at;
     // A look at the forms changes nothing in the world: the canvases found serve the whole look.
     ActiveRootCanvases(world_, roots_);
-    if (!AnyVisible(roots_, {kSuccessButton, kFailButton, kStartButton})) {
+    if (!AnyVisible(roots_, {kSuccessButton, kFailButton, kStartButton}, walk_)) {
         b = Button::None;
     } else if ((at = Visible(world_, roots_, kSuccessButton))) {
         b = Button::Success;

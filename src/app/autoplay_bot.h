@@ -21,6 +21,7 @@
 namespace engine {
 class Canvas;
 class GameObject;
+class Transform;
 class World;
 }  // namespace engine
 
@@ -74,7 +75,8 @@ private:
     std::mt19937_64 random_;
     AimController aim_;
     MonsterSpotter spotter_;
-    std::vector<const engine::Canvas*> roots_;  // the active root canvases of the frame's look
+    std::vector<const engine::Canvas*> roots_;    // the active root canvases of the frame's look
+    std::vector<const engine::Transform*> walk_;  // the UI nodes a look has still to visit
 
     double last_ = -1.0;
     bool releasePending_ = false;
