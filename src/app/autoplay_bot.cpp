@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/monster_spotter.h"
+#include "app/screen_projection.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/trace.h"
@@ -245,9 +246,15 @@ bool AutoplayBot::HandleButtons(double now) {
 void AutoplayBot::Aim(double now, double dt) {
     engine::Camera* camera = engine::Camera::MainOf(world_);
     const engine::GameObject* arm = MonsterSpotter::FindArmPoint(world_);
+    const float width = static_cast<float>(engine::Screen::width());
+    const float height = static_cast<float>(engine::Screen::height());
+    // The camera's matrices, made once for the look and the aim point (the finger moves nothing).
+    std::optional<ScreenProjection> projection;
     std::vector<SeenPart> parts;
-    if (camera && arm)
-        parts = spotter_.See(world_, *camera);
+    if (camera && arm) {
+        projection.emplace(*camera, width, height);
+        parts = spotter_.See(world_, *camera, *projection);
+    }
     if (parts.empty()) {
         if (fingerDown_)
             FingerUp();
@@ -302,8 +309,6 @@ void AutoplayBot::Aim(double now, double dt) {
     }
     if (now < reactUntil_)
         return;  // still taking in the new target: the finger stays where it is
-    const float width = static_cast<float>(engine::Screen::width());
-    const float height = static_cast<float>(engine::Screen::height());
     if (!fingerDown_) {
         FingerDown(engine::Vec2(width * 0.5f, height * 0.4f));
         return;
@@ -316,7 +321,7 @@ void AutoplayBot::Aim(double now, double dt) {
             engine::Vec2(r * static_cast<float>(std::cos(angle)), r * static_cast<float>(std::sin(angle)));
         jitterUntil_ = now + kJitterHold;
     }
-    const engine::Vec3 aimPoint = camera->WorldToScreenPoint(arm->transform().position());
+    const engine::Vec3 aimPoint = projection->ToScreen(arm->transform().position());
     if (aimPoint.z <= 0.0f)
         return;
     const engine::Vec2 move = aim_.Step(engine::Vec2(aimPoint.x, aimPoint.y), pick->screen + jitter_);

@@ -109,6 +109,13 @@ void MonsterSpotter::FindMonster(const engine::Transform& object, ComponentFacts
 }
 
 std::vector<SeenPart> MonsterSpotter::See(const engine::World& world, const engine::Camera& camera) {
+    return See(world, camera,
+               ScreenProjection(camera, static_cast<float>(engine::Screen::width()),
+                                static_cast<float>(engine::Screen::height())));
+}
+
+std::vector<SeenPart> MonsterSpotter::See(const engine::World& world, const engine::Camera& camera,
+                                          const ScreenProjection& projection) {
     std::vector<SeenPart> seen;
     seen.reserve(lastSeen_);
     const int monsterLayer = engine::Layers::NameToLayer("Monster");
@@ -117,8 +124,6 @@ std::vector<SeenPart> MonsterSpotter::See(const engine::World& world, const engi
     facts_.NextLook();
     const std::uint64_t look = facts_.look();
     const engine::Vec3 eye = camera.transform().position();
-    const ScreenProjection projection(camera, static_cast<float>(engine::Screen::width()),
-                                      static_cast<float>(engine::Screen::height()));
 
     // Each object on the monster layer with a live renderer, and how far the meshes of those below
     // each monster reach from its origin. The cheap tests first: most renderers are not on the
