@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/monster_spotter.h"
+#include "app/screen_projection.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/trace.h"
@@ -46,38 +47,37 @@ BotSettings Clamped(BotSettings s) {
     return s;
 }
 
-// The test FindNodeScreenPoint makes (an active node of that name under a canvas, active ancestors
-// only), for several names in one walk of the world: most frames show none of the buttons.
-bool AnyNamedNode(const engine::Transform& t, std::initializer_list<std::string_view> names) {
-    if (!t.gameObject().activeSelf())
-        return false;
-    if (std::find(names.begin(), names.end(), t.gameObject().name()) != names.end()) {
-        engine::UiPlacement p;
-        if (engine::UiTree::Place(t, p))
-            return true;
-    }
-    for (const engine::Transform* c : t.children()) {
-        if (AnyNamedNode(*c, names))
-            return true;
-    }
-    return false;
-}
-
 // Only what lies under an active root canvas can be placed, so only those trees are walked, not
-// every monster's bones.
-std::vector<const engine::Canvas*> ActiveRootCanvases(engine::World& world) {
-    std::vector<const engine::Canvas*> roots;
+// every monster's bones. Into `roots`, whose room is kept from frame to frame.
+void ActiveRootCanvases(engine::World& world, std::vector<const engine::Canvas*>& roots) {
+    roots.clear();
     for (const engine::Canvas* canvas : engine::Canvas::Live()) {
         if (&canvas->world() == &world && canvas->isActiveAndEnabled() && canvas->IsRoot())
             roots.push_back(canvas);
     }
-    return roots;
 }
 
-bool AnyVisible(engine::World& world, std::initializer_list<std::string_view> names) {
-    for (const engine::Canvas* canvas : ActiveRootCanvases(world)) {
-        if (AnyNamedNode(canvas->transform(), names))
-            return true;
+// Whether a node under `roots` passes the test FindNodeScreenPoint makes (an active node of that
+// name under a canvas, active ancestors only), for several names in one walk of the trees: most
+// frames show none of the buttons. The answer does not hang on the order the nodes are met in, so
+// the walk keeps the nodes still to visit in `stack` (room kept from frame to frame) rather than
+// calling itself.
+bool AnyVisible(const std::vector<const engine::Canvas*>& roots,
+                std::initializer_list<std::string_view> names, std::vector<const engine::Transform*>& stack) {
+    stack.clear();
+    for (const engine::Canvas* canvas : roots)
+        stack.push_back(&canvas->transform());
+    while (!stack.empty()) {
+        const engine::Transform& t = *stack.back();
+        stack.pop_back();
+        if (!t.gameObject().activeSelf())
+            continue;
+        if (std::find(names.begin(), names.end(), t.gameObject().name()) != names.end()) {
+            engine::UiPlacement p;
+            if (engine::UiTree::Place(t, p))
+                return true;
+        }
+        stack.insert(stack.end(), t.children().begin(), t.children().end());
     }
     return false;
 }
@@ -123,10 +123,11 @@ const engine::Transform* FirstNamedNode(const engine::Transform& t, std::string_
 
 // FindNodeScreenPoint's answer, found by walking the active root canvases only: a walk of the whole
 // world visits every monster's bones on each frame a form is up.
-std::optional<engine::Vec2> Visible(engine::World& world, const char* node) {
+std::optional<engine::Vec2> Visible(const engine::World& world,
+                                    const std::vector<const engine::Canvas*>& roots, const char* node) {
     const engine::Transform* found = nullptr;
     std::vector<size_t> foundPlace;
-    for (const engine::Canvas* canvas : ActiveRootCanvases(world)) {
+    for (const engine::Canvas* canvas : roots) {
         const engine::Transform* t = FirstNamedNode(canvas->transform(), node);
         if (!t)
             continue;
@@ -201,15 +202,17 @@ bool AutoplayBot::HandleButtons(double now) {
     Button b = Button::None;
     const char* name = nullptr;
     std::optional<engine::Vec2> at;
-    if (!AnyVisible(world_, {kSuccessButton, kFailButton, kStartButton})) {
+    // A look at the forms changes nothing in the world: the canvases found serve the whole look.
+    ActiveRootCanvases(world_, roots_);
+    if (!AnyVisible(roots_, {kSuccessButton, kFailButton, kStartButton}, walk_)) {
         b = Button::None;
-    } else if ((at = Visible(world_, kSuccessButton))) {
+    } else if ((at = Visible(world_, roots_, kSuccessButton))) {
         b = Button::Success;
         name = kSuccessButton;
-    } else if ((at = Visible(world_, kFailButton))) {
+    } else if ((at = Visible(world_, roots_, kFailButton))) {
         b = Button::Fail;
         name = kFailButton;
-    } else if ((at = Visible(world_, kStartButton))) {
+    } else if ((at = Visible(world_, roots_, kStartButton))) {
         b = Button::Start;
         name = kStartButton;
     }
@@ -229,7 +232,7 @@ bool AutoplayBot::HandleButtons(double now) {
     }
     if (b == Button::Success && buttonReadyAt_ < 0.0) {
         // A player watches the survivors board before going on; the panel says the boarding is over.
-        if (!Visible(world_, kEvacuatedPanel) && now - buttonSince_ < kEvacuationWait)
+        if (!Visible(world_, roots_, kEvacuatedPanel) && now - buttonSince_ < kEvacuationWait)
             return true;
         buttonReadyAt_ = now + Reaction();
     }
@@ -243,9 +246,15 @@ bool AutoplayBot::HandleButtons(double now) {
 void AutoplayBot::Aim(double now, double dt) {
     engine::Camera* camera = engine::Camera::MainOf(world_);
     const engine::GameObject* arm = MonsterSpotter::FindArmPoint(world_);
+    const float width = static_cast<float>(engine::Screen::width());
+    const float height = static_cast<float>(engine::Screen::height());
+    // The camera's matrices, made once for the look and the aim point (the finger moves nothing).
+    std::optional<ScreenProjection> projection;
     std::vector<SeenPart> parts;
-    if (camera && arm)
-        parts = spotter_.See(world_, *camera);
+    if (camera && arm) {
+        projection.emplace(*camera, width, height);
+        parts = spotter_.See(world_, *camera, *projection);
+    }
     if (parts.empty()) {
         if (fingerDown_)
             FingerUp();
@@ -300,8 +309,6 @@ void AutoplayBot::Aim(double now, double dt) {
     }
     if (now < reactUntil_)
         return;  // still taking in the new target: the finger stays where it is
-    const float width = static_cast<float>(engine::Screen::width());
-    const float height = static_cast<float>(engine::Screen::height());
     if (!fingerDown_) {
         FingerDown(engine::Vec2(width * 0.5f, height * 0.4f));
         return;
@@ -314,7 +321,7 @@ void AutoplayBot::Aim(double now, double dt) {
             engine::Vec2(r * static_cast<float>(std::cos(angle)), r * static_cast<float>(std::sin(angle)));
         jitterUntil_ = now + kJitterHold;
     }
-    const engine::Vec3 aimPoint = camera->WorldToScreenPoint(arm->transform().position());
+    const engine::Vec3 aimPoint = projection->ToScreen(arm->transform().position());
     if (aimPoint.z <= 0.0f)
         return;
     const engine::Vec2 move = aim_.Step(engine::Vec2(aimPoint.x, aimPoint.y), pick->screen + jitter_);

@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/aim_controller.h"
 #include "app/level_tally.h"
@@ -18,7 +19,9 @@
 #include "engine/core/input.h"
 
 namespace engine {
+class Canvas;
 class GameObject;
+class Transform;
 class World;
 }  // namespace engine
 
@@ -72,6 +75,8 @@ private:
     std::mt19937_64 random_;
     AimController aim_;
     MonsterSpotter spotter_;
+    std::vector<const engine::Canvas*> roots_;    // the active root canvases of the frame's look
+    std::vector<const engine::Transform*> walk_;  // the UI nodes a look has still to visit
 
     double last_ = -1.0;
     bool releasePending_ = false;

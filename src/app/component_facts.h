@@ -33,12 +33,15 @@ struct ComponentFacts {
     ComponentFacts* monsterFacts = nullptr;
     float reachOffset = 0.0f;
     float reachScale = 1.0f;
-    // On a monster: the look that last gathered its parts, how far the farthest of their mesh middles
-    // can be from its origin, and whether that look found none of them could be on the screen.
+    // On a monster: the look that last judged it, whether its origin is on the screen then (not
+    // worth judging limb by limb), and if not, the look that gathered its parts, how far the
+    // farthest of their mesh middles can be from its origin, and whether none of them could be on
+    // the screen.
+    std::uint64_t judgedLook = 0;
+    bool onScreen = false;
     std::uint64_t partsLook = 0;
     float partsReach = 0.0f;
     bool offScreen = false;
-    bool onScreen = false;  // its origin is on the screen: not worth judging limb by limb
     // The same for the meshes of an object's children, against the object's own origin (measured
     // only when its monster may reach the screen).
     std::uint64_t childrenLook = 0;

@@ -1,7 +1,6 @@
 #include "app/monster_spotter.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <string_view>
 #include <vector>
@@ -23,8 +22,6 @@ namespace {
 
 // The part names all start alike; what follows tells them apart.
 constexpr std::string_view kPartPrefix = "Monster_";
-constexpr std::array<std::string_view, 6> kHeartParts = {"5", "6", "9", "17", "18_1", "19"};
-constexpr std::array<std::string_view, 4> kLooseParts = {"2", "3", "4", "11"};
 // A thousandth more on a monster's reach, for the rounding of its own sums.
 constexpr float kReachRoom = 1.001f;
 
@@ -49,20 +46,37 @@ bool HasLiveCollider(const ComponentFacts& facts) {
 
 }  // namespace
 
+// By the length of what follows the prefix first, so that a name is held against the few of its
+// length only: hearts "5", "6", "9", "17", "18_1", "19"; parts that can be knocked off "2", "3",
+// "4", "11".
 int MonsterSpotter::PartValue(const engine::GameObject& part) {
     const std::string_view name = part.name();
     if (!name.starts_with(kPartPrefix))
         return 1;
     const std::string_view rest = name.substr(kPartPrefix.size());
-    for (std::string_view n : kHeartParts) {
-        if (rest == n)
-            return 3;
+    switch (rest.size()) {
+        case 1:
+            switch (rest[0]) {
+                case '5':
+                case '6':
+                case '9':
+                    return 3;
+                case '2':
+                case '3':
+                case '4':
+                    return 2;
+                default:
+                    return 1;
+            }
+        case 2:
+            if (rest == "17" || rest == "19")
+                return 3;
+            return rest == "11" ? 2 : 1;
+        case 4:
+            return rest == "18_1" ? 3 : 1;
+        default:
+            return 1;
     }
-    for (std::string_view n : kLooseParts) {
-        if (rest == n)
-            return 2;
-    }
-    return 1;
 }
 
 // Notes in `facts` (those of `object`, not yet noted in this look) the nearest object from it up with an
@@ -95,6 +109,13 @@ void MonsterSpotter::FindMonster(const engine::Transform& object, ComponentFacts
 }
 
 std::vector<SeenPart> MonsterSpotter::See(const engine::World& world, const engine::Camera& camera) {
+    return See(world, camera,
+               ScreenProjection(camera, static_cast<float>(engine::Screen::width()),
+                                static_cast<float>(engine::Screen::height())));
+}
+
+std::vector<SeenPart> MonsterSpotter::See(const engine::World& world, const engine::Camera& camera,
+                                          const ScreenProjection& projection) {
     std::vector<SeenPart> seen;
     seen.reserve(lastSeen_);
     const int monsterLayer = engine::Layers::NameToLayer("Monster");
@@ -103,8 +124,6 @@ std::vector<SeenPart> MonsterSpotter::See(const engine::World& world, const engi
     facts_.NextLook();
     const std::uint64_t look = facts_.look();
     const engine::Vec3 eye = camera.transform().position();
-    const ScreenProjection projection(camera, static_cast<float>(engine::Screen::width()),
-                                      static_cast<float>(engine::Screen::height()));
 
     // Each object on the monster layer with a live renderer, and how far the meshes of those below
     // each monster reach from its origin. The cheap tests first: most renderers are not on the
@@ -138,6 +157,20 @@ std::vector<SeenPart> MonsterSpotter::See(const engine::World& world, const engi
         ComponentFacts& parentFacts = *lastParentFacts;
         if (!parentFacts.monster)
             continue;
+        ComponentFacts& monster = *parentFacts.monsterFacts;
+        candidates_.back().above = &monster;
+        candidates_.back().parent = &parentFacts;
+        if (monster.judgedLook != look) {
+            monster.judgedLook = look;
+            // A monster standing on the screen mostly shows: not worth judging limb by limb, nor
+            // passed over (its sphere holds a point on the screen whatever its reach), so how far
+            // its meshes reach does not matter.
+            const engine::Mat4& toWorld = monster.monster->transform().localToWorldMatrix();
+            monster.onScreen = projection.Holds(engine::Vec3(toWorld[3]), 0.0f);
+            monster.offScreen = false;
+        }
+        if (monster.onScreen)
+            continue;
         const engine::Transform& t = go.transform();
         const engine::Vec3 s = t.localScale();
         const float scale = std::max(std::max(std::abs(s.x), std::abs(s.y)), std::abs(s.z));
@@ -150,7 +183,6 @@ std::vector<SeenPart> MonsterSpotter::See(const engine::World& world, const engi
         } else {
             parentFacts.childrenReach = std::max(parentFacts.childrenReach, fromParent);
         }
-        ComponentFacts& monster = *parentFacts.monsterFacts;
         if (monster.partsLook != look) {
             monster.partsLook = look;
             monster.partsReach = reach;
@@ -158,19 +190,16 @@ std::vector<SeenPart> MonsterSpotter::See(const engine::World& world, const engi
         } else {
             monster.partsReach = std::max(monster.partsReach, reach);
         }
-        candidates_.back().above = &monster;
-        candidates_.back().parent = &parentFacts;
     }
 
-    // A monster whose meshes all lie off the screen is passed over whole, without reading its
-    // parts' components or making their world matrices fresh after the animation moved them.
+    // A monster whose origin and meshes all lie off the screen is passed over whole, without
+    // reading its parts' components or making their world matrices fresh after the animation moved
+    // them.
     for (ComponentFacts* monster : monsters_) {
         const engine::Mat4& toWorld = monster->monster->transform().localToWorldMatrix();
         const engine::Vec3 centre(toWorld[3]);
         const float radius = Stretch(toWorld) * monster->partsReach * kReachRoom;
         monster->offScreen = projection.Misses(centre, radius);
-        // A monster standing on the screen mostly shows: not worth judging limb by limb.
-        monster->onScreen = !monster->offScreen && projection.Holds(centre, 0.0f);
     }
 
     for (const Candidate& candidate : candidates_) {

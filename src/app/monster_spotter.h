@@ -17,6 +17,8 @@ class World;
 
 namespace app {
 
+class ScreenProjection;
+
 struct SeenPart {
     const engine::GameObject* part = nullptr;
     const engine::GameObject* monster = nullptr;  // the object the part moves with
@@ -33,6 +35,9 @@ public:
     /// ancestor; a part torn off has lost it) and not thrown loose by the physics. What it learnt of
     /// the objects' components is kept for the next look.
     std::vector<SeenPart> See(const engine::World& world, const engine::Camera& camera);
+    /// The same through `projection`, made of `camera` as it is now and of the screen's size.
+    std::vector<SeenPart> See(const engine::World& world, const engine::Camera& camera,
+                              const ScreenProjection& projection);
     /// How much a hit on a part of this name is worth (by the part names the monsters' models use).
     static int PartValue(const engine::GameObject& part);
     /// The first active "ArmPoint" (the gun's aim reference), or null when no gun is up.

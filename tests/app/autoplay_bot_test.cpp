@@ -200,11 +200,22 @@ TEST_F(BotWorld, SeesOnlyLivingMonsterPartsOnScreenAndValuesHeartsMost) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"Monster_5", "Torso"}));
     (void)behind;
-    for (auto [name, value] : std::vector<std::pair<std::string, int>>{{"Monster_18_1", 3},
+    // Every valued name, and names one step from one of them.
+    for (auto [name, value] : std::vector<std::pair<std::string, int>>{{"Monster_5", 3},
+                                                                       {"Monster_6", 3},
+                                                                       {"Monster_9", 3},
+                                                                       {"Monster_17", 3},
+                                                                       {"Monster_18_1", 3},
                                                                        {"Monster_19", 3},
+                                                                       {"Monster_2", 2},
+                                                                       {"Monster_3", 2},
                                                                        {"Monster_4", 2},
                                                                        {"Monster_11", 2},
+                                                                       {"Monster_1", 1},
+                                                                       {"Monster_7", 1},
                                                                        {"Monster_18", 1},
+                                                                       {"Monster_18_2", 1},
+                                                                       {"Monster_12", 1},
                                                                        {"Monster_2x", 1},
                                                                        {"Monster_", 1},
                                                                        {"Monster5", 1},
