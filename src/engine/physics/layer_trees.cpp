@@ -37,15 +37,4 @@ void LayerTrees::Remove(Leaf& leaf) {
     leaf.tree = -1;
 }
 
-void LayerTrees::Query(std::uint32_t layers, const btVector3& mn, const btVector3& mx,
-                       btDbvt::ICollide& collect) const {
-    const btDbvtVolume volume = btDbvtVolume::FromMM(mn, mx);
-    for (int t = 0; t < kLayers; ++t) {
-        if ((layers >> t & 1u) && trees_[t].m_root)
-            trees_[t].collideTV(trees_[t].m_root, volume, collect);
-    }
-    if (trees_[kBodies].m_root)
-        trees_[kBodies].collideTV(trees_[kBodies].m_root, volume, collect);
-}
-
 }  // namespace engine::detail

@@ -131,22 +131,6 @@ struct AabbCollector : btBroadphaseAabbCallback {
     btVector3 mn, mx;
 };
 
-// The same from the trigger search's own trees, whose leaves hold the collision objects.
-struct LeafCollector : btDbvt::ICollide {
-    LeafCollector(std::vector<const btCollisionObject*>& o, const btVector3& lo, const btVector3& hi)
-        : out(o), mn(lo), mx(hi) {}
-    void Process(const btDbvtNode* leaf) override {
-        auto* o = static_cast<const btCollisionObject*>(leaf->data);
-        const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
-        if (o->getUserIndex() == kColliderRec &&
-            !TestAabbAgainstAabb2(mn, mx, proxy->m_aabbMin, proxy->m_aabbMax))
-            return;
-        out.push_back(o);
-    }
-    std::vector<const btCollisionObject*>& out;
-    btVector3 mn, mx;
-};
-
 // Confirms a real overlap for a pair whose bounding boxes meet; for a body's compound it also
 // tells which of its children touch.
 struct OverlapProbe : btCollisionWorld::ContactResultCallback {
@@ -813,8 +797,16 @@ void PhysicsState::SearchAll(ColliderRec& r, bool onlyMoved) {
     btVector3 mn, mx;
     r.object->getCollisionShape()->getAabb(r.object->getWorldTransform(), mn, mx);
     candidates.clear();
-    LeafCollector collect(candidates, mn, mx);
-    layerTrees.Query(CollisionMatrix::Mask(LayerOf(*r.collider)), mn, mx, collect);
+    // The same test as the broadphase's (see AabbCollector) on the trigger search's own trees, whose
+    // leaves hold the collision objects.
+    layerTrees.Query(CollisionMatrix::Mask(LayerOf(*r.collider)), mn, mx, [&](const btDbvtNode* leaf) {
+        auto* o = static_cast<const btCollisionObject*>(leaf->data);
+        const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+        if (o->getUserIndex() == kColliderRec &&
+            !TestAabbAgainstAabb2(mn, mx, proxy->m_aabbMin, proxy->m_aabbMax))
+            return;
+        candidates.push_back(o);
+    });
     for (const btCollisionObject* o : candidates) {
         if (o == r.object.get())
             continue;
