@@ -139,7 +139,8 @@ struct PhysicsState {
     std::uint32_t nextSerial = 1;
     std::uint32_t matrixVersion = 0;
     bool bodiesChanged = false;
-    std::vector<BodyRec*> sleepers;  // dynamic bodies asleep after the last step (some woken since)
+    std::vector<BodyRec*> sleepers;   // dynamic bodies asleep after the last step (some woken since)
+    std::uint32_t sleeperLayers = 0;  // the layers of those bodies, as of the last step
 
     LayerTrees layerTrees;                       // what a trigger searches, filed as of the last search
     std::unordered_set<std::uint64_t> touching;  // trigger pairs overlapping after the last search

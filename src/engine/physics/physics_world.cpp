@@ -557,6 +557,9 @@ void PhysicsState::MoveBox(btCollisionObject& o) {
 
 void PhysicsState::WakeAround(const btVector3& mn, const btVector3& mx, int layer) {
     // The sleepers are listed after each step; bodies woken since only make this look at them again.
+    // Most moves are of layers no sleeper collides with (a kinematic part near the dead parts).
+    if ((CollisionMatrix::Mask(layer) & sleeperLayers) == 0)
+        return;
     for (BodyRec* bp : sleepers) {
         btRigidBody* body = bp->body.get();
         if (!body || body->isActive() || !CollisionMatrix::Collides(layer, bp->layer))
@@ -747,9 +750,12 @@ void PhysicsState::Step(float dt) {
         ApplyForces(*b, dt);
     dynamics->stepSimulation(dt, 0);
     sleepers.clear();
+    sleeperLayers = 0;
     for (auto& b : bodies) {
-        if (b->body && !b->body->isActive())
+        if (b->body && !b->body->isActive()) {
             sleepers.push_back(b.get());
+            sleeperLayers |= 1u << b->layer;
+        }
     }
     // The poses written back move the colliders and triggers that ride on dynamic bodies.
     if (WriteBack())
