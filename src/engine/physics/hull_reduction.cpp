@@ -89,9 +89,9 @@ __attribute__((target("avx"))) void FarthestAlongAvx(const std::vector<btVector3
                                                      Indices& far) {
     const __m256 one = _mm256_set1_ps(1.0f);
     for (std::size_t d = 0; d < kDirectionCount; d += 16) {
-        const __m256 dx0 = _mm256_load_ps(&dirs.x[d]), dx1 = _mm256_load_ps(&dirs.x[d + 8]);
-        const __m256 dy0 = _mm256_load_ps(&dirs.y[d]), dy1 = _mm256_load_ps(&dirs.y[d + 8]);
-        const __m256 dz0 = _mm256_load_ps(&dirs.z[d]), dz1 = _mm256_load_ps(&dirs.z[d + 8]);
+        const __m256 dx0 = _mm256_loadu_ps(&dirs.x[d]), dx1 = _mm256_loadu_ps(&dirs.x[d + 8]);
+        const __m256 dy0 = _mm256_loadu_ps(&dirs.y[d]), dy1 = _mm256_loadu_ps(&dirs.y[d + 8]);
+        const __m256 dz0 = _mm256_loadu_ps(&dirs.z[d]), dz1 = _mm256_loadu_ps(&dirs.z[d + 8]);
         __m256 best0 = _mm256_set1_ps(-BT_INFINITY), best1 = best0;
         __m256 at0 = _mm256_setzero_ps(), at1 = at0, which = at0;
         for (const btVector3& p : points) {
@@ -120,9 +120,9 @@ __attribute__((target("avx"))) void RaiseAvx(const btVector3& p, const HullDirec
     const __m256 x = _mm256_broadcast_ss(&p.x()), y = _mm256_broadcast_ss(&p.y()),
                  z = _mm256_broadcast_ss(&p.z());
     for (std::size_t d = 0; d < kDirectionCount; d += 8) {
-        const __m256 dot = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(x, _mm256_load_ps(&dirs.x[d])),
-                                                       _mm256_mul_ps(y, _mm256_load_ps(&dirs.y[d]))),
-                                         _mm256_mul_ps(z, _mm256_load_ps(&dirs.z[d])));
+        const __m256 dot = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(x, _mm256_loadu_ps(&dirs.x[d])),
+                                                       _mm256_mul_ps(y, _mm256_loadu_ps(&dirs.y[d]))),
+                                         _mm256_mul_ps(z, _mm256_loadu_ps(&dirs.z[d])));
         _mm256_storeu_ps(&kept[d], _mm256_max_ps(dot, _mm256_loadu_ps(&kept[d])));
     }
 }
@@ -132,9 +132,9 @@ __attribute__((target("avx"))) inline __m256 RaiseAndGapAvx(__m256 x, __m256 y, 
                                                             const HullDirections& dirs,
                                                             const PerDirection& reach, PerDirection& kept,
                                                             std::size_t d) {
-    const __m256 dot = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(x, _mm256_load_ps(&dirs.x[d])),
-                                                   _mm256_mul_ps(y, _mm256_load_ps(&dirs.y[d]))),
-                                     _mm256_mul_ps(z, _mm256_load_ps(&dirs.z[d])));
+    const __m256 dot = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(x, _mm256_loadu_ps(&dirs.x[d])),
+                                                   _mm256_mul_ps(y, _mm256_loadu_ps(&dirs.y[d]))),
+                                     _mm256_mul_ps(z, _mm256_loadu_ps(&dirs.z[d])));
     const __m256 raised = _mm256_max_ps(dot, _mm256_loadu_ps(&kept[d]));
     _mm256_storeu_ps(&kept[d], raised);
     return _mm256_sub_ps(_mm256_loadu_ps(&reach[d]), raised);

@@ -19,9 +19,9 @@ inline constexpr std::size_t kMaxHullPoints = 32;
 // unit sphere, kept as three rows of coordinates so that the loops over them vectorise.
 inline constexpr std::size_t kDirectionCount = 256;
 struct HullDirections {
-    alignas(16) std::array<btScalar, kDirectionCount> x;
-    alignas(16) std::array<btScalar, kDirectionCount> y;
-    alignas(16) std::array<btScalar, kDirectionCount> z;
+    alignas(32) std::array<btScalar, kDirectionCount> x;
+    alignas(32) std::array<btScalar, kDirectionCount> y;
+    alignas(32) std::array<btScalar, kDirectionCount> z;
 };
 const HullDirections& ReductionDirections();
 
