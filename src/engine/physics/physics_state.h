@@ -118,7 +118,9 @@ struct PhysicsState {
 
     // Triggers.
     void FindTriggerContacts();
-    void SearchAll(ColliderRec& trigger, bool onlyMoved);
+    // `onlyMoved`: only the colliders (other than triggers) that moved since the last search, and the
+    // bodies; `layers`: the layer trees that can hold any of those (the bodies' tree is always searched).
+    void SearchAll(ColliderRec& trigger, bool onlyMoved, std::uint32_t layers);
     void SearchAround(const btCollisionObject& mover);
     void Confirm(std::uint64_t key, ColliderRec& a, ColliderRec& b);
     bool Touching(const btCollisionObject& a, const btCollisionObject& b) const;  // two standalone objects

@@ -799,13 +799,14 @@ void PhysicsState::Confirm(std::uint64_t key, ColliderRec& a, ColliderRec& b) {
     }
 }
 
-void PhysicsState::SearchAll(ColliderRec& r, bool onlyMoved) {
+void PhysicsState::SearchAll(ColliderRec& r, bool onlyMoved, std::uint32_t layers) {
     btVector3 mn, mx;
     r.object->getCollisionShape()->getAabb(r.object->getWorldTransform(), mn, mx);
     candidates.clear();
     // The same test as the broadphase's (see AabbCollector) on the trigger search's own trees, whose
     // leaves hold the collision objects.
-    layerTrees.Query(CollisionMatrix::Mask(LayerOf(*r.collider)), mn, mx, [&](const btDbvtNode* leaf) {
+    const std::uint32_t searched = CollisionMatrix::Mask(LayerOf(*r.collider)) & layers;
+    layerTrees.Query(searched, mn, mx, [&](const btDbvtNode* leaf) {
         auto* o = static_cast<const btCollisionObject*>(leaf->data);
         const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
         if (o->getUserIndex() == kColliderRec &&
@@ -935,9 +936,16 @@ void PhysicsState::FindTriggerContacts() {
     // A trigger that moved tests everything its bounding box meets. Pairs of a still trigger and
     // anything else that moved are found from whichever side has fewer to search.
     std::size_t movers = 0, movedTriggers = 0;
+    std::uint32_t movedLayers = 0;  // the trees that hold a moved collider other than a trigger
     for (ColliderRec* r : movedList) {
-        if (r && r->object)
-            ++(r->triggerSlot != kNoSlot ? movedTriggers : movers);
+        if (!r || !r->object)
+            continue;
+        if (r->triggerSlot != kNoSlot) {
+            ++movedTriggers;
+        } else {
+            ++movers;
+            movedLayers |= 1u << r->layer;
+        }
     }
     for (auto& b : bodies)
         movers += b->body && !b->searchedStill ? 1 : 0;
@@ -946,14 +954,14 @@ void PhysicsState::FindTriggerContacts() {
         if (!r || !r->object || !Alive(*r->collider))
             continue;
         if (r->triggerSlot != kNoSlot)
-            SearchAll(*r, false);
+            SearchAll(*r, false, ~0u);
         else if (!fromTriggers)
             SearchAround(*r->object);
     }
     if (fromTriggers) {
         for (ColliderRec* t : triggerRecs) {
             if (!t->moved && Alive(*t->collider))
-                SearchAll(*t, true);
+                SearchAll(*t, true, movedLayers);
         }
     } else {
         for (auto& b : bodies) {
