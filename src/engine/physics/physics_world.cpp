@@ -9,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision_matrix.h"
+#include "engine/physics/hull_box.h"
 #include "engine/physics/physics_state.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/rounded_touch.h"
@@ -543,10 +544,10 @@ void PhysicsState::MoveBox(btCollisionObject& o) {
     btVector3 mn, mx;
     const btCollisionShape& shape = *o.getCollisionShape();
     if (shape.getShapeType() == CONVEX_HULL_SHAPE_PROXYTYPE) {
-        // What the hull's getAabb does, without its two calls through the table (most moves are
-        // the animated parts' hulls).
-        const auto& hull = static_cast<const btConvexHullShape&>(shape);
-        hull.getNonvirtualAabb(o.getWorldTransform(), mn, mx, hull.getMargin());
+        // What the hull's getAabb does, without its two calls through the table and three axes at a
+        // time (most moves are the animated parts' hulls; every hull made here is a BoxedHullShape).
+        const auto& hull = static_cast<const BoxedHullShape&>(shape);
+        HullBox(hull, o.getWorldTransform(), hull.getMargin(), mn, mx);
     } else {
         shape.getAabb(o.getWorldTransform(), mn, mx);
     }
