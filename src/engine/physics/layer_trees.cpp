@@ -20,7 +20,10 @@ LayerTrees::LayerTrees() {
 void LayerTrees::Place(Leaf& leaf, int tree, const btVector3& mn, const btVector3& mx, void* data) {
     btDbvtVolume volume = btDbvtVolume::FromMM(mn, mx);
     if (leaf.node && leaf.tree == tree) {
-        trees_[tree].update(leaf.node, volume, kLeafMargin);
+        // A box still inside its tree box leaves the tree alone: the test btDbvt::update makes first,
+        // here without the call (most moved boxes at a search are still inside theirs).
+        if (!leaf.node->volume.Contain(volume))
+            trees_[tree].update(leaf.node, volume, kLeafMargin);
         return;
     }
     Remove(leaf);
