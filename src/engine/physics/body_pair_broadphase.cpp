@@ -2,6 +2,8 @@
 
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 
+#include "engine/physics/tree_walk.h"
+
 namespace engine::detail {
 namespace {
 
@@ -9,23 +11,6 @@ bool IsDynamic(const btDbvtProxy& proxy) {
     const auto* o = static_cast<const btCollisionObject*>(proxy.m_clientObject);
     return o && !o->isStaticOrKinematicObject();
 }
-
-// Adds a pair of the searching proxy and each leaf its box meets (the pair cache's filter decides).
-struct PairAdder : btDbvt::ICollide {
-    explicit PairAdder(btDbvtBroadphase& b) : broadphase(b) {}
-    void Process(const btDbvtNode* leaf) override {
-        auto* other = static_cast<btDbvtProxy*>(leaf->data);
-        // The tree boxes reach well beyond the objects; a pair whose own boxes do not meet has no
-        // contact to give.
-        if (other == proxy ||
-            !TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, other->m_aabbMin, other->m_aabbMax))
-            return;
-        broadphase.m_paircache->addOverlappingPair(proxy, other);
-        ++broadphase.m_newpairs;
-    }
-    btDbvtBroadphase& broadphase;
-    btDbvtProxy* proxy = nullptr;
-};
 
 }  // namespace
 
@@ -54,14 +39,23 @@ void BodyPairBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
     btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
     m_deferedcollide = true;
 
-    PairAdder adder(*this);
     for (int stage = 0; stage < STAGECOUNT; ++stage) {
         for (btDbvtProxy* p = m_stageRoots[stage]; p; p = p->links[1]) {
             if (!IsDynamic(*p))
                 continue;
-            adder.proxy = p;
-            m_sets[DYNAMIC_SET].collideTV(m_sets[DYNAMIC_SET].m_root, p->leaf->volume, adder);
-            m_sets[FIXED_SET].collideTV(m_sets[FIXED_SET].m_root, p->leaf->volume, adder);
+            // A pair of the searching proxy and each leaf its box meets (the pair cache's filter
+            // decides). The tree boxes reach well beyond the objects; a pair whose own boxes do not
+            // meet has no contact to give.
+            auto add = [this, p](const btDbvtNode* leaf) {
+                auto* other = static_cast<btDbvtProxy*>(leaf->data);
+                if (other == p ||
+                    !TestAabbAgainstAabb2(p->m_aabbMin, p->m_aabbMax, other->m_aabbMin, other->m_aabbMax))
+                    return;
+                m_paircache->addOverlappingPair(p, other);
+                ++m_newpairs;
+            };
+            ForEachLeafMeeting(m_sets[DYNAMIC_SET].m_root, p->leaf->volume, add);
+            ForEachLeafMeeting(m_sets[FIXED_SET].m_root, p->leaf->volume, add);
         }
     }
 }

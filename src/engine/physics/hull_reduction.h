@@ -19,7 +19,9 @@ inline constexpr std::size_t kMaxHullPoints = 32;
 // unit sphere, kept as three rows of coordinates so that the loops over them vectorise.
 inline constexpr std::size_t kDirectionCount = 256;
 struct HullDirections {
-    std::array<btScalar, kDirectionCount> x, y, z;
+    alignas(32) std::array<btScalar, kDirectionCount> x;
+    alignas(32) std::array<btScalar, kDirectionCount> y;
+    alignas(32) std::array<btScalar, kDirectionCount> z;
 };
 const HullDirections& ReductionDirections();
 
@@ -27,7 +29,12 @@ const HullDirections& ReductionDirections();
 /// extremes along the six axes (so the box stays), then adds, one at a time, the point farthest out
 /// in the direction where the kept points fall shortest of all of them, until that shortfall is
 /// under a millimetre. A point's reach along a direction is x*dx + y*dy + z*dz summed in that order;
-/// of points reaching equally far the first counts.
+/// of points reaching equally far the first counts (so a later copy of a point, bit for bit, is never
+/// picked, and copies are left out of the search).
 void ReduceHull(std::vector<btVector3>& points);
+
+/// Whether ReduceHull may use AVX where the machine has it (it does unless told otherwise); SSE2's
+/// four lanes otherwise. The answers are the same bit for bit: tests check both.
+void AllowAvxInHullReduction(bool allow);
 
 }  // namespace engine::detail

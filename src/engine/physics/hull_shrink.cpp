@@ -27,11 +27,6 @@ class Polyhedron {
 public:
     void Reserve(std::size_t corners, std::size_t faces) {
         corners_.reserve(corners);
-        side_.reserve(corners);
-        distance_.reserve(corners);
-        onFaces_.reserve(corners * kMaxFacesOfCorner);
-        faceCount_.reserve(corners);
-        onCut_.reserve(corners);
         live_.reserve(corners);
         faces_.reserve(faces);
         stamp_.reserve(faces);
@@ -39,12 +34,7 @@ public:
     }
     int Add(D3 p) {
         const int c = static_cast<int>(corners_.size());
-        corners_.push_back(p);
-        side_.push_back(kOn);
-        distance_.push_back(0);
-        onFaces_.resize(onFaces_.size() + kMaxFacesOfCorner);
-        faceCount_.push_back(0);
-        onCut_.push_back(0);
+        corners_.emplace_back(p);
         live_.push_back(c);
         return c;
     }
@@ -66,10 +56,11 @@ public:
         out_.clear();
         for (int c : live_) {
             const auto i = static_cast<std::size_t>(c);
-            const double d = dot(normal, corners_[i]) - offset;
-            distance_[i] = d;
-            side_[i] = d > band ? kOut : d >= -band ? kOn : kIn;
-            if (side_[i] == kOut)
+            Corner& corner = corners_[i];
+            const double d = dot(normal, corner.at) - offset;
+            corner.distance = d;
+            corner.side = d > band ? kOut : d >= -band ? kOn : kIn;
+            if (corner.side == kOut)
                 out_.push_back(c);
         }
         if (out_.empty())
@@ -90,8 +81,9 @@ public:
                 break;
             }
             const auto i = static_cast<std::size_t>(c);
-            for (int k = 0; k < faceCount_[i]; ++k) {
-                const int f = onFaces_[i * kMaxFacesOfCorner + static_cast<std::size_t>(k)];
+            const Corner& corner = corners_[i];
+            for (int k = 0; k < corner.faceCount; ++k) {
+                const int f = corner.faces[k];
                 if (faces_[static_cast<std::size_t>(f)].alive &&
                     stamp_[static_cast<std::size_t>(f)] != cutNumber_) {
                     stamp_[static_cast<std::size_t>(f)] = cutNumber_;
@@ -109,7 +101,8 @@ public:
             for (int i = 0; i < face.count; ++i) {
                 const int a = rings_[static_cast<std::size_t>(face.first + i)];
                 const int b = rings_[static_cast<std::size_t>(face.first + (i + 1 < face.count ? i + 1 : 0))];
-                const Side sa = side_[static_cast<std::size_t>(a)], sb = side_[static_cast<std::size_t>(b)];
+                const Side sa = corners_[static_cast<std::size_t>(a)].side,
+                           sb = corners_[static_cast<std::size_t>(b)].side;
                 if (sa != kOut) {
                     scratch_.push_back(a);
                     if (sa == kOn)
@@ -135,7 +128,7 @@ public:
             face.count = static_cast<int>(scratch_.size());
             rings_.insert(rings_.end(), scratch_.begin(), scratch_.end());
         }
-        std::erase_if(live_, [&](int c) { return side_[static_cast<std::size_t>(c)] == kOut; });
+        std::erase_if(live_, [&](int c) { return corners_[static_cast<std::size_t>(c)].side == kOut; });
         if (ring_.size() >= 3)
             CloseCut(normal);
         return aliveFaces_ >= 3;
@@ -153,7 +146,7 @@ public:
         }
         for (std::size_t i = 0; i < corners_.size(); ++i) {
             if (used_[i])
-                visit(corners_[i]);
+                visit(corners_[i].at);
         }
     }
 
@@ -168,14 +161,25 @@ private:
     };
     // Faces a corner keeps track of; past that, every cut looks at every face.
     static constexpr std::size_t kMaxFacesOfCorner = 16;
+    // One record per corner, so that adding one (every edge a cut crosses) is one push.
+    struct Corner {
+        explicit Corner(const D3& p) : at(p) {}
+        D3 at;
+        double distance = 0;  // from the plane of the cut under way
+        int faceCount = 0;
+        int onCut = 0;  // the last cut that put it on its new face
+        Side side = kOn;
+        int faces[kMaxFacesOfCorner];  // the first faceCount are set
+    };
 
     void JoinFace(int c, int f) {
         const auto i = static_cast<std::size_t>(c);
-        if (faceCount_[i] == static_cast<int>(kMaxFacesOfCorner)) {
+        Corner& corner = corners_[i];
+        if (corner.faceCount == static_cast<int>(kMaxFacesOfCorner)) {
             tooMany_ = true;
             return;
         }
-        onFaces_[i * kMaxFacesOfCorner + static_cast<std::size_t>(faceCount_[i]++)] = f;
+        corner.faces[corner.faceCount++] = f;
     }
 
     // The point where the edge a-b crosses the plane, made once for both faces along the edge.
@@ -186,15 +190,16 @@ private:
             if (e.a == a && e.b == b)
                 return e.point;
         }
-        const double da = distance_[static_cast<std::size_t>(a)], db = distance_[static_cast<std::size_t>(b)];
-        const D3 pa = corners_[static_cast<std::size_t>(a)], pb = corners_[static_cast<std::size_t>(b)];
+        const double da = corners_[static_cast<std::size_t>(a)].distance,
+                     db = corners_[static_cast<std::size_t>(b)].distance;
+        const D3 pa = corners_[static_cast<std::size_t>(a)].at, pb = corners_[static_cast<std::size_t>(b)].at;
         const int point = Add(pa + (pb - pa) * (da / (da - db)));
         made_.push_back({a, b, point});
         return point;
     }
 
     void OnCut(int corner) {
-        int& stamp = onCut_[static_cast<std::size_t>(corner)];
+        int& stamp = corners_[static_cast<std::size_t>(corner)].onCut;
         if (stamp != cutNumber_) {
             stamp = cutNumber_;
             ring_.push_back(corner);
@@ -205,14 +210,14 @@ private:
     void CloseCut(D3 normal) {
         D3 middle(0.0);
         for (int c : ring_)
-            middle = middle + corners_[static_cast<std::size_t>(c)];
+            middle = middle + corners_[static_cast<std::size_t>(c)].at;
         middle = middle * (1.0 / static_cast<double>(ring_.size()));
         const D3 u = cross(
             normal, std::abs(normal.x) < 0.6 * std::sqrt(dot(normal, normal)) ? D3(1, 0, 0) : D3(0, 1, 0));
         const D3 v = cross(normal, u);
         // A number that grows with the angle round the middle, from 0 to 4 (no trigonometry needed).
         auto turn = [&](int c) {
-            const D3 d = corners_[static_cast<std::size_t>(c)] - middle;
+            const D3 d = corners_[static_cast<std::size_t>(c)].at - middle;
             const double x = dot(d, u), y = dot(d, v);
             const double r = std::abs(x) + std::abs(y);
             const double t = r > 0 ? x / r : 0;
@@ -228,12 +233,8 @@ private:
         AddFace(scratch_);
     }
 
-    std::vector<D3> corners_;
-    std::vector<Side> side_;
-    std::vector<double> distance_;
-    std::vector<int> onFaces_, faceCount_;  // kMaxFacesOfCorner places per corner
-    std::vector<int> onCut_;                // the last cut that put a corner on its new face
-    std::vector<int> live_, out_;           // corners not cut away; those the cut takes
+    std::vector<Corner> corners_;
+    std::vector<int> live_, out_;  // corners not cut away; those the cut takes
     std::vector<Ring> faces_;
     std::vector<int> stamp_, touched_;
     int cutNumber_ = 0;

@@ -20,7 +20,10 @@ LayerTrees::LayerTrees() {
 void LayerTrees::Place(Leaf& leaf, int tree, const btVector3& mn, const btVector3& mx, void* data) {
     btDbvtVolume volume = btDbvtVolume::FromMM(mn, mx);
     if (leaf.node && leaf.tree == tree) {
-        trees_[tree].update(leaf.node, volume, kLeafMargin);
+        // A box still inside its tree box leaves the tree alone: the test btDbvt::update makes first,
+        // here without the call (most moved boxes at a search are still inside theirs).
+        if (!leaf.node->volume.Contain(volume))
+            trees_[tree].update(leaf.node, volume, kLeafMargin);
         return;
     }
     Remove(leaf);
@@ -35,17 +38,6 @@ void LayerTrees::Remove(Leaf& leaf) {
     trees_[leaf.tree].remove(leaf.node);
     leaf.node = nullptr;
     leaf.tree = -1;
-}
-
-void LayerTrees::Query(std::uint32_t layers, const btVector3& mn, const btVector3& mx,
-                       btDbvt::ICollide& collect) const {
-    const btDbvtVolume volume = btDbvtVolume::FromMM(mn, mx);
-    for (int t = 0; t < kLayers; ++t) {
-        if ((layers >> t & 1u) && trees_[t].m_root)
-            trees_[t].collideTV(trees_[t].m_root, volume, collect);
-    }
-    if (trees_[kBodies].m_root)
-        trees_[kBodies].collideTV(trees_[kBodies].m_root, volume, collect);
 }
 
 }  // namespace engine::detail

@@ -5,7 +5,10 @@
 
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 
+#include <bit>
 #include <cstdint>
+
+#include "engine/physics/tree_walk.h"
 
 namespace engine::detail {
 
@@ -24,10 +27,15 @@ public:
     /// Files the box [mn, mx] in `tree` (a layer, or kBodies), moving it there if it was elsewhere.
     void Place(Leaf& leaf, int tree, const btVector3& mn, const btVector3& mx, void* data);
     void Remove(Leaf& leaf);
-    /// Calls `collect` for each leaf whose tree box meets [mn, mx], in the layers of `layers` and the
-    /// bodies' tree.
-    void Query(std::uint32_t layers, const btVector3& mn, const btVector3& mx,
-               btDbvt::ICollide& collect) const;
+    /// Calls `visit(leaf)` for each leaf whose tree box meets [mn, mx], in the layers of `layers` (in
+    /// their order) and then the bodies' tree.
+    template <typename Visit>
+    void Query(std::uint32_t layers, const btVector3& mn, const btVector3& mx, Visit&& visit) const {
+        const btDbvtVolume volume = btDbvtVolume::FromMM(mn, mx);
+        for (std::uint32_t rest = layers; rest != 0; rest &= rest - 1)
+            ForEachLeafMeeting(trees_[std::countr_zero(rest)].m_root, volume, visit);
+        ForEachLeafMeeting(trees_[kBodies].m_root, volume, visit);
+    }
 
 private:
     btDbvt trees_[kLayers + 1];

@@ -7,6 +7,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/physics/bullet_shape.h"
+#include "engine/physics/hull_box.h"
 #include "engine/physics/hull_reduction.h"
 #include "engine/physics/hull_shrink.h"
 
@@ -124,9 +125,9 @@ bool BuildHull(detail::BulletShape& out, const std::vector<btScalar>& coords) {
             return false;
         found = &made;
     }
-    auto shape = std::make_unique<btConvexHullShape>(&found->vertices[0].getX(),
-                                                     static_cast<int>(found->vertices.size()),
-                                                     static_cast<int>(sizeof(btVector3)));
+    auto shape = std::make_unique<detail::BoxedHullShape>(&found->vertices[0].getX(),
+                                                          static_cast<int>(found->vertices.size()),
+                                                          static_cast<int>(sizeof(btVector3)));
     shape->setMargin(found->margin);
     out.shape = std::move(shape);
     if (found == &made) {

@@ -118,7 +118,9 @@ struct PhysicsState {
 
     // Triggers.
     void FindTriggerContacts();
-    void SearchAll(ColliderRec& trigger, bool onlyMoved);
+    // `onlyMoved`: only the colliders (other than triggers) that moved since the last search, and the
+    // bodies; `layers`: the layer trees that can hold any of those (the bodies' tree is always searched).
+    void SearchAll(ColliderRec& trigger, bool onlyMoved, std::uint32_t layers);
     void SearchAround(const btCollisionObject& mover);
     void Confirm(std::uint64_t key, ColliderRec& a, ColliderRec& b);
     bool Touching(const btCollisionObject& a, const btCollisionObject& b) const;  // two standalone objects
@@ -139,7 +141,8 @@ struct PhysicsState {
     std::uint32_t nextSerial = 1;
     std::uint32_t matrixVersion = 0;
     bool bodiesChanged = false;
-    std::vector<BodyRec*> sleepers;  // dynamic bodies asleep after the last step (some woken since)
+    std::vector<BodyRec*> sleepers;   // dynamic bodies asleep after the last step (some woken since)
+    std::uint32_t sleeperLayers = 0;  // the layers of those bodies, as of the last step
 
     LayerTrees layerTrees;                       // what a trigger searches, filed as of the last search
     std::unordered_set<std::uint64_t> touching;  // trigger pairs overlapping after the last search

@@ -9,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision_matrix.h"
+#include "engine/physics/hull_box.h"
 #include "engine/physics/physics_state.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/rounded_touch.h"
@@ -126,22 +127,6 @@ struct AabbCollector : btBroadphaseAabbCallback {
             return true;
         out.push_back(o);
         return true;
-    }
-    std::vector<const btCollisionObject*>& out;
-    btVector3 mn, mx;
-};
-
-// The same from the trigger search's own trees, whose leaves hold the collision objects.
-struct LeafCollector : btDbvt::ICollide {
-    LeafCollector(std::vector<const btCollisionObject*>& o, const btVector3& lo, const btVector3& hi)
-        : out(o), mn(lo), mx(hi) {}
-    void Process(const btDbvtNode* leaf) override {
-        auto* o = static_cast<const btCollisionObject*>(leaf->data);
-        const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
-        if (o->getUserIndex() == kColliderRec &&
-            !TestAabbAgainstAabb2(mn, mx, proxy->m_aabbMin, proxy->m_aabbMax))
-            return;
-        out.push_back(o);
     }
     std::vector<const btCollisionObject*>& out;
     btVector3 mn, mx;
@@ -559,10 +544,10 @@ void PhysicsState::MoveBox(btCollisionObject& o) {
     btVector3 mn, mx;
     const btCollisionShape& shape = *o.getCollisionShape();
     if (shape.getShapeType() == CONVEX_HULL_SHAPE_PROXYTYPE) {
-        // What the hull's getAabb does, without its two calls through the table (most moves are
-        // the animated parts' hulls).
-        const auto& hull = static_cast<const btConvexHullShape&>(shape);
-        hull.getNonvirtualAabb(o.getWorldTransform(), mn, mx, hull.getMargin());
+        // What the hull's getAabb does, without its two calls through the table and three axes at a
+        // time (most moves are the animated parts' hulls; every hull made here is a BoxedHullShape).
+        const auto& hull = static_cast<const BoxedHullShape&>(shape);
+        HullBox(hull, o.getWorldTransform(), hull.getMargin(), mn, mx);
     } else {
         shape.getAabb(o.getWorldTransform(), mn, mx);
     }
@@ -573,6 +558,9 @@ void PhysicsState::MoveBox(btCollisionObject& o) {
 
 void PhysicsState::WakeAround(const btVector3& mn, const btVector3& mx, int layer) {
     // The sleepers are listed after each step; bodies woken since only make this look at them again.
+    // Most moves are of layers no sleeper collides with (a kinematic part near the dead parts).
+    if ((CollisionMatrix::Mask(layer) & sleeperLayers) == 0)
+        return;
     for (BodyRec* bp : sleepers) {
         btRigidBody* body = bp->body.get();
         if (!body || body->isActive() || !CollisionMatrix::Collides(layer, bp->layer))
@@ -763,9 +751,12 @@ void PhysicsState::Step(float dt) {
         ApplyForces(*b, dt);
     dynamics->stepSimulation(dt, 0);
     sleepers.clear();
+    sleeperLayers = 0;
     for (auto& b : bodies) {
-        if (b->body && !b->body->isActive())
+        if (b->body && !b->body->isActive()) {
             sleepers.push_back(b.get());
+            sleeperLayers |= 1u << b->layer;
+        }
     }
     // The poses written back move the colliders and triggers that ride on dynamic bodies.
     if (WriteBack())
@@ -809,12 +800,21 @@ void PhysicsState::Confirm(std::uint64_t key, ColliderRec& a, ColliderRec& b) {
     }
 }
 
-void PhysicsState::SearchAll(ColliderRec& r, bool onlyMoved) {
+void PhysicsState::SearchAll(ColliderRec& r, bool onlyMoved, std::uint32_t layers) {
     btVector3 mn, mx;
     r.object->getCollisionShape()->getAabb(r.object->getWorldTransform(), mn, mx);
     candidates.clear();
-    LeafCollector collect(candidates, mn, mx);
-    layerTrees.Query(CollisionMatrix::Mask(LayerOf(*r.collider)), mn, mx, collect);
+    // The same test as the broadphase's (see AabbCollector) on the trigger search's own trees, whose
+    // leaves hold the collision objects.
+    const std::uint32_t searched = CollisionMatrix::Mask(LayerOf(*r.collider)) & layers;
+    layerTrees.Query(searched, mn, mx, [&](const btDbvtNode* leaf) {
+        auto* o = static_cast<const btCollisionObject*>(leaf->data);
+        const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+        if (o->getUserIndex() == kColliderRec &&
+            !TestAabbAgainstAabb2(mn, mx, proxy->m_aabbMin, proxy->m_aabbMax))
+            return;
+        candidates.push_back(o);
+    });
     for (const btCollisionObject* o : candidates) {
         if (o == r.object.get())
             continue;
@@ -937,9 +937,16 @@ void PhysicsState::FindTriggerContacts() {
     // A trigger that moved tests everything its bounding box meets. Pairs of a still trigger and
     // anything else that moved are found from whichever side has fewer to search.
     std::size_t movers = 0, movedTriggers = 0;
+    std::uint32_t movedLayers = 0;  // the trees that hold a moved collider other than a trigger
     for (ColliderRec* r : movedList) {
-        if (r && r->object)
-            ++(r->triggerSlot != kNoSlot ? movedTriggers : movers);
+        if (!r || !r->object)
+            continue;
+        if (r->triggerSlot != kNoSlot) {
+            ++movedTriggers;
+        } else {
+            ++movers;
+            movedLayers |= 1u << r->layer;
+        }
     }
     for (auto& b : bodies)
         movers += b->body && !b->searchedStill ? 1 : 0;
@@ -948,14 +955,14 @@ void PhysicsState::FindTriggerContacts() {
         if (!r || !r->object || !Alive(*r->collider))
             continue;
         if (r->triggerSlot != kNoSlot)
-            SearchAll(*r, false);
+            SearchAll(*r, false, ~0u);
         else if (!fromTriggers)
             SearchAround(*r->object);
     }
     if (fromTriggers) {
         for (ColliderRec* t : triggerRecs) {
             if (!t->moved && Alive(*t->collider))
-                SearchAll(*t, true);
+                SearchAll(*t, true, movedLayers);
         }
     } else {
         for (auto& b : bodies) {

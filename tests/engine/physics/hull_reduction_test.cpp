@@ -1,4 +1,5 @@
-// The hull reduction's vectorised search against a plain one written out direction by direction.
+// The hull reduction's vectorised search (with AVX where the machine has it, and with SSE2's four
+// lanes) against a plain one written out direction by direction.
 
 #include "engine/physics/hull_reduction.h"
 
@@ -119,20 +120,40 @@ TEST(HullReductionTest, PicksTheSamePointsAsAPlainSearch) {
     doubled.insert(doubled.end(), copy.begin(), copy.end());
     cases.push_back({"every point twice", doubled});
     cases.push_back({"few enough already", Blob(5, 32, btVector3(1.0f, 1.0f, 1.0f))});
+    // A mesh's seams and poles: copies of a few points, interleaved, so that fewer than the most a
+    // hull keeps are left once the copies go (the pick must still run on them).
+    std::vector<btVector3> seams;
+    const std::vector<btVector3> few = Blob(6, 20, btVector3(0.3f, 0.6f, 0.2f));
+    for (int round = 0; round < 3; ++round)
+        for (std::size_t i = 0; i < few.size(); ++i)
+            seams.push_back(few[(i * 7 + static_cast<std::size_t>(round) * 3) % few.size()]);
+    cases.push_back({"copies leaving 20", seams});
+    // Equal but not the same bits: -0 beside 0 are two points to the search.
+    std::vector<btVector3> signedZeros = Grid(4, btVector3(1.0f, 1.0f, 1.0f), false);
+    for (btVector3& p : std::vector<btVector3>(signedZeros)) {
+        if (p.x() == 0.0f)
+            signedZeros.emplace_back(-0.0f, p.y(), p.z());
+    }
+    cases.push_back({"-0 beside 0", signedZeros});
 
-    for (const Case& c : cases) {
-        std::vector<btVector3> fast = c.points;
-        ReduceHull(fast);
-        const std::vector<btVector3> plain = PlainReduce(c.points);
-        ASSERT_LE(fast.size(), kMaxHullPoints) << c.name;
-        ASSERT_EQ(fast.size(), plain.size()) << c.name << "\n" << Describe(fast) << "\n" << Describe(plain);
-        for (std::size_t i = 0; i < fast.size(); ++i) {
-            EXPECT_EQ(std::memcmp(&fast[i], &plain[i], 3 * sizeof(btScalar)), 0)
-                << c.name << " point " << i << "\n"
-                << Describe(fast) << "\n"
-                << Describe(plain);
+    for (bool avx : {true, false}) {
+        AllowAvxInHullReduction(avx);
+        for (const Case& c : cases) {
+            const std::string name = c.name + (avx ? " (AVX if there)" : " (SSE2)");
+            std::vector<btVector3> fast = c.points;
+            ReduceHull(fast);
+            const std::vector<btVector3> plain = PlainReduce(c.points);
+            ASSERT_LE(fast.size(), kMaxHullPoints) << name;
+            ASSERT_EQ(fast.size(), plain.size()) << name << "\n" << Describe(fast) << "\n" << Describe(plain);
+            for (std::size_t i = 0; i < fast.size(); ++i) {
+                EXPECT_EQ(std::memcmp(&fast[i], &plain[i], 3 * sizeof(btScalar)), 0)
+                    << name << " point " << i << "\n"
+                    << Describe(fast) << "\n"
+                    << Describe(plain);
+            }
         }
     }
+    AllowAvxInHullReduction(true);
 }
 
 }  // namespace

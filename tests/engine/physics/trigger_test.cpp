@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/world.h"
 #include "engine/physics/sphere_collider.h"
 #include "physics_fixture.h"
@@ -86,6 +89,50 @@ TEST_F(Triggers, PairsOfStillCollidersKeepTheirState) {
     volume->transform().SetPosition({30, 0, 0});
     Step();
     EXPECT_THAT(log, ElementsAre("Volume:Mover")) << "the trigger went to the mover";
+}
+
+// With more movers than still triggers the search goes out from the still triggers, into the layers
+// that hold a mover only: a lone mover on a layer of its own, and one that changed layer where it
+// stood, are still found, and what stood on a layer others moved on keeps its state.
+TEST_F(Triggers, StillTriggersFindMoversOnEveryLayer) {
+    CollisionMatrix::SetCollides(0, 10, false);
+    BoxCollider* volume = Box("Volume", {0, 0, 0}, Vec3(2.0f), true);
+    BoxCollider* post = Box("Post", {0.5f, 0, 0}, Vec3(1.0f), false, 8);
+    BoxCollider* rock = Box("Rock", {10, 0, 0}, Vec3(1.0f), false, 9);
+    BoxCollider* sign = Box("Sign", {-0.5f, 0, 0}, Vec3(1.0f), false, 10);
+    std::vector<BoxCollider*> walkers;
+    for (int i = 0; i < 3; ++i) {
+        walkers.push_back(Mover("Walker" + std::to_string(i), {20.0f + 3.0f * static_cast<float>(i), 0, 0}));
+        walkers.back()->gameObject()->SetLayer(8);
+    }
+    Log(volume);
+    auto walk = [&] {
+        for (BoxCollider* w : walkers)
+            w->transform().SetPosition(w->transform().position() + Vec3(0, 0, 0.1f));
+    };
+    Step();
+    EXPECT_THAT(log, ElementsAre("Volume:Post"));
+    log.clear();
+
+    walk();
+    rock->transform().SetPosition({0, 0.5f, 0});  // the only mover on its layer
+    Step();
+    EXPECT_THAT(log, ElementsAre("Volume:Rock")) << "the post, on the walkers' layer, is not entered again";
+    log.clear();
+
+    walk();
+    sign->gameObject()->SetLayer(11);  // now on a layer the volume meets, where it stood
+    Step();
+    EXPECT_THAT(log, ElementsAre("Volume:Sign"));
+    log.clear();
+
+    walk();
+    post->transform().SetPosition({10, 0, 0});
+    Step();
+    walk();
+    post->transform().SetPosition({0.5f, 0, 0});
+    Step();
+    EXPECT_THAT(log, ElementsAre("Volume:Post")) << "the post left and came back among the walkers";
 }
 
 // Turned boxes whose bounding boxes meet: apart, just touching (within Bullet's margin) and deep.
