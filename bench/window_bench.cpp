@@ -10,6 +10,7 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -87,7 +88,9 @@ int main() {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     framework::Log::SetLevel(engine::LogLevel::Warning);
 
-    std::filesystem::path saves = std::filesystem::temp_directory_path() / "rw_window_bench";
+    // A folder of this run's own: runs side by side (old and new builds, other worktrees) share no saves.
+    std::filesystem::path saves =
+        std::filesystem::temp_directory_path() / ("rw_window_bench_" + std::to_string(getpid()));
     std::filesystem::remove_all(saves);
     app::Options o;
     o.content = RW_SOURCE_DIR "/content";

@@ -63,6 +63,57 @@ constexpr float kWholeScreen = 1e9f;
 // distance and keep their place: what lies behind them is hidden.
 constexpr float kSurroundsCamera = 4.0f;
 
+/// Whether a box mesh at `model` covers the whole screen from outside: each corner's line of sight,
+/// from the near plane to the far one, crosses the box, and the near plane's corners all lie beyond one
+/// of the box's faces, so the near plane cuts nothing off it. A box's picture is convex, so holding
+/// the four corners it holds the whole screen.
+bool CoversScreen(const Mat4& inverseViewProjection, const Mat4& model, const Mesh& box) {
+    if (std::abs(glm::determinant(glm::mat3(model))) < 1e-12f)
+        return false;  // not drawn at all (see AppendInstance)
+    const Mat4 toBox = glm::inverse(model) * inverseViewProjection;
+    const Vec2 corners[] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}};
+    Vec3 nearPoint[4], farPoint[4];
+    for (int i = 0; i < 4; ++i) {
+        Vec4 n = toBox * Vec4(corners[i], -1.0f, 1.0f);
+        Vec4 f = toBox * Vec4(corners[i], 1.0f, 1.0f);
+        if (n.w <= 0.0f || f.w <= 0.0f)
+            return false;
+        nearPoint[i] = Vec3(n) / n.w;
+        farPoint[i] = Vec3(f) / f.w;
+    }
+    bool nearPlaneOutside = false;
+    for (int axis = 0; axis < 3 && !nearPlaneOutside; ++axis) {
+        bool below = true, above = true;
+        for (const Vec3& p : nearPoint) {
+            below = below && p[axis] < box.boundsMin[axis];
+            above = above && p[axis] > box.boundsMax[axis];
+        }
+        nearPlaneOutside = below || above;
+    }
+    if (!nearPlaneOutside)
+        return false;
+    for (int i = 0; i < 4; ++i) {
+        // The part of the sight line inside each pair of the box's faces, as a share of its length.
+        Vec3 d = farPoint[i] - nearPoint[i];
+        float enter = 0.0f, leave = 1.0f;
+        for (int axis = 0; axis < 3; ++axis) {
+            float lo = box.boundsMin[axis] - nearPoint[i][axis],
+                  hi = box.boundsMax[axis] - nearPoint[i][axis];
+            if (d[axis] == 0.0f) {
+                if (lo > 0.0f || hi < 0.0f)
+                    return false;
+                continue;
+            }
+            float a = lo / d[axis], b = hi / d[axis];
+            enter = std::max(enter, std::min(a, b));
+            leave = std::min(leave, std::max(a, b));
+        }
+        if (enter > leave)
+            return false;
+    }
+    return true;
+}
+
 float MaxScale(const Mat4& m) {
     return std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
 }
@@ -109,6 +160,7 @@ void FrameBuilder::Build(World& world, int width, int height, double now, FrameD
     frame.sprites.clear();
     frame.ui.Clear();
     frame.culled = 0;
+    frame.screenCovered = false;
 
     Camera* camera = Camera::MainOf(world);
     frame.hasCamera = camera != nullptr;
@@ -147,6 +199,7 @@ void FrameBuilder::Build(World& world, int width, int height, double now, FrameD
         std::unordered_map<std::uint64_t, size_t> batchOf;
         opaque_.clear();
         transparent_.clear();
+        const Mat4 inverseViewProjection = glm::inverse(frame.viewProjection);
         for (const MeshRenderer* r : MeshRenderer::Live()) {
             const std::shared_ptr<const Mesh>& mesh = r->mesh();
             if (&r->world() != &world || !mesh || mesh->indices.empty())
@@ -167,8 +220,10 @@ void FrameBuilder::Build(World& world, int width, int height, double now, FrameD
                     transparent_.push_back({distance, r, model, drawn});
                 continue;
             }
-            opaque_.push_back(
-                {radius > kSurroundsCamera * distance ? distance + radius : distance, r, model, drawn});
+            bool surrounds = radius > kSurroundsCamera * distance;
+            if (surrounds && !frame.screenCovered && (*drawn)->isBox)
+                frame.screenCovered = CoversScreen(inverseViewProjection, model, **drawn);
+            opaque_.push_back({surrounds ? distance + radius : distance, r, model, drawn});
         }
         // Opaque meshes near to far: a software rasteriser tests depth before shading, so whatever
         // lies behind something already drawn costs it almost nothing. Batches come in the order of

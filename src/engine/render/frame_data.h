@@ -75,7 +75,10 @@ struct FrameData {
     Vec3 lightColor{1.0f};
     Vec3 ambient{0.4f};
     Fog fog;
-    std::vector<MeshBatch> opaque;       // one per mesh and texture
+    std::vector<MeshBatch> opaque;  // one per mesh and texture
+    /// Some opaque instance is a box that covers the whole screen, seen from outside (the ground under a
+    /// level, from above): every pixel is drawn, so the picture needs no clearing.
+    bool screenCovered = false;
     QuadBatch shadows;                   // on the ground, after the opaque meshes
     std::vector<MeshBatch> transparent;  // back to front; a batch per run of the same mesh and texture
     QuadBatch particlesAlpha;            // back to front

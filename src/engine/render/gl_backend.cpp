@@ -866,7 +866,9 @@ int GlBackend::Draw(const FrameData& f) {
     glViewport(0, 0, s.width, s.height);
     glDepthMask(GL_TRUE);
     glClearColor(f.clearColor.r, f.clearColor.g, f.clearColor.b, 1.0f);
-    GLbitfield clear = GL_COLOR_BUFFER_BIT;
+    // When an opaque box covers the screen every pixel is drawn this frame: clearing the picture
+    // first would be a pass over it for nothing.
+    GLbitfield clear = f.hasCamera && f.screenCovered ? 0 : GL_COLOR_BUFFER_BIT;
     if (s.depthHalves) {
         // Frames take turns with the two halves of the depth range, near to far: [0, 0.5] tested
         // "less", then [1, 0.5] tested "greater", so whatever the last frame left is behind all of
@@ -884,7 +886,8 @@ int GlBackend::Draw(const FrameData& f) {
     } else {
         clear |= GL_DEPTH_BUFFER_BIT;
     }
-    glClear(clear);
+    if (clear)
+        glClear(clear);
     int calls = f.hasCamera ? s.DrawScene(f) : 0;
     calls += s.DrawUi(f);
     glBindVertexArray(0);

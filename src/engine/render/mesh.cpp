@@ -87,6 +87,7 @@ std::shared_ptr<Mesh> MakeCube() {
                    b.Vertex(c - u + w, n));
         }
     }
+    b.mesh().isBox = true;
     return b.Done();
 }
 

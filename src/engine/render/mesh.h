@@ -32,6 +32,9 @@ struct Mesh {
     /// Drawing stand-ins, coarsest last (each with a smaller `maxPixels`); only the round primitives have
     /// them. Physics and everything else use this mesh itself.
     std::vector<MeshLod> lods;
+    /// The mesh is its bounding box, closed (the cube): what is seen of it from outside covers every
+    /// line of sight that crosses the box.
+    bool isBox = false;
 
     /// Unique per mesh made; renderers key their GPU copies on it.
     std::uint64_t id() const { return id_; }

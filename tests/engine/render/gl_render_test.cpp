@@ -241,6 +241,47 @@ TEST_F(GlRender, EachFrameSeesOnlyItsOwnDepths) {
     }
 }
 
+// A frame in which the ground covers the screen is not cleared first: nothing of the frame before
+// may show through, and once the sky is in view again it is the background's colour.
+TEST_F(GlRender, AFrameTheGroundCoversShowsNothingOfTheFrameBefore) {
+    GameObject* camObject = world.CreateObject("Main Camera");
+    camObject->SetTag("MainCamera");
+    Camera* cam = camObject->AddComponent<Camera>();
+    cam->backgroundColor = Vec4(0, 0, 1, 1);
+    camObject->transform().SetPosition({0, 10, 0});
+    Shape("Cube", {0, 0, 0}, {0, 1, 0, 1}, true)->transform().SetLocalScale({400, 0.1f, 400});
+    // Where the middle of the view meets the ground, 50 degrees down.
+    MeshRenderer* box = Shape("Cube", {0, 1, 10 / std::tan(glm::radians(50.0f))}, {1, 0, 0, 1}, true);
+    box->transform().SetLocalScale(Vec3(2.0f));
+    struct Step {
+        float pitch;
+        bool boxShown;
+        glm::ivec3 middle, topCorner;
+        const char* what;
+    };
+    const Step steps[] = {
+        {50, true, {255, 0, 0}, {0, 255, 0}, "the box on the ground, which fills the view"},
+        {50, false, {0, 255, 0}, {0, 255, 0}, "the ground where the box was"},
+        {10, false, {0, 255, 0}, {0, 0, 255}, "the sky above the horizon"},
+        {50, true, {255, 0, 0}, {0, 255, 0}, "the ground where the sky was"},
+    };
+    auto read = [&](Vec2 at) {
+        int w = 0, h = 0;
+        EXPECT_TRUE(render->ReadPixels(w, h, pixels));
+        return pixels.empty() ? glm::ivec3(-1) : Pixel(at);
+    };
+    for (const Step& step : steps) {
+        camObject->transform().SetEulerAngles({step.pitch, 0, 0});
+        box->gameObject()->SetActive(step.boxShown);
+        engine.Frame(1.0f / 60.0f);
+        for (int shown = 0; shown < 2; ++shown) {  // the frame, then its redraw once presented
+            ExpectColor(read({kWidth / 2.0f, kHeight / 2.0f}), step.middle, step.what);
+            ExpectColor(read({2, kHeight - 2}), step.topCorner, step.what);
+            render->Present();
+        }
+    }
+}
+
 // RW_EFFECTS_TEST_PNG=file.png keeps the picture.
 TEST_F(GlRender, DrawsFogShadowsParticlesTransparencyEmissiveAndTexturesAtKnownPixels) {
     testing_support::TempDir dir;

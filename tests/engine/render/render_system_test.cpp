@@ -99,6 +99,41 @@ TEST_F(NullRender, OpaqueShapesGoNearToFarAndTheGroundAroundTheCameraGoesLast) {
         EXPECT_FLOAT_EQ(f.opaque[0].instances[i].model[3][2], expectedZ[i]) << "instance " << i;
 }
 
+// A frame in which an opaque box covers every pixel needs no clearing; the box must be seen from
+// outside, whole across the screen from the near plane on, and drawn at all.
+TEST_F(NullRender, TellsWhenAnOpaqueBoxCoversTheWholeScreen) {
+    struct Case {
+        const char* mesh;
+        Vec3 camera, pitch, groundScale;
+        float alpha;
+        bool covered;
+        const char* what;
+    };
+    const Case cases[] = {
+        {"Cube", {0, 10, 0}, {50, 0, 0}, {400, 0.1f, 400}, 1, true, "the ground seen from above"},
+        {"Cube", {0, -10, 0}, {-50, 0, 0}, {400, 0.1f, 400}, 1, true, "and from below"},
+        {"Cube", {0, 10, 0}, {50, 40, 0}, {400, 0.1f, 400}, 1, true, "turned to the side"},
+        {"Cube", {0, 10, 0}, {10, 0, 0}, {400, 0.1f, 400}, 1, false, "the sky above the horizon in view"},
+        {"Cube", {0, 10, 0}, {50, 0, 0}, {40, 0.1f, 40}, 1, false, "its far edge in view"},
+        {"Cube", {0, 1, 0}, {50, 0, 0}, {400, 3, 400}, 1, false, "the camera inside the box"},
+        {"Cube", {0, 0.32f, 0}, {50, 0, 0}, {400, 0.1f, 400}, 1, false, "the near plane cutting into it"},
+        {"Sphere", {0, 10, 0}, {50, 0, 0}, {400, 0.1f, 400}, 1, false, "a flat sphere is not a box"},
+        {"Cube", {0, 10, 0}, {50, 0, 0}, {400, 0.1f, 400}, 0.5f, false, "a see-through box"},
+        {"Cube", {0, 10, 0}, {50, 0, 0}, {400, 0, 400}, 1, false, "a box of no height, not drawn"},
+    };
+    Transform& camera = Camera::MainOf(world)->transform();
+    MeshRenderer* ground = Shape("Cube", {0, 0, 0});
+    for (const Case& c : cases) {
+        ground->SetMesh(c.mesh);
+        ground->color.a = c.alpha;
+        ground->transform().SetLocalScale(c.groundScale);
+        camera.SetPosition(c.camera);
+        camera.SetEulerAngles(c.pitch);
+        engine.Frame(1.0f / 60.0f);
+        EXPECT_EQ(render->lastFrame().screenCovered, c.covered) << c.what;
+    }
+}
+
 TEST_F(NullRender, RoundMeshesSmallOnScreenAreDrawnWithFewerTriangles) {
     // 1080 x 1920 at 60 degrees: a unit sphere spans about 2,900 / distance pixels across.
     MeshRenderer* nearBall = Shape("Sphere", {0, 0, 10});
