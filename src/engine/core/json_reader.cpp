@@ -5,7 +5,10 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <deque>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "engine/core/hex_digit.h"
 
@@ -139,21 +142,32 @@ private:
             return false;
         ++at_;
         out = json::value_t::array;
-        json::array_t& items = *out.get_ptr<json::array_t*>();
         SkipSpace();
         if (Take(']'))
             return true;
+        // The items gather in a buffer kept for this depth and then move into an array of their
+        // number: one allocation of the size needed, where growing item by item took several (a
+        // vector of three numbers, the commonest array in content, took three).
+        if (pending_.size() < static_cast<std::size_t>(depth))
+            pending_.resize(static_cast<std::size_t>(depth));
+        std::vector<json>& items = pending_[static_cast<std::size_t>(depth) - 1];
+        items.clear();
         for (;;) {
             items.emplace_back();
             if (!Value(items.back(), depth))
                 return false;
             SkipSpace();
             if (Take(']'))
-                return true;
+                break;
             if (!Take(','))
                 return false;
             SkipSpace();
         }
+        json::array_t& array = *out.get_ptr<json::array_t*>();
+        array.reserve(items.size());
+        std::move(items.begin(), items.end(), std::back_inserter(array));
+        items.clear();
+        return true;
     }
 
     // The four hex digits after "\u", or -1.
@@ -368,6 +382,9 @@ private:
     const char* end_;
     int maxDepth_;
     std::string text_;  // a string value being read
+    // The items of the arrays being read, by depth (a deque: a deeper array adds a buffer while the
+    // outer ones hold theirs).
+    std::deque<std::vector<json>> pending_;
 };
 
 }  // namespace
