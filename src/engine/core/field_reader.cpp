@@ -13,14 +13,21 @@ namespace engine {
 using nlohmann::json;
 
 FieldReader::FieldReader(const json& object, std::string file, std::string path)
-    : object_(object), file_(std::move(file)), path_(std::move(path)) {
+    : object_(object), ownFile_(std::move(file)), file_(&ownFile_), path_(std::move(path)) {
     if (!object_.is_object())
-        throw ContentError(file_ + ": " + (path_.empty() ? "/" : path_) + ": expected an object");
+        throw ContentError(*file_ + ": " + (path_.empty() ? "/" : path_) + ": expected an object");
+}
+
+FieldReader::FieldReader(const json& object, FileName file, std::string path)
+    : object_(object), file_(&file.name), path_(std::move(path)) {
+    if (!object_.is_object())
+        throw ContentError(*file_ + ": " + (path_.empty() ? "/" : path_) + ": expected an object");
 }
 
 FieldReader::FieldReader(FieldReader&& other) noexcept
     : object_(other.object_),
-      file_(std::move(other.file_)),
+      ownFile_(std::move(other.ownFile_)),
+      file_(other.file_ == &other.ownFile_ ? &ownFile_ : other.file_),
       path_(std::move(other.path_)),
       readInPlace_(other.readInPlace_),
       readCount_(other.readCount_),
@@ -33,7 +40,7 @@ FieldReader::FieldReader(FieldReader&& other) noexcept
       bound_(other.bound_ == &other.boundHere_ ? &boundHere_ : other.bound_) {}
 
 std::string FieldReader::Where(std::string_view key) const {
-    return file_ + ": " + path_ + "/" + std::string(key);
+    return *file_ + ": " + path_ + "/" + std::string(key);
 }
 
 void FieldReader::Fail(std::string_view key, std::string_view message) const {
@@ -258,7 +265,10 @@ const json& FieldReader::Raw(std::string_view key) {
 FieldReader FieldReader::Child(std::string_view key) {
     const json* v = Get(key);
     static const json empty = json::object();
-    FieldReader child(v ? *v : empty, file_, path_ + "/" + std::string(key));
+    const json& object = v ? *v : empty;
+    std::string path = path_ + "/" + std::string(key);
+    FieldReader child = file_ == &ownFile_ ? FieldReader(object, ownFile_, std::move(path))
+                                           : FieldReader(object, FileName{*file_}, std::move(path));
     child.sink_ = sink_;
     child.base_ = base_;
     child.bound_ = bound_;

@@ -28,16 +28,24 @@ public:
     virtual void Bind(const FieldReader& reader, std::string_view key, std::string path, Assign assign) = 0;
 };
 
+/// A file name that readers refer to instead of copying it; the string must outlive them.
+struct FileName {
+    const std::string& name;
+};
+
 class FieldReader {
 public:
     /// `object` must outlive the reader. `file` and `path` only name the place in messages.
     FieldReader(const nlohmann::json& object, std::string file, std::string path);
+    /// The same over a file name kept by the caller (a load makes a reader per node and component of
+    /// one file); the readers of its nested objects refer to it too.
+    FieldReader(const nlohmann::json& object, FileName file, std::string path);
     /// A moved reader keeps counting where it counted: into itself, or into the reader it is nested in.
     FieldReader(FieldReader&& other) noexcept;
     FieldReader(const FieldReader&) = delete;
     FieldReader& operator=(const FieldReader&) = delete;
 
-    const std::string& file() const { return file_; }
+    const std::string& file() const { return *file_; }
     const std::string& path() const { return path_; }
 
     bool Has(std::string_view key) const;
@@ -108,7 +116,8 @@ private:
     bool Find(std::string_view key, const std::string*& name, const nlohmann::json*& value) const;
 
     const nlohmann::json& object_;
-    std::string file_;
+    std::string ownFile_;  // empty when the file name is the caller's
+    const std::string* file_;
     std::string path_;
     // The keys of `object_` that were read, by address: objects hold a few dozen fields at most, and
     // most a handful, noted without an allocation.

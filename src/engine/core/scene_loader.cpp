@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <charconv>
 #include <utility>
 
 #include "engine/core/component_record.h"
@@ -109,6 +110,28 @@ json ParseJsonText(const std::string& text, std::string_view file) {
 namespace {
 
 constexpr int kMaxPrefabDepth = 16;
+
+// "base/segment" or "base/segment/index", made in one allocation (a JSON path of a node deep in a
+// scene is longer than a string holds in place, and appending piece by piece grew it twice).
+std::string SubPath(const std::string& base, std::string_view segment) {
+    std::string out;
+    out.reserve(base.size() + 1 + segment.size());
+    out.append(base).append(1, '/').append(segment);
+    return out;
+}
+
+std::string SubPath(const std::string& base, std::string_view segment, std::size_t index) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, index).ptr;
+    const std::string_view number(digits, static_cast<std::size_t>(end - digits));
+    std::string out;
+    out.reserve(base.size() + 2 + segment.size() + number.size());
+    out.append(base).append(1, '/').append(segment);
+    if (!segment.empty())
+        out.append(1, '/');
+    out.append(number);
+    return out;
+}
 
 // The members of a node (or of an override) that the loader looks for, found in one walk over the
 // object's keys: a node holds a few of them, and asking the reader about each of the others would
@@ -273,11 +296,13 @@ struct SceneLoader::Build : ReferenceSink {
         ReadPose(f, keys, go);
     }
 
-    void AddComponents(const json& list, const std::string& file, const std::string& path, GameObject& go) {
+    /// `nodePath`: the path of the node the list belongs to.
+    void AddComponents(const json& list, const std::string& file, const std::string& nodePath,
+                       GameObject& go) {
         if (!list.is_array())
-            Fail(file, path, "expected an array of components");
+            Fail(file, SubPath(nodePath, "components"), "expected an array of components");
         for (size_t i = 0; i < list.size(); ++i) {
-            std::string at = path + "/" + std::to_string(i);
+            std::string at = SubPath(nodePath, "components", i);
             const json& c = list[i];
             const json* typeName = nullptr;
             const std::string* typeKey = nullptr;
@@ -290,7 +315,7 @@ struct SceneLoader::Build : ReferenceSink {
             if (!typeName || !typeName->is_string())
                 Fail(file, at, "expected a component object with a \"type\"");
             const std::string& type = typeName->get_ref<const std::string&>();
-            FieldReader f(c, file, std::move(at));
+            FieldReader f(c, FileName{file}, std::move(at));
             f.SetReferenceSink(this, f.path());
             f.SkipMember(*typeKey);
             size_t mark = bindings.size();
@@ -301,12 +326,13 @@ struct SceneLoader::Build : ReferenceSink {
         }
     }
 
-    void AddChildren(const json& list, const std::string& file, const std::string& path, GameObject& go,
+    /// `nodePath`: the path of the node the list belongs to.
+    void AddChildren(const json& list, const std::string& file, const std::string& nodePath, GameObject& go,
                      int depth) {
         if (!list.is_array())
-            Fail(file, path, "expected an array of nodes");
+            Fail(file, SubPath(nodePath, "children"), "expected an array of nodes");
         for (size_t i = 0; i < list.size(); ++i) {
-            Node(list[i], file, path + "/" + std::to_string(i), &go.transform(), nullptr, depth, false);
+            Node(list[i], file, SubPath(nodePath, "children", i), &go.transform(), nullptr, depth, false);
         }
     }
 
@@ -321,7 +347,7 @@ struct SceneLoader::Build : ReferenceSink {
     }
 
     void ApplyOverride(const json& o, const std::string& file, const std::string& path, GameObject& target) {
-        FieldReader f(o, file, path);
+        FieldReader f(o, FileName{file}, path);
         const NodeKeys keys(o);
         ReadHeader(f, keys, target);
         if (keys.Has(NodeKeys::kActive))
@@ -335,7 +361,7 @@ struct SceneLoader::Build : ReferenceSink {
                 Component* found = FirstOfType(target, it.key());
                 if (!found)
                     Fail(file, at, "the prefab has no component '" + it.key() + "' here");
-                FieldReader cf(it.value(), file, at);
+                FieldReader cf(it.value(), FileName{file}, at);
                 cf.SetReferenceSink(this, at);
                 size_t mark = bindings.size();
                 loader.registry_.Apply(it.key(), *found, cf);
@@ -346,22 +372,23 @@ struct SceneLoader::Build : ReferenceSink {
     }
 
     /// `fileRoot`: this node is the root of a prefab file, so the paths written inside start at it.
-    GameObject* Node(const json& node, const std::string& file, const std::string& path, Transform* parent,
+    GameObject* Node(const json& node, const std::string& file, std::string nodePath, Transform* parent,
                      Scene* scene, int depth, bool fileRoot) {
         if (!node.is_object())
-            Fail(file, path, "expected a node object");
-        FieldReader f(node, file, path);
+            Fail(file, nodePath, "expected a node object");
+        FieldReader f(node, FileName{file}, std::move(nodePath));
+        const std::string& path = f.path();
         const NodeKeys keys(node);
         GameObject* go = nullptr;
         if (keys.Has(NodeKeys::kPrefab)) {
             if (depth >= kMaxPrefabDepth)
-                Fail(file, path + "/prefab", "prefabs nest too deeply (a prefab instancing itself?)");
+                Fail(file, SubPath(path, "prefab"), "prefabs nest too deeply (a prefab instancing itself?)");
             std::string prefab = f.String("prefab", "");
             std::shared_ptr<const json> doc;
             try {
                 doc = loader.SharedDocument(prefab);
             } catch (const ContentError& e) {
-                Fail(file, path + "/prefab", e.what());
+                Fail(file, SubPath(path, "prefab"), e.what());
             }
             const json& prefabRoot = *doc;
             std::shared_ptr<const json> outerDocument = std::exchange(document, std::move(doc));
@@ -380,9 +407,9 @@ struct SceneLoader::Build : ReferenceSink {
         if (keys.Has(NodeKeys::kActive))
             go->SetActive(f.Bool("active", true));
         if (keys.Has(NodeKeys::kComponents))
-            AddComponents(f.Raw("components"), file, path + "/components", *go);
+            AddComponents(f.Raw("components"), file, path, *go);
         if (keys.Has(NodeKeys::kChildren))
-            AddChildren(f.Raw("children"), file, path + "/children", *go, depth);
+            AddChildren(f.Raw("children"), file, path, *go, depth);
         if (keys.Has(NodeKeys::kOverrides)) {
             const json& overrides = f.Raw("overrides");
             if (!overrides.is_object())
@@ -401,12 +428,11 @@ struct SceneLoader::Build : ReferenceSink {
     }
 
     /// Builds one top-level node under an inactive holder; Place puts it where it belongs.
-    void Stage(const json& node, const std::string& file, const std::string& path, Scene& scene,
-               bool fileRoot) {
+    void Stage(const json& node, const std::string& file, std::string path, Scene& scene, bool fileRoot) {
         GameObject* holder = world.CreateObject("(loading)", &scene);
         holder->SetActive(false);
         staging.push_back(holder);
-        GameObject* go = Node(node, file, path, &holder->transform(), nullptr, 0, fileRoot);
+        GameObject* go = Node(node, file, std::move(path), &holder->transform(), nullptr, 0, fileRoot);
         built.push_back(go);
     }
 
@@ -484,7 +510,7 @@ void SceneLoader::LoadInto(std::string_view path, Scene& scene) {
         if (roots.empty())
             Log::Warning("{}: /roots: the scene has no roots: it loads nothing", file);
         for (size_t i = 0; i < roots.size(); ++i)
-            b.Stage(roots[i], file, "/roots/" + std::to_string(i), scene, false);
+            b.Stage(roots[i], file, SubPath("", "roots", i), scene, false);
         active = b.Place(nullptr, scene);
         b.ResolveReferences();
     } catch (...) {
