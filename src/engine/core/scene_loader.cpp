@@ -395,10 +395,8 @@ struct SceneLoader::Build : ReferenceSink {
             go = Node(prefabRoot, prefab, "", parent, scene, depth + 1, true);
             document = std::move(outerDocument);
         } else {
-            go = world.CreateObject(f.String("name", "GameObject"),
-                                    scene ? scene : (parent ? parent->gameObject().scene() : nullptr));
-            if (parent)
-                go->transform().SetParent(parent, false);
+            go = parent ? world.CreateObject(f.String("name", "GameObject"), *parent)
+                        : world.CreateObject(f.String("name", "GameObject"), scene);
         }
         GameObject* outerScope = scope;
         if (fileRoot)
