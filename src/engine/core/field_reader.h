@@ -33,6 +33,20 @@ struct FileName {
     const std::string& name;
 };
 
+/// A reader's JSON path given as a step below another reader's ("/children/2" below the node's own),
+/// made only when something asks for it (a message, mostly): a load reads thousands of objects and
+/// names a few. Without a parent the step is the whole path ("/roots/0"; "" with no segment). The
+/// parent must outlive the reader.
+struct PathStep {
+    static constexpr std::size_t kNoIndex = static_cast<std::size_t>(-1);
+    const FieldReader* parent = nullptr;
+    std::string_view segment;
+    std::size_t index = kNoIndex;
+
+    bool pending() const { return parent || !segment.empty() || index != kNoIndex; }
+    std::string Make() const;
+};
+
 class FieldReader {
 public:
     /// `object` must outlive the reader. `file` and `path` only name the place in messages.
@@ -40,13 +54,19 @@ public:
     /// The same over a file name kept by the caller (a load makes a reader per node and component of
     /// one file); the readers of its nested objects refer to it too.
     FieldReader(const nlohmann::json& object, FileName file, std::string path);
+    /// The same with the path made when first asked for.
+    FieldReader(const nlohmann::json& object, FileName file, PathStep path);
     /// A moved reader keeps counting where it counted: into itself, or into the reader it is nested in.
     FieldReader(FieldReader&& other) noexcept;
     FieldReader(const FieldReader&) = delete;
     FieldReader& operator=(const FieldReader&) = delete;
 
     const std::string& file() const { return *file_; }
-    const std::string& path() const { return path_; }
+    const std::string& path() const {
+        if (step_.pending())
+            MakePath();
+        return path_;
+    }
 
     bool Has(std::string_view key) const;
     float Float(std::string_view key, float fallback);
@@ -84,6 +104,8 @@ public:
     void References(std::string_view key, std::vector<Ref<GameObject>>& targets);
     /// Where reference fields go; `base` is the path of the component the fields belong to.
     void SetReferenceSink(ReferenceSink* sink, std::string_view base);
+    /// The same for the fields of this reader's own object (the component is the object read).
+    void SetReferenceSink(ReferenceSink* sink);
     /// The path of a field below the component's own path ("/template", "/markers/1").
     std::string FieldPath(std::string_view key) const;
     /// How many object paths this reader, and the readers of its nested objects, handed to the sink.
@@ -118,7 +140,9 @@ private:
     const nlohmann::json& object_;
     std::string ownFile_;  // empty when the file name is the caller's
     const std::string* file_;
-    std::string path_;
+    void MakePath() const;
+    mutable std::string path_;
+    mutable PathStep step_;  // the path still to be made, if any
     // The keys of `object_` that were read, by address: objects hold a few dozen fields at most, and
     // most a handful, noted without an allocation.
     static constexpr std::size_t kReadsInPlace = 16;
@@ -126,6 +150,9 @@ private:
     std::size_t readCount_ = 0;
     std::vector<const std::string*> readBeyond_;
     ReferenceSink* sink_ = nullptr;
+    // Where the component's own part of the path starts; kWholePath: this reader's object is the
+    // component, whose fields' paths start here.
+    static constexpr size_t kWholePath = static_cast<size_t>(-1);
     size_t base_ = 0;
     // The member the last Has found: a read of a field mostly follows the check that it is there.
     mutable const std::string* lastName_ = nullptr;

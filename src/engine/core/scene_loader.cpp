@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <charconv>
 #include <utility>
 
 #include "engine/core/component_record.h"
@@ -111,25 +110,11 @@ namespace {
 
 constexpr int kMaxPrefabDepth = 16;
 
-// "base/segment" or "base/segment/index", made in one allocation (a JSON path of a node deep in a
-// scene is longer than a string holds in place, and appending piece by piece grew it twice).
+// "base/segment", made in one allocation.
 std::string SubPath(const std::string& base, std::string_view segment) {
     std::string out;
     out.reserve(base.size() + 1 + segment.size());
     out.append(base).append(1, '/').append(segment);
-    return out;
-}
-
-std::string SubPath(const std::string& base, std::string_view segment, std::size_t index) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, index).ptr;
-    const std::string_view number(digits, static_cast<std::size_t>(end - digits));
-    std::string out;
-    out.reserve(base.size() + 2 + segment.size() + number.size());
-    out.append(base).append(1, '/').append(segment);
-    if (!segment.empty())
-        out.append(1, '/');
-    out.append(number);
     return out;
 }
 
@@ -296,13 +281,12 @@ struct SceneLoader::Build : ReferenceSink {
         ReadPose(f, keys, go);
     }
 
-    /// `nodePath`: the path of the node the list belongs to.
-    void AddComponents(const json& list, const std::string& file, const std::string& nodePath,
-                       GameObject& go) {
+    /// `node`: the reader of the node the list belongs to.
+    void AddComponents(const json& list, const std::string& file, const FieldReader& node, GameObject& go) {
         if (!list.is_array())
-            Fail(file, SubPath(nodePath, "components"), "expected an array of components");
+            Fail(file, SubPath(node.path(), "components"), "expected an array of components");
         for (size_t i = 0; i < list.size(); ++i) {
-            std::string at = SubPath(nodePath, "components", i);
+            const PathStep at{&node, "components", i};
             const json& c = list[i];
             const json* typeName = nullptr;
             const std::string* typeKey = nullptr;
@@ -313,10 +297,10 @@ struct SceneLoader::Build : ReferenceSink {
                 }
             }
             if (!typeName || !typeName->is_string())
-                Fail(file, at, "expected a component object with a \"type\"");
+                Fail(file, at.Make(), "expected a component object with a \"type\"");
             const std::string& type = typeName->get_ref<const std::string&>();
-            FieldReader f(c, FileName{file}, std::move(at));
-            f.SetReferenceSink(this, f.path());
+            FieldReader f(c, FileName{file}, at);
+            f.SetReferenceSink(this);
             f.SkipMember(*typeKey);
             size_t mark = bindings.size();
             std::unique_ptr<Component> comp = loader.registry_.Make(
@@ -326,14 +310,13 @@ struct SceneLoader::Build : ReferenceSink {
         }
     }
 
-    /// `nodePath`: the path of the node the list belongs to.
-    void AddChildren(const json& list, const std::string& file, const std::string& nodePath, GameObject& go,
+    /// `node`: the reader of the node the list belongs to.
+    void AddChildren(const json& list, const std::string& file, const FieldReader& node, GameObject& go,
                      int depth) {
         if (!list.is_array())
-            Fail(file, SubPath(nodePath, "children"), "expected an array of nodes");
-        for (size_t i = 0; i < list.size(); ++i) {
-            Node(list[i], file, SubPath(nodePath, "children", i), &go.transform(), nullptr, depth, false);
-        }
+            Fail(file, SubPath(node.path(), "children"), "expected an array of nodes");
+        for (size_t i = 0; i < list.size(); ++i)
+            Node(list[i], file, PathStep{&node, "children", i}, &go.transform(), nullptr, depth, false);
     }
 
     // The first component of the object made from content under that type name: the one an override
@@ -372,27 +355,27 @@ struct SceneLoader::Build : ReferenceSink {
     }
 
     /// `fileRoot`: this node is the root of a prefab file, so the paths written inside start at it.
-    GameObject* Node(const json& node, const std::string& file, std::string nodePath, Transform* parent,
-                     Scene* scene, int depth, bool fileRoot) {
+    GameObject* Node(const json& node, const std::string& file, PathStep at, Transform* parent, Scene* scene,
+                     int depth, bool fileRoot) {
         if (!node.is_object())
-            Fail(file, nodePath, "expected a node object");
-        FieldReader f(node, FileName{file}, std::move(nodePath));
-        const std::string& path = f.path();
+            Fail(file, at.Make(), "expected a node object");
+        FieldReader f(node, FileName{file}, at);
         const NodeKeys keys(node);
         GameObject* go = nullptr;
         if (keys.Has(NodeKeys::kPrefab)) {
             if (depth >= kMaxPrefabDepth)
-                Fail(file, SubPath(path, "prefab"), "prefabs nest too deeply (a prefab instancing itself?)");
+                Fail(file, SubPath(f.path(), "prefab"),
+                     "prefabs nest too deeply (a prefab instancing itself?)");
             std::string prefab = f.String("prefab", "");
             std::shared_ptr<const json> doc;
             try {
                 doc = loader.SharedDocument(prefab);
             } catch (const ContentError& e) {
-                Fail(file, SubPath(path, "prefab"), e.what());
+                Fail(file, SubPath(f.path(), "prefab"), e.what());
             }
             const json& prefabRoot = *doc;
             std::shared_ptr<const json> outerDocument = std::exchange(document, std::move(doc));
-            go = Node(prefabRoot, prefab, "", parent, scene, depth + 1, true);
+            go = Node(prefabRoot, prefab, PathStep{}, parent, scene, depth + 1, true);
             document = std::move(outerDocument);
         } else {
             go = parent ? world.CreateObject(f.String("name", "GameObject"), *parent)
@@ -405,19 +388,19 @@ struct SceneLoader::Build : ReferenceSink {
         if (keys.Has(NodeKeys::kActive))
             go->SetActive(f.Bool("active", true));
         if (keys.Has(NodeKeys::kComponents))
-            AddComponents(f.Raw("components"), file, path, *go);
+            AddComponents(f.Raw("components"), file, f, *go);
         if (keys.Has(NodeKeys::kChildren))
-            AddChildren(f.Raw("children"), file, path, *go, depth);
+            AddChildren(f.Raw("children"), file, f, *go, depth);
         if (keys.Has(NodeKeys::kOverrides)) {
             const json& overrides = f.Raw("overrides");
             if (!overrides.is_object())
                 f.Fail("overrides", "expected an object of child path to changes");
             for (auto it = overrides.begin(); it != overrides.end(); ++it) {
-                std::string at = path + "/overrides/" + it.key();
+                const std::string where = f.path() + "/overrides/" + it.key();
                 Transform* t = it.key().empty() ? &go->transform() : go->transform().Find(it.key());
                 if (!t)
-                    Fail(file, at, "no child '" + it.key() + "' in the prefab");
-                ApplyOverride(it.value(), file, at, t->gameObject());
+                    Fail(file, where, "no child '" + it.key() + "' in the prefab");
+                ApplyOverride(it.value(), file, where, t->gameObject());
             }
         }
         f.Finish();
@@ -426,11 +409,11 @@ struct SceneLoader::Build : ReferenceSink {
     }
 
     /// Builds one top-level node under an inactive holder; Place puts it where it belongs.
-    void Stage(const json& node, const std::string& file, std::string path, Scene& scene, bool fileRoot) {
+    void Stage(const json& node, const std::string& file, PathStep at, Scene& scene, bool fileRoot) {
         GameObject* holder = world.CreateObject("(loading)", &scene);
         holder->SetActive(false);
         staging.push_back(holder);
-        GameObject* go = Node(node, file, std::move(path), &holder->transform(), nullptr, 0, fileRoot);
+        GameObject* go = Node(node, file, at, &holder->transform(), nullptr, 0, fileRoot);
         built.push_back(go);
     }
 
@@ -508,7 +491,7 @@ void SceneLoader::LoadInto(std::string_view path, Scene& scene) {
         if (roots.empty())
             Log::Warning("{}: /roots: the scene has no roots: it loads nothing", file);
         for (size_t i = 0; i < roots.size(); ++i)
-            b.Stage(roots[i], file, SubPath("", "roots", i), scene, false);
+            b.Stage(roots[i], file, PathStep{nullptr, "roots", i}, scene, false);
         active = b.Place(nullptr, scene);
         b.ResolveReferences();
     } catch (...) {
@@ -525,7 +508,7 @@ GameObject* SceneLoader::Instantiate(std::string_view path, World& world, Transf
     std::vector<bool> active;
     try {
         b.document = SharedDocument(path);
-        b.Stage(*b.document, file, "", target, true);
+        b.Stage(*b.document, file, PathStep{}, target, true);
         active = b.Place(parent, target);
         b.ResolveReferences();
     } catch (...) {
