@@ -123,6 +123,12 @@ public:
     /// The same for a member already found in the object: `key` is that member's own key, as the
     /// object holds it (a key equal to it held elsewhere marks nothing).
     void SkipMember(const std::string& key) { NoteRead(&key); }
+    /// Tells the reader that `key` (the object's own key string) names `value` in the object, as a
+    /// caller that walked the members knows: the next read of that key needs no search.
+    void Hint(const std::string& key, const nlohmann::json& value) const {
+        lastName_ = &key;
+        lastValue_ = &value;
+    }
     /// Throws ContentError naming the first field that was never read.
     void Finish() const;
     /// Throws ContentError at `key` with `message`.

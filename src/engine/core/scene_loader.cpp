@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
+#include <bit>
 #include <utility>
 
 #include "engine/core/component_record.h"
@@ -120,7 +122,7 @@ std::string SubPath(const std::string& base, std::string_view segment) {
 
 // The members of a node (or of an override) that the loader looks for, found in one walk over the
 // object's keys: a node holds a few of them, and asking the reader about each of the others would
-// search the object for nothing.
+// search the object for nothing; the reader is told where the present ones are.
 class NodeKeys {
 public:
     enum Key : unsigned {
@@ -139,10 +141,27 @@ public:
 
     /// `object` must be a JSON object.
     explicit NodeKeys(const json& object) {
-        for (const auto& member : object.get_ref<const json::object_t&>())
-            bits_ |= Of(member.first);
+        for (const auto& member : object.get_ref<const json::object_t&>()) {
+            const unsigned bit = Of(member.first);
+            if (bit) {
+                bits_ |= bit;
+                members_[std::countr_zero(bit)] = &member;
+            }
+        }
     }
     bool Has(Key key) const { return (bits_ & key) != 0; }
+    /// Whether the node has the member; when it has, `reader` (over the same object) is told where.
+    bool Ready(Key key, const FieldReader& reader) const {
+        if (!Has(key))
+            return false;
+        const auto* member = members_[std::countr_zero(static_cast<unsigned>(key))];
+        reader.Hint(member->first, member->second);
+        return true;
+    }
+    /// The member's value; the node must have it.
+    const json& Value(Key key) const {
+        return members_[std::countr_zero(static_cast<unsigned>(key))]->second;
+    }
 
 private:
     static unsigned Of(std::string_view key) {
@@ -162,6 +181,7 @@ private:
     }
 
     unsigned bits_ = 0;
+    std::array<const json::object_t::value_type*, 11> members_{};
 };
 
 }  // namespace
@@ -243,13 +263,13 @@ struct SceneLoader::Build : ReferenceSink {
 
     void ReadPose(FieldReader& f, const NodeKeys& keys, GameObject& go) {
         Transform& t = go.transform();
-        if (keys.Has(NodeKeys::kPosition))
+        if (keys.Ready(NodeKeys::kPosition, f))
             t.SetLocalPosition(f.Vector3("position", Vec3(0.0f)));
-        if (keys.Has(NodeKeys::kRotation))
+        if (keys.Ready(NodeKeys::kRotation, f))
             t.SetLocalEulerAngles(f.Vector3("rotation", Vec3(0.0f)));
-        if (keys.Has(NodeKeys::kScale)) {
-            const Vec3 scale = f.object().find("scale")->is_number() ? Vec3(f.Float("scale", 1.0f))
-                                                                     : f.Vector3("scale", Vec3(1.0f));
+        if (keys.Ready(NodeKeys::kScale, f)) {
+            const Vec3 scale = keys.Value(NodeKeys::kScale).is_number() ? Vec3(f.Float("scale", 1.0f))
+                                                                        : f.Vector3("scale", Vec3(1.0f));
             // Allowed (a mirror, a hidden object), but seldom meant: a flat or flipped object.
             if (scale.x <= 0.0f || scale.y <= 0.0f || scale.z <= 0.0f)
                 Log::Warning("{}: {}/scale: '{}' has a scale of 0 or below ({}, {}, {})", f.file(), f.path(),
@@ -260,11 +280,11 @@ struct SceneLoader::Build : ReferenceSink {
 
     /// `named`: the object was made under the node's own name, which is then not read again.
     void ReadHeader(FieldReader& f, const NodeKeys& keys, GameObject& go, bool named = false) {
-        if (keys.Has(NodeKeys::kName) && !named)
+        if (!named && keys.Ready(NodeKeys::kName, f))
             go.SetName(f.String("name", go.name()));
-        if (keys.Has(NodeKeys::kTag))
+        if (keys.Ready(NodeKeys::kTag, f))
             go.SetTag(f.String("tag", go.tag()));
-        if (keys.Has(NodeKeys::kLayer)) {
+        if (keys.Ready(NodeKeys::kLayer, f)) {
             const json& l = f.Raw("layer");
             if (l.is_string()) {
                 int layer = Layers::NameToLayer(l.get<std::string>());
@@ -333,9 +353,9 @@ struct SceneLoader::Build : ReferenceSink {
         FieldReader f(o, FileName{file}, path);
         const NodeKeys keys(o);
         ReadHeader(f, keys, target);
-        if (keys.Has(NodeKeys::kActive))
+        if (keys.Ready(NodeKeys::kActive, f))
             target.SetActive(f.Bool("active", true));
-        if (keys.Has(NodeKeys::kComponents)) {
+        if (keys.Ready(NodeKeys::kComponents, f)) {
             const json& comps = f.Raw("components");
             if (!comps.is_object())
                 f.Fail("components", "expected an object of component type to fields");
@@ -362,7 +382,7 @@ struct SceneLoader::Build : ReferenceSink {
         FieldReader f(node, FileName{file}, at);
         const NodeKeys keys(node);
         GameObject* go = nullptr;
-        if (keys.Has(NodeKeys::kPrefab)) {
+        if (keys.Ready(NodeKeys::kPrefab, f)) {
             if (depth >= kMaxPrefabDepth)
                 Fail(file, SubPath(f.path(), "prefab"),
                      "prefabs nest too deeply (a prefab instancing itself?)");
@@ -378,6 +398,7 @@ struct SceneLoader::Build : ReferenceSink {
             go = Node(prefabRoot, prefab, PathStep{}, parent, scene, depth + 1, true);
             document = std::move(outerDocument);
         } else {
+            keys.Ready(NodeKeys::kName, f);
             go = parent ? world.CreateObject(f.String("name", "GameObject"), *parent)
                         : world.CreateObject(f.String("name", "GameObject"), scene);
         }
@@ -385,13 +406,13 @@ struct SceneLoader::Build : ReferenceSink {
         if (fileRoot)
             scope = go;
         ReadHeader(f, keys, *go, !keys.Has(NodeKeys::kPrefab));
-        if (keys.Has(NodeKeys::kActive))
+        if (keys.Ready(NodeKeys::kActive, f))
             go->SetActive(f.Bool("active", true));
-        if (keys.Has(NodeKeys::kComponents))
+        if (keys.Ready(NodeKeys::kComponents, f))
             AddComponents(f.Raw("components"), file, f, *go);
-        if (keys.Has(NodeKeys::kChildren))
+        if (keys.Ready(NodeKeys::kChildren, f))
             AddChildren(f.Raw("children"), file, f, *go, depth);
-        if (keys.Has(NodeKeys::kOverrides)) {
+        if (keys.Ready(NodeKeys::kOverrides, f)) {
             const json& overrides = f.Raw("overrides");
             if (!overrides.is_object())
                 f.Fail("overrides", "expected an object of child path to changes");

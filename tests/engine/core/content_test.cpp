@@ -649,6 +649,15 @@ TEST(FieldReaderReads, ReadsAfterHasGetTheirOwnField) {
     EXPECT_EQ(f.Float("n", 4.5f), 4.5f);  // null reads as absent
     EXPECT_NO_THROW(f.Finish());
 
+    // A hint of where a member is serves only a read of that member.
+    FieldReader h(object, "x.json", "");
+    const auto a = object.find("a");
+    h.Hint(a.key(), *a);
+    EXPECT_EQ(h.Int("ab", 0), 3);
+    h.Hint(a.key(), *a);
+    EXPECT_EQ(h.Int("a", 0), 1);
+    EXPECT_EQ(h.Int("b", 0), 2);
+
     FieldReader g(object, "x.json", "");
     for (const char* key : {"a", "ab", "b"})
         g.Int(key, 0);
