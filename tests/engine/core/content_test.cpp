@@ -155,10 +155,13 @@ protected:
 };
 
 TEST_F(Content, PathsStayInsideTheRoot) {
-    const char* refused[] = {"/etc/passwd", "../secret.json", "a/../../b.json", "", "./../x"};
+    const char* refused[] = {"/etc/passwd", "../secret.json",   "a/../../b.json", "",
+                             "./../x",      "a//..//../b.json", "x/../..",        "a/b/../../../"};
     for (const char* p : refused)
         EXPECT_THROW(Root().Resolve(p), ContentError) << p;
     EXPECT_EQ(Root().Resolve("a/./b/../c.json"), (Root().root() / "a/c.json").lexically_normal());
+    EXPECT_EQ(Root().Resolve("a//b/..//c.json"), (Root().root() / "a/c.json").lexically_normal());
+    EXPECT_EQ(Root().Resolve("a/b/../"), (Root().root() / "a/").lexically_normal());
     EXPECT_EQ(Root().Resolve("Assets/GameMain/x.txt"), Root().root() / "Assets/GameMain/x.txt");
 }
 
