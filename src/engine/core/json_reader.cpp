@@ -83,8 +83,14 @@ private:
             case '[':
                 return Array(out, depth + 1);
             case '"': {
-                // Read into a buffer kept for the purpose, then copied: the value then holds no
-                // more room than its text, as the library's values do.
+                // Made straight from the text when it is plain, else read into a buffer kept for
+                // the purpose and copied: the value then holds no more room than its text, as the
+                // library's values do.
+                std::string_view plain;
+                if (PlainString(plain)) {
+                    out = json::string_t(plain);
+                    return true;
+                }
                 text_.clear();
                 if (!String(text_))
                     return false;
@@ -114,19 +120,27 @@ private:
         SkipSpace();
         if (Take('}'))
             return true;
-        std::string key;
+        std::string key;  // a key with escapes or beyond ASCII, as read
         for (;;) {
-            key.clear();
-            if (!String(key))
-                return false;
+            std::string_view name;
+            if (!PlainString(name)) {
+                key.clear();
+                if (!String(key))
+                    return false;
+                name = key;
+            }
             SkipSpace();
             if (!Take(':'))
                 return false;
             SkipSpace();
-            // A repeated key keeps its last value, as with the library.
-            json& slot = members[key];
-            slot = nullptr;
-            if (!Value(slot, depth))
+            // A repeated key keeps its last value, as with the library; a new one goes in at the
+            // place its search found.
+            auto member = members.lower_bound(name);
+            if (member == members.end() || member->first != name)
+                member = members.emplace_hint(member, std::string(name), nullptr);
+            else
+                member->second = nullptr;
+            if (!Value(member->second, depth))
                 return false;
             SkipSpace();
             if (Take('}'))
@@ -318,6 +332,24 @@ private:
     }
 
     static bool Digit(char c) { return c >= '0' && c <= '9'; }
+
+    // A string with nothing to unescape or check (printable ASCII, no backslash): its text between
+    // the quotes, and the reader past it. Otherwise false, and the reader where it was.
+    bool PlainString(std::string_view& out) {
+        if (at_ == end_ || *at_ != '"')
+            return false;
+        for (const char* p = at_ + 1; p < end_; ++p) {
+            const unsigned char c = static_cast<unsigned char>(*p);
+            if (c == '"') {
+                out = std::string_view(at_ + 1, static_cast<std::size_t>(p - at_ - 1));
+                at_ = p + 1;
+                return true;
+            }
+            if (c == '\\' || c < 0x20 || c >= 0x80)
+                return false;
+        }
+        return false;
+    }
 
     // A well-formed decimal whose digits, taken as a whole number, a double holds exactly (up to 2^53)
     // and whose power of ten is within 10^22 (each power up to it is a double too): the number is

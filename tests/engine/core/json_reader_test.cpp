@@ -107,6 +107,8 @@ TEST(JsonReader, TakesWellFormedTextAsTheLibraryDoes) {
         " \t\r\n[ 1 , 2 ]\n",
         "\xEF\xBB\xBF{\"bom\": 1}",
         R"({"b": 1, "a": [true, null, {"c": "d"}], "b": 2})",
+        // A key repeated once plainly and once escaped (or beyond ASCII) is the one key.
+        "{\"A\": 1, \"\\u0041\": 2, \"caf\\u00e9\": 3, \"caf\xC3\xA9\": [4], \"\": 5, \"z\": \"\\\"q\"}",
         R"("\" \\ \/ \b \f \n \r \t \u0041 \u00e9 \u20AC \ud83d\ude00 \u0000")",
         "\"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 \x7F\"",
         R"({"":{"":[[[]]]}})",
