@@ -335,6 +335,7 @@ struct SceneLoader::Build : ReferenceSink {
                      int depth) {
         if (!list.is_array())
             Fail(file, SubPath(node.path(), "children"), "expected an array of nodes");
+        go.transform().ReserveChildren(list.size());
         for (size_t i = 0; i < list.size(); ++i)
             Node(list[i], file, PathStep{&node, "children", i}, &go.transform(), nullptr, depth, false);
     }
