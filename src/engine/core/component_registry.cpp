@@ -29,12 +29,14 @@ ComponentRegistry& ComponentRegistry::Instance() {
 }
 
 void ComponentRegistry::Register(std::string name, Create create, Read read) {
-    entries_[std::move(name)] = Entry{std::move(create), std::move(read)};
+    const auto it =
+        entries_.insert_or_assign(std::move(name), Entry{std::move(create), std::move(read)}).first;
+    byName_[it->first] = &it->second;
     prototypes_.clear();  // made by what may have just been replaced
 }
 
 bool ComponentRegistry::Has(std::string_view name) const {
-    return entries_.find(name) != entries_.end();
+    return Find(name) != nullptr;
 }
 
 std::vector<std::string> ComponentRegistry::Names() const {
@@ -46,12 +48,12 @@ std::vector<std::string> ComponentRegistry::Names() const {
 
 std::unique_ptr<Component> ComponentRegistry::Make(std::string_view name, FieldReader& fields,
                                                    std::shared_ptr<const nlohmann::json> kept) const {
-    auto it = entries_.find(name);
-    if (it == entries_.end()) {
+    const Entry* found = Find(name);
+    if (!found) {
         throw ContentError(fields.file() + ": " + fields.path() + ": unknown component type '" +
                            std::string(name) + "'");
     }
-    const Entry& entry = it->second;
+    const Entry& entry = *found;
     // Copies go by the content object being read, which `kept` holds.
     const bool copied = entry.copy && kept && kept.get() == &fields.object();
     std::unique_ptr<Component> c = copied ? FromPrototype(entry, kept.get()) : nullptr;
@@ -98,13 +100,13 @@ void ComponentRegistry::KeepPrototype(const Entry& entry, const std::shared_ptr<
 }
 
 void ComponentRegistry::Apply(std::string_view name, Component& component, FieldReader& fields) const {
-    auto it = entries_.find(name);
-    if (it == entries_.end()) {
+    const Entry* entry = Find(name);
+    if (!entry) {
         throw ContentError(fields.file() + ": " + fields.path() + ": unknown component type '" +
                            std::string(name) + "'");
     }
-    if (it->second.read)
-        it->second.read(component, fields);
+    if (entry->read)
+        entry->read(component, fields);
     fields.Finish();
     if (!component.record_) {
         component.record_ = std::make_unique<ComponentRecord>();

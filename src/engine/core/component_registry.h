@@ -9,6 +9,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -33,6 +34,11 @@ public:
     using Create = std::function<std::unique_ptr<Component>()>;
     using Read = std::function<void(Component&, FieldReader&)>;
     using Copy = std::function<std::unique_ptr<Component>(const Component&)>;
+
+    ComponentRegistry() = default;
+    // Its name index points into its own entries.
+    ComponentRegistry(const ComponentRegistry&) = delete;
+    ComponentRegistry& operator=(const ComponentRegistry&) = delete;
 
     static ComponentRegistry& Instance();
 
@@ -98,7 +104,16 @@ private:
     void KeepPrototype(const Entry& entry, const std::shared_ptr<const nlohmann::json>& fields,
                        const Component& read) const;
 
+    /// The entry registered under `name`, or null.
+    const Entry* Find(std::string_view name) const {
+        auto it = byName_.find(name);
+        return it != byName_.end() ? it->second : nullptr;
+    }
+
     std::map<std::string, Entry, std::less<>> entries_;
+    // The same entries by name hashed (a load looks a type up for every component it makes); the
+    // keys are the map's own, whose nodes stay put.
+    std::unordered_map<std::string_view, const Entry*> byName_;
     mutable std::map<const nlohmann::json*, Prototype> prototypes_;
     mutable std::size_t prunedAt_ = 0;  // prototypes kept after the last sweep of dead ones
 };

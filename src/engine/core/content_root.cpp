@@ -52,7 +52,12 @@ bool Inside(const fs::path& path, const fs::path& root) {
 
 }  // namespace
 
-ContentRoot::ContentRoot(fs::path root) : root_(fs::absolute(root).lexically_normal()) {}
+ContentRoot::ContentRoot(fs::path root) : root_(fs::absolute(root).lexically_normal()) {
+    std::error_code ec;
+    realRoot_ = fs::canonical(root_, ec);
+    if (ec)
+        realRoot_.clear();
+}
 
 const ContentRoot& ContentRoot::Current() {
     if (!current_)
@@ -79,16 +84,19 @@ fs::path ContentRoot::Resolve(std::string_view relative) const {
         text.front() == '\\') {
         throw ContentError("content path '" + text + "' is absolute; paths are relative to the content root");
     }
-    // Walk the parts so that "a/../../b" is caught even though it normalises to "../b".
+    // Walk the parts so that "a/../../b" is caught even though it normalises to "../b" (empty parts,
+    // of doubled or trailing separators, count for nothing, as in the path's own walk).
     int depth = 0;
-    for (const auto& part : p) {
-        std::string s = part.string();
-        if (s == "..") {
+    for (std::size_t at = 0; at <= text.size();) {
+        const std::size_t slash = std::min(text.find('/', at), text.size());
+        const std::string_view part(text.data() + at, slash - at);
+        if (part == "..") {
             if (--depth < 0)
                 throw ContentError("content path '" + text + "' climbs out of the content root");
-        } else if (!s.empty() && s != ".") {
+        } else if (!part.empty() && part != ".") {
             ++depth;
         }
+        at = slash + 1;
     }
     return (root_ / p).lexically_normal();
 }
@@ -108,9 +116,13 @@ fs::path ContentRoot::ResolveFile(std::string_view relative) const {
             throw ContentError(name + ": a link to a file that is not there");
         throw ContentError(name + ": cannot open the file (" + ec.message() + ")");
     }
-    const fs::path realRoot = fs::canonical(root_, ec);
-    if (ec || !Inside(real, realRoot))
-        throw ContentError(name + ": a link to a file outside the content root");
+    // The root's real place as found when it was set; looked up again only for a file that seems to
+    // lie outside it (the root was not there yet, or is itself a link that has moved since).
+    if (realRoot_.empty() || !Inside(real, realRoot_)) {
+        const fs::path realRoot = fs::canonical(root_, ec);
+        if (ec || !Inside(real, realRoot))
+            throw ContentError(name + ": a link to a file outside the content root");
+    }
     struct stat st {};
     if (::stat(real.c_str(), &st) != 0)
         throw ContentError(name + ": cannot open the file (" + std::strerror(errno) + ")");

@@ -52,6 +52,8 @@ public:
 private:
     static inline const ContentRoot* current_ = nullptr;
     std::filesystem::path root_;
+    // The root's real place (links followed) when it was set, empty when it was not there yet.
+    std::filesystem::path realRoot_;
 };
 
 /// Reads a whole file that must be a regular file of at most maxBytes (a pipe, a device or a

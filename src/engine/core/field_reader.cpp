@@ -1,6 +1,7 @@
 #include "engine/core/field_reader.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -13,15 +14,46 @@ namespace engine {
 using nlohmann::json;
 
 FieldReader::FieldReader(const json& object, std::string file, std::string path)
-    : object_(object), file_(std::move(file)), path_(std::move(path)) {
+    : object_(object), ownFile_(std::move(file)), file_(&ownFile_), path_(std::move(path)) {
     if (!object_.is_object())
-        throw ContentError(file_ + ": " + (path_.empty() ? "/" : path_) + ": expected an object");
+        throw ContentError(*file_ + ": " + (path_.empty() ? "/" : path_) + ": expected an object");
+}
+
+FieldReader::FieldReader(const json& object, FileName file, std::string path)
+    : object_(object), file_(&file.name), path_(std::move(path)) {
+    if (!object_.is_object())
+        throw ContentError(*file_ + ": " + (path_.empty() ? "/" : path_) + ": expected an object");
+}
+
+FieldReader::FieldReader(const json& object, FileName file, PathStep path)
+    : object_(object), file_(&file.name), step_(path) {
+    if (!object_.is_object())
+        throw ContentError(*file_ + ": " + (this->path().empty() ? "/" : path_) + ": expected an object");
+}
+
+std::string PathStep::Make() const {
+    std::string out = parent ? parent->path() : std::string();
+    if (!segment.empty())
+        out.append(1, '/').append(segment);
+    if (index != kNoIndex) {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, index).ptr;
+        out.append(1, '/').append(digits, end);
+    }
+    return out;
+}
+
+void FieldReader::MakePath() const {
+    path_ = step_.Make();
+    step_ = PathStep{};
 }
 
 FieldReader::FieldReader(FieldReader&& other) noexcept
     : object_(other.object_),
-      file_(std::move(other.file_)),
+      ownFile_(std::move(other.ownFile_)),
+      file_(other.file_ == &other.ownFile_ ? &ownFile_ : other.file_),
       path_(std::move(other.path_)),
+      step_(other.step_),
       readInPlace_(other.readInPlace_),
       readCount_(other.readCount_),
       readBeyond_(std::move(other.readBeyond_)),
@@ -33,7 +65,7 @@ FieldReader::FieldReader(FieldReader&& other) noexcept
       bound_(other.bound_ == &other.boundHere_ ? &boundHere_ : other.bound_) {}
 
 std::string FieldReader::Where(std::string_view key) const {
-    return file_ + ": " + path_ + "/" + std::string(key);
+    return *file_ + ": " + path() + "/" + std::string(key);
 }
 
 void FieldReader::Fail(std::string_view key, std::string_view message) const {
@@ -258,20 +290,28 @@ const json& FieldReader::Raw(std::string_view key) {
 FieldReader FieldReader::Child(std::string_view key) {
     const json* v = Get(key);
     static const json empty = json::object();
-    FieldReader child(v ? *v : empty, file_, path_ + "/" + std::string(key));
+    const json& object = v ? *v : empty;
+    std::string path = this->path() + "/" + std::string(key);
+    FieldReader child = file_ == &ownFile_ ? FieldReader(object, ownFile_, std::move(path))
+                                           : FieldReader(object, FileName{*file_}, std::move(path));
     child.sink_ = sink_;
-    child.base_ = base_;
+    child.base_ = base_ == kWholePath ? path_.size() : base_;
     child.bound_ = bound_;
     return child;
 }
 
 void FieldReader::SetReferenceSink(ReferenceSink* sink, std::string_view base) {
     sink_ = sink;
-    base_ = path_.compare(0, base.size(), base) == 0 ? base.size() : 0;
+    base_ = path().compare(0, base.size(), base) == 0 ? base.size() : 0;
+}
+
+void FieldReader::SetReferenceSink(ReferenceSink* sink) {
+    sink_ = sink;
+    base_ = kWholePath;
 }
 
 std::string FieldReader::FieldPath(std::string_view key) const {
-    return path_.substr(base_) + "/" + std::string(key);
+    return (base_ == kWholePath ? std::string() : path().substr(base_)) + "/" + std::string(key);
 }
 
 void FieldReader::BindPath(std::string_view key, ReferenceSink::Assign assign) {

@@ -28,17 +28,45 @@ public:
     virtual void Bind(const FieldReader& reader, std::string_view key, std::string path, Assign assign) = 0;
 };
 
+/// A file name that readers refer to instead of copying it; the string must outlive them.
+struct FileName {
+    const std::string& name;
+};
+
+/// A reader's JSON path given as a step below another reader's ("/children/2" below the node's own),
+/// made only when something asks for it (a message, mostly): a load reads thousands of objects and
+/// names a few. Without a parent the step is the whole path ("/roots/0"; "" with no segment). The
+/// parent must outlive the reader.
+struct PathStep {
+    static constexpr std::size_t kNoIndex = static_cast<std::size_t>(-1);
+    const FieldReader* parent = nullptr;
+    std::string_view segment;
+    std::size_t index = kNoIndex;
+
+    bool pending() const { return parent || !segment.empty() || index != kNoIndex; }
+    std::string Make() const;
+};
+
 class FieldReader {
 public:
     /// `object` must outlive the reader. `file` and `path` only name the place in messages.
     FieldReader(const nlohmann::json& object, std::string file, std::string path);
+    /// The same over a file name kept by the caller (a load makes a reader per node and component of
+    /// one file); the readers of its nested objects refer to it too.
+    FieldReader(const nlohmann::json& object, FileName file, std::string path);
+    /// The same with the path made when first asked for.
+    FieldReader(const nlohmann::json& object, FileName file, PathStep path);
     /// A moved reader keeps counting where it counted: into itself, or into the reader it is nested in.
     FieldReader(FieldReader&& other) noexcept;
     FieldReader(const FieldReader&) = delete;
     FieldReader& operator=(const FieldReader&) = delete;
 
-    const std::string& file() const { return file_; }
-    const std::string& path() const { return path_; }
+    const std::string& file() const { return *file_; }
+    const std::string& path() const {
+        if (step_.pending())
+            MakePath();
+        return path_;
+    }
 
     bool Has(std::string_view key) const;
     float Float(std::string_view key, float fallback);
@@ -76,6 +104,8 @@ public:
     void References(std::string_view key, std::vector<Ref<GameObject>>& targets);
     /// Where reference fields go; `base` is the path of the component the fields belong to.
     void SetReferenceSink(ReferenceSink* sink, std::string_view base);
+    /// The same for the fields of this reader's own object (the component is the object read).
+    void SetReferenceSink(ReferenceSink* sink);
     /// The path of a field below the component's own path ("/template", "/markers/1").
     std::string FieldPath(std::string_view key) const;
     /// How many object paths this reader, and the readers of its nested objects, handed to the sink.
@@ -93,6 +123,12 @@ public:
     /// The same for a member already found in the object: `key` is that member's own key, as the
     /// object holds it (a key equal to it held elsewhere marks nothing).
     void SkipMember(const std::string& key) { NoteRead(&key); }
+    /// Tells the reader that `key` (the object's own key string) names `value` in the object, as a
+    /// caller that walked the members knows: the next read of that key needs no search.
+    void Hint(const std::string& key, const nlohmann::json& value) const {
+        lastName_ = &key;
+        lastValue_ = &value;
+    }
     /// Throws ContentError naming the first field that was never read.
     void Finish() const;
     /// Throws ContentError at `key` with `message`.
@@ -108,8 +144,11 @@ private:
     bool Find(std::string_view key, const std::string*& name, const nlohmann::json*& value) const;
 
     const nlohmann::json& object_;
-    std::string file_;
-    std::string path_;
+    std::string ownFile_;  // empty when the file name is the caller's
+    const std::string* file_;
+    void MakePath() const;
+    mutable std::string path_;
+    mutable PathStep step_;  // the path still to be made, if any
     // The keys of `object_` that were read, by address: objects hold a few dozen fields at most, and
     // most a handful, noted without an allocation.
     static constexpr std::size_t kReadsInPlace = 16;
@@ -117,6 +156,9 @@ private:
     std::size_t readCount_ = 0;
     std::vector<const std::string*> readBeyond_;
     ReferenceSink* sink_ = nullptr;
+    // Where the component's own part of the path starts; kWholePath: this reader's object is the
+    // component, whose fields' paths start here.
+    static constexpr size_t kWholePath = static_cast<size_t>(-1);
     size_t base_ = 0;
     // The member the last Has found: a read of a field mostly follows the check that it is there.
     mutable const std::string* lastName_ = nullptr;

@@ -5,7 +5,10 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <deque>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "engine/core/hex_digit.h"
 
@@ -80,8 +83,14 @@ private:
             case '[':
                 return Array(out, depth + 1);
             case '"': {
-                // Read into a buffer kept for the purpose, then copied: the value then holds no
-                // more room than its text, as the library's values do.
+                // Made straight from the text when it is plain, else read into a buffer kept for
+                // the purpose and copied: the value then holds no more room than its text, as the
+                // library's values do.
+                std::string_view plain;
+                if (PlainString(plain)) {
+                    out = json::string_t(plain);
+                    return true;
+                }
                 text_.clear();
                 if (!String(text_))
                     return false;
@@ -111,19 +120,27 @@ private:
         SkipSpace();
         if (Take('}'))
             return true;
-        std::string key;
+        std::string key;  // a key with escapes or beyond ASCII, as read
         for (;;) {
-            key.clear();
-            if (!String(key))
-                return false;
+            std::string_view name;
+            if (!PlainString(name)) {
+                key.clear();
+                if (!String(key))
+                    return false;
+                name = key;
+            }
             SkipSpace();
             if (!Take(':'))
                 return false;
             SkipSpace();
-            // A repeated key keeps its last value, as with the library.
-            json& slot = members[key];
-            slot = nullptr;
-            if (!Value(slot, depth))
+            // A repeated key keeps its last value, as with the library; a new one goes in at the
+            // place its search found.
+            auto member = members.lower_bound(name);
+            if (member == members.end() || member->first != name)
+                member = members.emplace_hint(member, std::string(name), nullptr);
+            else
+                member->second = nullptr;
+            if (!Value(member->second, depth))
                 return false;
             SkipSpace();
             if (Take('}'))
@@ -139,21 +156,32 @@ private:
             return false;
         ++at_;
         out = json::value_t::array;
-        json::array_t& items = *out.get_ptr<json::array_t*>();
         SkipSpace();
         if (Take(']'))
             return true;
+        // The items gather in a buffer kept for this depth and then move into an array of their
+        // number: one allocation of the size needed, where growing item by item took several (a
+        // vector of three numbers, the commonest array in content, took three).
+        if (pending_.size() < static_cast<std::size_t>(depth))
+            pending_.resize(static_cast<std::size_t>(depth));
+        std::vector<json>& items = pending_[static_cast<std::size_t>(depth) - 1];
+        items.clear();
         for (;;) {
             items.emplace_back();
             if (!Value(items.back(), depth))
                 return false;
             SkipSpace();
             if (Take(']'))
-                return true;
+                break;
             if (!Take(','))
                 return false;
             SkipSpace();
         }
+        json::array_t& array = *out.get_ptr<json::array_t*>();
+        array.reserve(items.size());
+        std::move(items.begin(), items.end(), std::back_inserter(array));
+        items.clear();
+        return true;
     }
 
     // The four hex digits after "\u", or -1.
@@ -305,6 +333,73 @@ private:
 
     static bool Digit(char c) { return c >= '0' && c <= '9'; }
 
+    // A string with nothing to unescape or check (printable ASCII, no backslash): its text between
+    // the quotes, and the reader past it. Otherwise false, and the reader where it was.
+    bool PlainString(std::string_view& out) {
+        if (at_ == end_ || *at_ != '"')
+            return false;
+        for (const char* p = at_ + 1; p < end_; ++p) {
+            const unsigned char c = static_cast<unsigned char>(*p);
+            if (c == '"') {
+                out = std::string_view(at_ + 1, static_cast<std::size_t>(p - at_ - 1));
+                at_ = p + 1;
+                return true;
+            }
+            if (c == '\\' || c < 0x20 || c >= 0x80)
+                return false;
+        }
+        return false;
+    }
+
+    // A well-formed decimal whose digits, taken as a whole number, a double holds exactly (up to 2^53)
+    // and whose power of ten is within 10^22 (each power up to it is a double too): the number is
+    // then that whole number times or over the power, rounded once by the one operation, which is
+    // the correctly rounded value the general conversion finds. Content's numbers ("0.037",
+    // "-11.25") are nearly all such; anything else is left to the general conversion.
+    static bool ShortDecimal(const char* at, const char* end, double& out) {
+        static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        constexpr std::uint64_t kExact = std::uint64_t{1} << 53;
+        const bool negative = at < end && *at == '-';
+        if (negative)
+            ++at;
+        std::uint64_t whole = 0;
+        int exponent = 0;
+        for (; at < end && Digit(*at); ++at) {
+            if (whole > kExact)
+                return false;
+            whole = whole * 10 + static_cast<std::uint64_t>(*at - '0');
+        }
+        if (at < end && *at == '.') {
+            for (++at; at < end && Digit(*at); ++at) {
+                if (whole > kExact)
+                    return false;
+                whole = whole * 10 + static_cast<std::uint64_t>(*at - '0');
+                --exponent;
+            }
+        }
+        if (at < end && (*at == 'e' || *at == 'E')) {
+            ++at;
+            const bool down = at < end && *at == '-';
+            if (at < end && (*at == '-' || *at == '+'))
+                ++at;
+            int written = 0;
+            for (; at < end && Digit(*at); ++at) {
+                if (written > 1000)
+                    return false;
+                written = written * 10 + (*at - '0');
+            }
+            exponent += down ? -written : written;
+        }
+        if (whole > kExact || exponent < -22 || exponent > 22)
+            return false;
+        const double magnitude = static_cast<double>(whole);
+        const double value = exponent < 0 ? magnitude / kPowers[-exponent] : magnitude * kPowers[exponent];
+        out = negative ? -value : value;
+        return true;
+    }
+
     bool Number(json& out) {
         const char* start = at_;
         const bool negative = Take('-');
@@ -337,6 +432,10 @@ private:
         }
         if (isFloat) {
             double value = 0.0;
+            if (ShortDecimal(start, at_, value)) {
+                out = value;
+                return true;
+            }
             // Correctly rounded, as the C library's conversion the library uses; a result out of range
             // (an overflow the library refuses, an underflow it keeps) is left to the library.
             const auto [end, error] = std::from_chars(start, at_, value);
@@ -368,6 +467,9 @@ private:
     const char* end_;
     int maxDepth_;
     std::string text_;  // a string value being read
+    // The items of the arrays being read, by depth (a deque: a deeper array adds a buffer while the
+    // outer ones hold theirs).
+    std::deque<std::vector<json>> pending_;
 };
 
 }  // namespace

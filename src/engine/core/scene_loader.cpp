@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
+#include <bit>
 #include <utility>
 
 #include "engine/core/component_record.h"
@@ -110,9 +112,17 @@ namespace {
 
 constexpr int kMaxPrefabDepth = 16;
 
+// "base/segment", made in one allocation.
+std::string SubPath(const std::string& base, std::string_view segment) {
+    std::string out;
+    out.reserve(base.size() + 1 + segment.size());
+    out.append(base).append(1, '/').append(segment);
+    return out;
+}
+
 // The members of a node (or of an override) that the loader looks for, found in one walk over the
 // object's keys: a node holds a few of them, and asking the reader about each of the others would
-// search the object for nothing.
+// search the object for nothing; the reader is told where the present ones are.
 class NodeKeys {
 public:
     enum Key : unsigned {
@@ -131,10 +141,27 @@ public:
 
     /// `object` must be a JSON object.
     explicit NodeKeys(const json& object) {
-        for (const auto& member : object.get_ref<const json::object_t&>())
-            bits_ |= Of(member.first);
+        for (const auto& member : object.get_ref<const json::object_t&>()) {
+            const unsigned bit = Of(member.first);
+            if (bit) {
+                bits_ |= bit;
+                members_[std::countr_zero(bit)] = &member;
+            }
+        }
     }
     bool Has(Key key) const { return (bits_ & key) != 0; }
+    /// Whether the node has the member; when it has, `reader` (over the same object) is told where.
+    bool Ready(Key key, const FieldReader& reader) const {
+        if (!Has(key))
+            return false;
+        const auto* member = members_[std::countr_zero(static_cast<unsigned>(key))];
+        reader.Hint(member->first, member->second);
+        return true;
+    }
+    /// The member's value; the node must have it.
+    const json& Value(Key key) const {
+        return members_[std::countr_zero(static_cast<unsigned>(key))]->second;
+    }
 
 private:
     static unsigned Of(std::string_view key) {
@@ -154,6 +181,7 @@ private:
     }
 
     unsigned bits_ = 0;
+    std::array<const json::object_t::value_type*, 11> members_{};
 };
 
 }  // namespace
@@ -235,13 +263,13 @@ struct SceneLoader::Build : ReferenceSink {
 
     void ReadPose(FieldReader& f, const NodeKeys& keys, GameObject& go) {
         Transform& t = go.transform();
-        if (keys.Has(NodeKeys::kPosition))
+        if (keys.Ready(NodeKeys::kPosition, f))
             t.SetLocalPosition(f.Vector3("position", Vec3(0.0f)));
-        if (keys.Has(NodeKeys::kRotation))
+        if (keys.Ready(NodeKeys::kRotation, f))
             t.SetLocalEulerAngles(f.Vector3("rotation", Vec3(0.0f)));
-        if (keys.Has(NodeKeys::kScale)) {
-            const Vec3 scale = f.object().find("scale")->is_number() ? Vec3(f.Float("scale", 1.0f))
-                                                                     : f.Vector3("scale", Vec3(1.0f));
+        if (keys.Ready(NodeKeys::kScale, f)) {
+            const Vec3 scale = keys.Value(NodeKeys::kScale).is_number() ? Vec3(f.Float("scale", 1.0f))
+                                                                        : f.Vector3("scale", Vec3(1.0f));
             // Allowed (a mirror, a hidden object), but seldom meant: a flat or flipped object.
             if (scale.x <= 0.0f || scale.y <= 0.0f || scale.z <= 0.0f)
                 Log::Warning("{}: {}/scale: '{}' has a scale of 0 or below ({}, {}, {})", f.file(), f.path(),
@@ -252,11 +280,11 @@ struct SceneLoader::Build : ReferenceSink {
 
     /// `named`: the object was made under the node's own name, which is then not read again.
     void ReadHeader(FieldReader& f, const NodeKeys& keys, GameObject& go, bool named = false) {
-        if (keys.Has(NodeKeys::kName) && !named)
+        if (!named && keys.Ready(NodeKeys::kName, f))
             go.SetName(f.String("name", go.name()));
-        if (keys.Has(NodeKeys::kTag))
+        if (keys.Ready(NodeKeys::kTag, f))
             go.SetTag(f.String("tag", go.tag()));
-        if (keys.Has(NodeKeys::kLayer)) {
+        if (keys.Ready(NodeKeys::kLayer, f)) {
             const json& l = f.Raw("layer");
             if (l.is_string()) {
                 int layer = Layers::NameToLayer(l.get<std::string>());
@@ -273,11 +301,12 @@ struct SceneLoader::Build : ReferenceSink {
         ReadPose(f, keys, go);
     }
 
-    void AddComponents(const json& list, const std::string& file, const std::string& path, GameObject& go) {
+    /// `node`: the reader of the node the list belongs to.
+    void AddComponents(const json& list, const std::string& file, const FieldReader& node, GameObject& go) {
         if (!list.is_array())
-            Fail(file, path, "expected an array of components");
+            Fail(file, SubPath(node.path(), "components"), "expected an array of components");
         for (size_t i = 0; i < list.size(); ++i) {
-            std::string at = path + "/" + std::to_string(i);
+            const PathStep at{&node, "components", i};
             const json& c = list[i];
             const json* typeName = nullptr;
             const std::string* typeKey = nullptr;
@@ -288,10 +317,10 @@ struct SceneLoader::Build : ReferenceSink {
                 }
             }
             if (!typeName || !typeName->is_string())
-                Fail(file, at, "expected a component object with a \"type\"");
+                Fail(file, at.Make(), "expected a component object with a \"type\"");
             const std::string& type = typeName->get_ref<const std::string&>();
-            FieldReader f(c, file, std::move(at));
-            f.SetReferenceSink(this, f.path());
+            FieldReader f(c, FileName{file}, at);
+            f.SetReferenceSink(this);
             f.SkipMember(*typeKey);
             size_t mark = bindings.size();
             std::unique_ptr<Component> comp = loader.registry_.Make(
@@ -301,13 +330,14 @@ struct SceneLoader::Build : ReferenceSink {
         }
     }
 
-    void AddChildren(const json& list, const std::string& file, const std::string& path, GameObject& go,
+    /// `node`: the reader of the node the list belongs to.
+    void AddChildren(const json& list, const std::string& file, const FieldReader& node, GameObject& go,
                      int depth) {
         if (!list.is_array())
-            Fail(file, path, "expected an array of nodes");
-        for (size_t i = 0; i < list.size(); ++i) {
-            Node(list[i], file, path + "/" + std::to_string(i), &go.transform(), nullptr, depth, false);
-        }
+            Fail(file, SubPath(node.path(), "children"), "expected an array of nodes");
+        go.transform().ReserveChildren(list.size());
+        for (size_t i = 0; i < list.size(); ++i)
+            Node(list[i], file, PathStep{&node, "children", i}, &go.transform(), nullptr, depth, false);
     }
 
     // The first component of the object made from content under that type name: the one an override
@@ -321,12 +351,12 @@ struct SceneLoader::Build : ReferenceSink {
     }
 
     void ApplyOverride(const json& o, const std::string& file, const std::string& path, GameObject& target) {
-        FieldReader f(o, file, path);
+        FieldReader f(o, FileName{file}, path);
         const NodeKeys keys(o);
         ReadHeader(f, keys, target);
-        if (keys.Has(NodeKeys::kActive))
+        if (keys.Ready(NodeKeys::kActive, f))
             target.SetActive(f.Bool("active", true));
-        if (keys.Has(NodeKeys::kComponents)) {
+        if (keys.Ready(NodeKeys::kComponents, f)) {
             const json& comps = f.Raw("components");
             if (!comps.is_object())
                 f.Fail("components", "expected an object of component type to fields");
@@ -335,7 +365,7 @@ struct SceneLoader::Build : ReferenceSink {
                 Component* found = FirstOfType(target, it.key());
                 if (!found)
                     Fail(file, at, "the prefab has no component '" + it.key() + "' here");
-                FieldReader cf(it.value(), file, at);
+                FieldReader cf(it.value(), FileName{file}, at);
                 cf.SetReferenceSink(this, at);
                 size_t mark = bindings.size();
                 loader.registry_.Apply(it.key(), *found, cf);
@@ -346,53 +376,53 @@ struct SceneLoader::Build : ReferenceSink {
     }
 
     /// `fileRoot`: this node is the root of a prefab file, so the paths written inside start at it.
-    GameObject* Node(const json& node, const std::string& file, const std::string& path, Transform* parent,
-                     Scene* scene, int depth, bool fileRoot) {
+    GameObject* Node(const json& node, const std::string& file, PathStep at, Transform* parent, Scene* scene,
+                     int depth, bool fileRoot) {
         if (!node.is_object())
-            Fail(file, path, "expected a node object");
-        FieldReader f(node, file, path);
+            Fail(file, at.Make(), "expected a node object");
+        FieldReader f(node, FileName{file}, at);
         const NodeKeys keys(node);
         GameObject* go = nullptr;
-        if (keys.Has(NodeKeys::kPrefab)) {
+        if (keys.Ready(NodeKeys::kPrefab, f)) {
             if (depth >= kMaxPrefabDepth)
-                Fail(file, path + "/prefab", "prefabs nest too deeply (a prefab instancing itself?)");
+                Fail(file, SubPath(f.path(), "prefab"),
+                     "prefabs nest too deeply (a prefab instancing itself?)");
             std::string prefab = f.String("prefab", "");
             std::shared_ptr<const json> doc;
             try {
                 doc = loader.SharedDocument(prefab);
             } catch (const ContentError& e) {
-                Fail(file, path + "/prefab", e.what());
+                Fail(file, SubPath(f.path(), "prefab"), e.what());
             }
             const json& prefabRoot = *doc;
             std::shared_ptr<const json> outerDocument = std::exchange(document, std::move(doc));
-            go = Node(prefabRoot, prefab, "", parent, scene, depth + 1, true);
+            go = Node(prefabRoot, prefab, PathStep{}, parent, scene, depth + 1, true);
             document = std::move(outerDocument);
         } else {
-            go = world.CreateObject(f.String("name", "GameObject"),
-                                    scene ? scene : (parent ? parent->gameObject().scene() : nullptr));
-            if (parent)
-                go->transform().SetParent(parent, false);
+            keys.Ready(NodeKeys::kName, f);
+            go = parent ? world.CreateObject(f.String("name", "GameObject"), *parent)
+                        : world.CreateObject(f.String("name", "GameObject"), scene);
         }
         GameObject* outerScope = scope;
         if (fileRoot)
             scope = go;
         ReadHeader(f, keys, *go, !keys.Has(NodeKeys::kPrefab));
-        if (keys.Has(NodeKeys::kActive))
+        if (keys.Ready(NodeKeys::kActive, f))
             go->SetActive(f.Bool("active", true));
-        if (keys.Has(NodeKeys::kComponents))
-            AddComponents(f.Raw("components"), file, path + "/components", *go);
-        if (keys.Has(NodeKeys::kChildren))
-            AddChildren(f.Raw("children"), file, path + "/children", *go, depth);
-        if (keys.Has(NodeKeys::kOverrides)) {
+        if (keys.Ready(NodeKeys::kComponents, f))
+            AddComponents(f.Raw("components"), file, f, *go);
+        if (keys.Ready(NodeKeys::kChildren, f))
+            AddChildren(f.Raw("children"), file, f, *go, depth);
+        if (keys.Ready(NodeKeys::kOverrides, f)) {
             const json& overrides = f.Raw("overrides");
             if (!overrides.is_object())
                 f.Fail("overrides", "expected an object of child path to changes");
             for (auto it = overrides.begin(); it != overrides.end(); ++it) {
-                std::string at = path + "/overrides/" + it.key();
+                const std::string where = f.path() + "/overrides/" + it.key();
                 Transform* t = it.key().empty() ? &go->transform() : go->transform().Find(it.key());
                 if (!t)
-                    Fail(file, at, "no child '" + it.key() + "' in the prefab");
-                ApplyOverride(it.value(), file, at, t->gameObject());
+                    Fail(file, where, "no child '" + it.key() + "' in the prefab");
+                ApplyOverride(it.value(), file, where, t->gameObject());
             }
         }
         f.Finish();
@@ -401,12 +431,11 @@ struct SceneLoader::Build : ReferenceSink {
     }
 
     /// Builds one top-level node under an inactive holder; Place puts it where it belongs.
-    void Stage(const json& node, const std::string& file, const std::string& path, Scene& scene,
-               bool fileRoot) {
+    void Stage(const json& node, const std::string& file, PathStep at, Scene& scene, bool fileRoot) {
         GameObject* holder = world.CreateObject("(loading)", &scene);
         holder->SetActive(false);
         staging.push_back(holder);
-        GameObject* go = Node(node, file, path, &holder->transform(), nullptr, 0, fileRoot);
+        GameObject* go = Node(node, file, at, &holder->transform(), nullptr, 0, fileRoot);
         built.push_back(go);
     }
 
@@ -484,7 +513,7 @@ void SceneLoader::LoadInto(std::string_view path, Scene& scene) {
         if (roots.empty())
             Log::Warning("{}: /roots: the scene has no roots: it loads nothing", file);
         for (size_t i = 0; i < roots.size(); ++i)
-            b.Stage(roots[i], file, "/roots/" + std::to_string(i), scene, false);
+            b.Stage(roots[i], file, PathStep{nullptr, "roots", i}, scene, false);
         active = b.Place(nullptr, scene);
         b.ResolveReferences();
     } catch (...) {
@@ -501,7 +530,7 @@ GameObject* SceneLoader::Instantiate(std::string_view path, World& world, Transf
     std::vector<bool> active;
     try {
         b.document = SharedDocument(path);
-        b.Stage(*b.document, file, "", target, true);
+        b.Stage(*b.document, file, PathStep{}, target, true);
         active = b.Place(parent, target);
         b.ResolveReferences();
     } catch (...) {

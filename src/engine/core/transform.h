@@ -87,6 +87,8 @@ public:
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int index) const;
     const std::vector<Transform*>& children() const { return children_; }
+    /// Makes room for `more` children beyond those it has (a loader that knows how many are coming).
+    void ReserveChildren(std::size_t more) { children_.reserve(children_.size() + more); }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }

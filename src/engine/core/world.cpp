@@ -68,6 +68,21 @@ GameObject* World::CreateObject(std::string name, Scene* scene) {
     return raw;
 }
 
+GameObject* World::CreateObject(std::string name, Transform& parent) {
+    auto go = std::make_unique<GameObject>(*this, *parent.gameObject().scene(), std::move(name));
+    GameObject* raw = go.get();
+    raw->worldIndex_ = static_cast<std::int32_t>(objects_.size());
+    objects_.push_back(std::move(go));
+    named_.emplace(raw->name(), raw);
+    Transform& t = raw->transform();
+    t.parent_ = &parent;
+    parent.children_.push_back(&t);
+    t.MarkDirty();
+    // Active on its own, it is active in the hierarchy only under an active parent.
+    raw->HierarchyActiveChanged(true);
+    return raw;
+}
+
 GameObject* World::Clone(GameObject& original, Transform* parent) {
     return ObjectCloner(*this).Clone(original, parent);
 }

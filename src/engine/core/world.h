@@ -43,6 +43,9 @@ public:
 
     /// Makes a new active object at the root of `scene` (the active scene when null).
     GameObject* CreateObject(std::string name, Scene* scene = nullptr);
+    /// Makes a new object as the last child of `parent`, in the parent's scene: the same as making it
+    /// at the root and then `SetParent(&parent, false)`, without passing through the roots.
+    GameObject* CreateObject(std::string name, Transform& parent);
     /// Copies `original` with its subtree: names, tags, layers, active flags, enabled flags, local poses
     /// and every component its registry made, from the same fields. Reference fields that named an
     /// object inside the original name its copy; others keep their object. Under `parent` the copy keeps

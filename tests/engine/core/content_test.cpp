@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/core/component_record.h"
 #include "engine/core/component_registry.h"
@@ -154,10 +155,13 @@ protected:
 };
 
 TEST_F(Content, PathsStayInsideTheRoot) {
-    const char* refused[] = {"/etc/passwd", "../secret.json", "a/../../b.json", "", "./../x"};
+    const char* refused[] = {"/etc/passwd", "../secret.json",   "a/../../b.json", "",
+                             "./../x",      "a//..//../b.json", "x/../..",        "a/b/../../../"};
     for (const char* p : refused)
         EXPECT_THROW(Root().Resolve(p), ContentError) << p;
     EXPECT_EQ(Root().Resolve("a/./b/../c.json"), (Root().root() / "a/c.json").lexically_normal());
+    EXPECT_EQ(Root().Resolve("a//b/..//c.json"), (Root().root() / "a/c.json").lexically_normal());
+    EXPECT_EQ(Root().Resolve("a/b/../"), (Root().root() / "a/").lexically_normal());
     EXPECT_EQ(Root().Resolve("Assets/GameMain/x.txt"), Root().root() / "Assets/GameMain/x.txt");
 }
 
@@ -525,6 +529,18 @@ TEST_F(Content, ContentNumbersMustBeFiniteAndInRange) {
     }
 }
 
+// A fault deep inside a prefab names the prefab's file and the path within it.
+TEST_F(Content, AFaultInAPrefabNamesThePrefabFile) {
+    Write("Prefabs/DeepFault.json",
+          R"({"name": "P", "children": [{"name": "C", "children": [{"name": "D", "components": [
+              {"type": "Spinner"}, {"type": "Spinner", "speed": "fast"}]}]}]})");
+    Write("Bad.json", R"({"roots": [{"name": "A", "children": [{"prefab": "Prefabs/DeepFault.json"}]}]})");
+    const size_t before = world.objectCount();
+    EXPECT_EQ(LoadError("Bad.json"),
+              "Prefabs/DeepFault.json: /children/0/children/0/components/1/speed: expected a number");
+    EXPECT_EQ(world.objectCount(), before);
+}
+
 TEST_F(Content, OddButLoadableNodesAreWarnedAbout) {
     struct Case {
         const char* text;
@@ -636,6 +652,15 @@ TEST(FieldReaderReads, ReadsAfterHasGetTheirOwnField) {
     EXPECT_EQ(f.Float("n", 4.5f), 4.5f);  // null reads as absent
     EXPECT_NO_THROW(f.Finish());
 
+    // A hint of where a member is serves only a read of that member.
+    FieldReader h(object, "x.json", "");
+    const auto a = object.find("a");
+    h.Hint(a.key(), *a);
+    EXPECT_EQ(h.Int("ab", 0), 3);
+    h.Hint(a.key(), *a);
+    EXPECT_EQ(h.Int("a", 0), 1);
+    EXPECT_EQ(h.Int("b", 0), 2);
+
     FieldReader g(object, "x.json", "");
     for (const char* key : {"a", "ab", "b"})
         g.Int(key, 0);
@@ -645,6 +670,29 @@ TEST(FieldReaderReads, ReadsAfterHasGetTheirOwnField) {
         ADD_FAILURE() << "a field only checked for went unnoticed";
     } catch (const ContentError& e) {
         EXPECT_EQ(std::string(e.what()), "x.json: /n: unknown field");
+    }
+}
+// A reader names its file in messages however it was made (its own copy of the name or the caller's)
+// and wherever it went: moved out of the function that made it, and in the readers of nested objects.
+TEST(FieldReaderReads, MessagesNameTheFileAfterAMoveAndInNestedObjects) {
+    const nlohmann::json object = nlohmann::json::parse(R"({"inner": {"v": "x"}, "v": "y"})");
+    const std::string file = "x.json";
+    const auto own = [&] { return FieldReader(object, std::string(file), "/c"); };
+    const auto borrowed = [&] { return FieldReader(object, FileName{file}, "/c"); };
+    for (const auto& make : {std::function<FieldReader()>(own), std::function<FieldReader()>(borrowed)}) {
+        FieldReader f = make();
+        FieldReader moved(std::move(f));
+        EXPECT_EQ(moved.file(), "x.json");
+        FieldReader inner = moved.Child("inner");
+        for (FieldReader* r : {&moved, &inner}) {
+            try {
+                r->Float("v", 0.0f);
+                ADD_FAILURE() << "a string read as a number";
+            } catch (const ContentError& e) {
+                EXPECT_EQ(std::string(e.what()), std::string("x.json: /c") + (r == &inner ? "/inner" : "") +
+                                                     "/v: expected a number");
+            }
+        }
     }
 }
 }  // namespace

@@ -107,6 +107,8 @@ TEST(JsonReader, TakesWellFormedTextAsTheLibraryDoes) {
         " \t\r\n[ 1 , 2 ]\n",
         "\xEF\xBB\xBF{\"bom\": 1}",
         R"({"b": 1, "a": [true, null, {"c": "d"}], "b": 2})",
+        // A key repeated once plainly and once escaped (or beyond ASCII) is the one key.
+        "{\"A\": 1, \"\\u0041\": 2, \"caf\\u00e9\": 3, \"caf\xC3\xA9\": [4], \"\": 5, \"z\": \"\\\"q\"}",
         R"("\" \\ \/ \b \f \n \r \t \u0041 \u00e9 \u20AC \ud83d\ude00 \u0000")",
         "\"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 \x7F\"",
         R"({"":{"":[[[]]]}})",
@@ -121,6 +123,53 @@ TEST(JsonReader, TakesWellFormedTextAsTheLibraryDoes) {
         json quick;
         ASSERT_TRUE(ReadJson(text, quick, kMaxJsonDepth)) << text;
         EXPECT_TRUE(Same(quick, json::parse(text))) << text;
+    }
+}
+
+// Decimals of every length, point and power, about the edges of what a double holds exactly (2^53,
+// 10^22), come out to the bit as the library reads them.
+TEST(JsonReader, ReadsDecimalsToTheBitAsTheLibraryDoes) {
+    std::vector<std::string> texts = {
+        "9007199254740992.0",
+        "9007199254740993.0",
+        "9007199254740991e-22",
+        "9007199254740993e-22",
+        "1e22",
+        "1e23",
+        "1e-22",
+        "1e-23",
+        "-0.037",
+        "0.1",
+        "0.30000000000000004",
+        "4.35",
+        "1234567890123456789.5",
+        "0.000000000000000000000000001",
+        "-0e-30",
+        "17.5e+21",
+    };
+    std::mt19937_64 random(11);
+    for (int i = 0; i < 20000; ++i) {
+        const int digits = 1 + static_cast<int>(random() % 19);
+        std::string text = random() % 2 ? "-" : "";
+        std::string mantissa;
+        for (int d = 0; d < digits; ++d)
+            mantissa += static_cast<char>('0' + random() % 10);
+        // No leading zero before the point, as JSON has it.
+        const size_t point = 1 + random() % static_cast<size_t>(digits);
+        std::string whole = mantissa.substr(0, point);
+        if (whole.size() > 1 && whole[0] == '0')
+            whole[0] = '1';
+        text += whole;
+        if (point < mantissa.size() || random() % 2)
+            text += "." + (point < mantissa.size() ? mantissa.substr(point) : "0");
+        if (random() % 2)
+            text += "e" + std::to_string(static_cast<int>(random() % 61) - 30);
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        json quick;
+        ASSERT_TRUE(ReadJson(text, quick, kMaxJsonDepth)) << text;
+        ASSERT_TRUE(Same(quick, json::parse(text))) << text;
     }
 }
 

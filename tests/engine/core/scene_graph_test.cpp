@@ -258,6 +258,37 @@ TEST_F(SceneGraph, SetParentKeepsOrResetsTheWorldPose) {
     EXPECT_THROW(parent->transform().SetParent(&other->transform()), std::logic_error);
 }
 
+// Made straight under a parent, an object ends as one made at the root and then moved under it: in
+// the parent's scene (not the active one), last of its children, posed by it, active only under an
+// active parent, and found by name.
+TEST_F(SceneGraph, AnObjectMadeUnderAParentIsAsIfMovedThere) {
+    Scene& other = world.CreateScene("Other");
+    GameObject* parent = Make("P", nullptr, &other);
+    parent->transform().SetPosition({10, 0, 0});
+    parent->transform().SetRotation(math::Euler(0, 90, 0));
+    const Vec3 before = parent->transform().position();  // the parent's pose is clean now
+    GameObject* moved = Make("Moved", parent);
+    const size_t roots = other.roots().size();
+    for (bool parentActive : {true, false}) {
+        SCOPED_TRACE(parentActive);
+        parent->SetActive(parentActive);
+        GameObject* made = world.CreateObject("Made", parent->transform());
+        made->transform().SetLocalPosition({0, 0, 1});
+        moved->transform().SetLocalPosition({0, 0, 1});
+        EXPECT_EQ(made->scene(), &other);
+        EXPECT_EQ(other.roots().size(), roots);
+        EXPECT_EQ(made->transform().parent(), &parent->transform());
+        EXPECT_EQ(parent->transform().children().back(), &made->transform());
+        EXPECT_EQ(made->transform().position(), moved->transform().position());
+        EXPECT_NEAR(made->transform().position().x, before.x + 1, 1e-5);
+        EXPECT_TRUE(made->activeSelf());
+        EXPECT_EQ(made->activeInHierarchy(), parentActive);
+        EXPECT_EQ(world.Find("Made"), parentActive ? made : nullptr);
+        world.DestroyImmediate(made);
+    }
+    parent->SetActive(true);
+}
+
 TEST_F(SceneGraph, VersionGoesUpWheneverTheWorldPoseChanges) {
     GameObject* grand = Make("Grand");
     GameObject* parent = Make("Parent", grand);
