@@ -309,10 +309,13 @@ BoxTest QuickBoxTest(const btCollisionObject& x, const btCollisionObject& y) {
 }
 
 // Bullet's default pools hold 4,096 contact manifolds and as many pair algorithms, about 4 MB written
-// through at start-up. A level meets a few hundred pairs at most; past the pools Bullet allocates.
+// through at start-up; past a pool Bullet allocates each one itself. A manifold is 880 bytes and
+// level 1 holds at most 48 at once (the later levels' dead parts a few hundred), so a small pool
+// keeps the common case off the heap without 400 kB of pool resident for nothing; an algorithm is
+// 192 bytes, and a compound's pair makes one per child.
 btDefaultCollisionConstructionInfo PoolSizes() {
     btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxPersistentManifoldPoolSize = 64;
     info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
     return info;
 }
