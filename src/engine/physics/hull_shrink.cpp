@@ -51,22 +51,29 @@ public:
     // Cuts away what lies beyond normal . x = offset and closes the cut with a face on the plane. Corners
     // within `tolerance` of the plane (in units of the normal's length) count as on it. False when
     // nothing is left.
-    bool Cut(D3 normal, double offset, double tolerance) {
+    [[gnu::noinline]] bool Cut(D3 normal, double offset, double tolerance) {
         const double band = tolerance * std::sqrt(dot(normal, normal));
         out_.clear();
-        for (int c : live_) {
-            const auto i = static_cast<std::size_t>(c);
-            Corner& corner = corners_[i];
+        // Those that stay are packed to the front of live_ as they are sorted.
+        const std::size_t liveCount = live_.size();
+        std::size_t kept = 0;
+        for (std::size_t k = 0; k < liveCount; ++k) {
+            const int c = live_[k];
+            Corner& corner = corners_[static_cast<std::size_t>(c)];
             const double d = dot(normal, corner.at) - offset;
             corner.distance = d;
             corner.side = d > band ? kOut : d >= -band ? kOn : kIn;
-            if (corner.side == kOut)
+            if (corner.side == kOut) {
                 out_.push_back(c);
+            } else {
+                live_[kept++] = c;
+            }
         }
         if (out_.empty())
             return true;
-        if (out_.size() == live_.size())
+        if (kept == 0)
             return false;
+        live_.resize(kept);
 
         // The faces round the corners cut away.
         ++cutNumber_;
@@ -128,7 +135,6 @@ public:
             face.count = static_cast<int>(scratch_.size());
             rings_.insert(rings_.end(), scratch_.begin(), scratch_.end());
         }
-        std::erase_if(live_, [&](int c) { return corners_[static_cast<std::size_t>(c)].side == kOut; });
         if (ring_.size() >= 3)
             CloseCut(normal);
         return aliveFaces_ >= 3;
