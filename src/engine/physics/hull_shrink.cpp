@@ -105,11 +105,15 @@ public:
             Ring& face = faces_[static_cast<std::size_t>(f)];
             scratch_.clear();
             bool cut = false;
+            // Round the ring edge by edge, each corner's side read once (nothing here moves rings_).
+            const int* ringOf = rings_.data() + face.first;
+            int b = ringOf[0];
+            Side sb = corners_[static_cast<std::size_t>(b)].side;
             for (int i = 0; i < face.count; ++i) {
-                const int a = rings_[static_cast<std::size_t>(face.first + i)];
-                const int b = rings_[static_cast<std::size_t>(face.first + (i + 1 < face.count ? i + 1 : 0))];
-                const Side sa = corners_[static_cast<std::size_t>(a)].side,
-                           sb = corners_[static_cast<std::size_t>(b)].side;
+                const int a = b;
+                const Side sa = sb;
+                b = ringOf[i + 1 < face.count ? i + 1 : 0];
+                sb = corners_[static_cast<std::size_t>(b)].side;
                 if (sa != kOut) {
                     scratch_.push_back(a);
                     if (sa == kOn)
