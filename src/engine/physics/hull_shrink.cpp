@@ -263,7 +263,7 @@ btScalar ShrunkHull(const std::vector<btVector3>& points, btScalar amount, btSca
     vertices.clear();
     if (points.empty())
         return 0.0f;
-    btConvexHullComputer hull;
+    thread_local btConvexHullComputer hull;  // kept, so that its lists keep their room from hull to hull
     const btScalar* first = &points[0].getX();
     const int count = static_cast<int>(points.size());
     hull.compute(first, static_cast<int>(sizeof(btVector3)), count, 0.0f, 0.0f);
