@@ -103,9 +103,14 @@ public:
         ring_.clear();
         for (int f : touched_) {
             Ring& face = faces_[static_cast<std::size_t>(f)];
-            scratch_.clear();
             bool cut = false;
-            // Round the ring edge by edge, each corner's side read once (nothing here moves rings_).
+            // The new ring is written after the old one, straight into rings_: it has room for every
+            // corner and one edge point per corner cut away, so the old ring does not move meanwhile.
+            const std::size_t start = rings_.size();
+            const std::size_t room = start + 2 * static_cast<std::size_t>(face.count);
+            if (rings_.capacity() < room)
+                rings_.reserve(2 * room);
+            // Round the ring edge by edge, each corner's side read once.
             const int* ringOf = rings_.data() + face.first;
             int b = ringOf[0];
             Side sb = corners_[static_cast<std::size_t>(b)].side;
@@ -115,7 +120,7 @@ public:
                 b = ringOf[i + 1 < face.count ? i + 1 : 0];
                 sb = corners_[static_cast<std::size_t>(b)].side;
                 if (sa != kOut) {
-                    scratch_.push_back(a);
+                    rings_.push_back(a);
                     if (sa == kOn)
                         OnCut(a);
                 } else {
@@ -123,21 +128,23 @@ public:
                 }
                 if ((sa == kIn && sb == kOut) || (sa == kOut && sb == kIn)) {
                     const int x = EdgePoint(a, b);
-                    scratch_.push_back(x);
+                    rings_.push_back(x);
                     JoinFace(x, f);
                     OnCut(x);
                 }
             }
+            const std::size_t count = rings_.size() - start;
+            if (!cut || count < 3)
+                rings_.resize(start);
             if (!cut)
                 continue;  // only a neighbour's corner was cut (the whole-face scan)
-            if (scratch_.size() < 3) {
+            if (count < 3) {
                 face.alive = false;  // the face is gone
                 --aliveFaces_;
                 continue;
             }
-            face.first = static_cast<int>(rings_.size());
-            face.count = static_cast<int>(scratch_.size());
-            rings_.insert(rings_.end(), scratch_.begin(), scratch_.end());
+            face.first = static_cast<int>(start);
+            face.count = static_cast<int>(count);
         }
         if (ring_.size() >= 3)
             CloseCut(normal);
