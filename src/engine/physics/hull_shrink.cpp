@@ -51,22 +51,29 @@ public:
     // Cuts away what lies beyond normal . x = offset and closes the cut with a face on the plane. Corners
     // within `tolerance` of the plane (in units of the normal's length) count as on it. False when
     // nothing is left.
-    bool Cut(D3 normal, double offset, double tolerance) {
+    [[gnu::noinline]] bool Cut(D3 normal, double offset, double tolerance) {
         const double band = tolerance * std::sqrt(dot(normal, normal));
         out_.clear();
-        for (int c : live_) {
-            const auto i = static_cast<std::size_t>(c);
-            Corner& corner = corners_[i];
+        // Those that stay are packed to the front of live_ as they are sorted.
+        const std::size_t liveCount = live_.size();
+        std::size_t kept = 0;
+        for (std::size_t k = 0; k < liveCount; ++k) {
+            const int c = live_[k];
+            Corner& corner = corners_[static_cast<std::size_t>(c)];
             const double d = dot(normal, corner.at) - offset;
             corner.distance = d;
             corner.side = d > band ? kOut : d >= -band ? kOn : kIn;
-            if (corner.side == kOut)
+            if (corner.side == kOut) {
                 out_.push_back(c);
+            } else {
+                live_[kept++] = c;
+            }
         }
         if (out_.empty())
             return true;
-        if (out_.size() == live_.size())
+        if (kept == 0)
             return false;
+        live_.resize(kept);
 
         // The faces round the corners cut away.
         ++cutNumber_;
@@ -96,15 +103,24 @@ public:
         ring_.clear();
         for (int f : touched_) {
             Ring& face = faces_[static_cast<std::size_t>(f)];
-            scratch_.clear();
             bool cut = false;
+            // The new ring is written after the old one, straight into rings_: it has room for every
+            // corner and one edge point per corner cut away, so the old ring does not move meanwhile.
+            const std::size_t start = rings_.size();
+            const std::size_t room = start + 2 * static_cast<std::size_t>(face.count);
+            if (rings_.capacity() < room)
+                rings_.reserve(2 * room);
+            // Round the ring edge by edge, each corner's side read once.
+            const int* ringOf = rings_.data() + face.first;
+            int b = ringOf[0];
+            Side sb = corners_[static_cast<std::size_t>(b)].side;
             for (int i = 0; i < face.count; ++i) {
-                const int a = rings_[static_cast<std::size_t>(face.first + i)];
-                const int b = rings_[static_cast<std::size_t>(face.first + (i + 1 < face.count ? i + 1 : 0))];
-                const Side sa = corners_[static_cast<std::size_t>(a)].side,
-                           sb = corners_[static_cast<std::size_t>(b)].side;
+                const int a = b;
+                const Side sa = sb;
+                b = ringOf[i + 1 < face.count ? i + 1 : 0];
+                sb = corners_[static_cast<std::size_t>(b)].side;
                 if (sa != kOut) {
-                    scratch_.push_back(a);
+                    rings_.push_back(a);
                     if (sa == kOn)
                         OnCut(a);
                 } else {
@@ -112,23 +128,24 @@ public:
                 }
                 if ((sa == kIn && sb == kOut) || (sa == kOut && sb == kIn)) {
                     const int x = EdgePoint(a, b);
-                    scratch_.push_back(x);
+                    rings_.push_back(x);
                     JoinFace(x, f);
                     OnCut(x);
                 }
             }
+            const std::size_t count = rings_.size() - start;
+            if (!cut || count < 3)
+                rings_.resize(start);
             if (!cut)
                 continue;  // only a neighbour's corner was cut (the whole-face scan)
-            if (scratch_.size() < 3) {
+            if (count < 3) {
                 face.alive = false;  // the face is gone
                 --aliveFaces_;
                 continue;
             }
-            face.first = static_cast<int>(rings_.size());
-            face.count = static_cast<int>(scratch_.size());
-            rings_.insert(rings_.end(), scratch_.begin(), scratch_.end());
+            face.first = static_cast<int>(start);
+            face.count = static_cast<int>(count);
         }
-        std::erase_if(live_, [&](int c) { return corners_[static_cast<std::size_t>(c)].side == kOut; });
         if (ring_.size() >= 3)
             CloseCut(normal);
         return aliveFaces_ >= 3;
@@ -253,7 +270,7 @@ btScalar ShrunkHull(const std::vector<btVector3>& points, btScalar amount, btSca
     vertices.clear();
     if (points.empty())
         return 0.0f;
-    btConvexHullComputer hull;
+    thread_local btConvexHullComputer hull;  // kept, so that its lists keep their room from hull to hull
     const btScalar* first = &points[0].getX();
     const int count = static_cast<int>(points.size());
     hull.compute(first, static_cast<int>(sizeof(btVector3)), count, 0.0f, 0.0f);
