@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -151,6 +152,28 @@ TEST(HullReductionTest, PicksTheSamePointsAsAPlainSearch) {
                     << Describe(fast) << "\n"
                     << Describe(plain);
             }
+        }
+    }
+    AllowAvxInHullReduction(true);
+}
+
+// Points that are not numbers lead the search back to a point it has kept already: it must stop
+// there (it once went round for ever), keeping what it has.
+TEST(HullReductionTest, StopsOnPointsThatAreNotNumbers) {
+    const btScalar nan = std::numeric_limits<btScalar>::quiet_NaN();
+    std::vector<std::vector<btVector3>> cases;
+    cases.push_back(std::vector<btVector3>(40, btVector3(nan, nan, nan)));
+    std::vector<btVector3> mixed = Blob(7, 60, btVector3(1.0f, 1.0f, 1.0f));
+    for (std::size_t i = 0; i < mixed.size(); i += 3)
+        mixed[i].setY(nan);
+    cases.push_back(mixed);
+    for (bool avx : {true, false}) {
+        AllowAvxInHullReduction(avx);
+        for (std::size_t c = 0; c < cases.size(); ++c) {
+            std::vector<btVector3> points = cases[c];
+            ReduceHull(points);
+            EXPECT_FALSE(points.empty()) << "case " << c << (avx ? " (AVX if there)" : " (SSE2)");
+            EXPECT_LE(points.size(), kMaxHullPoints) << "case " << c << (avx ? " (AVX if there)" : " (SSE2)");
         }
     }
     AllowAvxInHullReduction(true);
