@@ -57,23 +57,24 @@ Scene* World::FindScene(std::string_view name) const {
     return nullptr;
 }
 
-GameObject* World::CreateObject(std::string name, Scene* scene) {
-    Scene& target = scene ? *scene : *active_;
-    auto go = std::make_unique<GameObject>(*this, target, std::move(name));
+GameObject* World::Adopt(std::unique_ptr<GameObject> go) {
     GameObject* raw = go.get();
     raw->worldIndex_ = static_cast<std::int32_t>(objects_.size());
     objects_.push_back(std::move(go));
     named_.emplace(raw->name(), raw);
+    return raw;
+}
+
+GameObject* World::CreateObject(std::string name, Scene* scene) {
+    Scene& target = scene ? *scene : *active_;
+    GameObject* raw = Adopt(std::make_unique<GameObject>(*this, target, std::move(name)));
     target.AddRoot(raw);
     return raw;
 }
 
 GameObject* World::CreateObject(std::string name, Transform& parent) {
-    auto go = std::make_unique<GameObject>(*this, *parent.gameObject().scene(), std::move(name));
-    GameObject* raw = go.get();
-    raw->worldIndex_ = static_cast<std::int32_t>(objects_.size());
-    objects_.push_back(std::move(go));
-    named_.emplace(raw->name(), raw);
+    GameObject* raw =
+        Adopt(std::make_unique<GameObject>(*this, *parent.gameObject().scene(), std::move(name)));
     Transform& t = raw->transform();
     t.parent_ = &parent;
     parent.children_.push_back(&t);

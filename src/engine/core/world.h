@@ -109,6 +109,8 @@ private:
         size_t holes = 0;
     };
 
+    /// Takes `go` into the world's list and name index.
+    GameObject* Adopt(std::unique_ptr<GameObject> go);
     void AddLive(Component* c);
     void RemoveLive(Component* c);
     /// `c`'s type does not override `hook`: leave it, and every later component of its type, out.
