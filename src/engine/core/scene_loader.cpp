@@ -138,6 +138,8 @@ public:
         kOverrides = 1u << 9,
         kPrefab = 1u << 10,
     };
+    static constexpr std::size_t kKeyCount = 11;
+    static_assert(kPrefab == 1u << (kKeyCount - 1), "one member slot a key");
 
     /// `object` must be a JSON object.
     explicit NodeKeys(const json& object) {
@@ -181,7 +183,7 @@ private:
     }
 
     unsigned bits_ = 0;
-    std::array<const json::object_t::value_type*, 11> members_{};
+    std::array<const json::object_t::value_type*, kKeyCount> members_{};  // by the key's bit
 };
 
 }  // namespace
