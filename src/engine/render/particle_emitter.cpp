@@ -44,6 +44,7 @@ void ParticleEmitter::OnEnable() {
 void ParticleEmitter::OnDisable() {
     List().Remove(this, listed_);
     emitting_ = false;
+    startBursts_ = false;
     pool_.clear();
 }
 
@@ -70,8 +71,9 @@ void ParticleEmitter::Play() {
     owed_ = 0.0f;
     nextBurst_ = 0;
     emitting_ = true;
-    while (nextBurst_ < bursts.size() && bursts[nextBurst_].time <= 0.0f)
-        Emit(bursts[nextBurst_++].count);
+    // The first bursts wait for the next step: an object shown and placed in one frame is enabled
+    // first and moved after, and its sparks belong where it ends up, not where it was last.
+    startBursts_ = true;
 }
 
 void ParticleEmitter::Stop() {
@@ -106,7 +108,13 @@ void ParticleEmitter::Emit(int count) {
 }
 
 void ParticleEmitter::Simulate(float dt) {
-    if (dt <= 0.0f)
+    if (startBursts_) {
+        startBursts_ = false;
+        while (nextBurst_ < bursts.size() && bursts[nextBurst_].time <= 0.0f)
+            Emit(bursts[nextBurst_++].count);
+    }
+    // A spent emitter (an effect kept shown after its sparks are gone) has nothing to do.
+    if (dt <= 0.0f || (pool_.empty() && !emitting_))
         return;
     Vec3 fall(0.0f, -gravity * dt, 0.0f);
     if (!worldSpace && gameObject())

@@ -62,7 +62,10 @@ public:
     /// Stops emitting; the living particles fly on until their lifetime ends.
     void Stop();
     /// Removes every particle at once.
-    void Clear() { pool_.clear(); }
+    void Clear() {
+        pool_.clear();
+        startBursts_ = false;
+    }
     bool isEmitting() const { return emitting_; }
     /// Emitting, or particles still alive.
     bool IsAlive() const { return emitting_ || !pool_.empty(); }
@@ -89,6 +92,7 @@ private:
     float owed_ = 0.0f;  // fractional particles carried between steps
     size_t nextBurst_ = 0;
     bool emitting_ = false;
+    bool startBursts_ = false;  // the bursts at time 0 are owed: laid at the next step, where it stands then
     std::uint64_t rng_ = 1;
     bool listed_ = false;
 };

@@ -45,7 +45,10 @@ TEST(LifeKeys, BlendBetweenKeysAndHoldBeyondThem) {
 TEST_F(Particles, ABurstLivesItsLifetimeAndTheEmitterThenDies) {
     ParticleEmitter* e = Emitter(30, 1.0f);
     e->Play();
-    EXPECT_EQ(e->particles().size(), 30u);  // a burst at 0 is there at once
+    EXPECT_TRUE(e->particles().empty());  // a burst at 0 is laid at the next step,
+    EXPECT_TRUE(e->IsAlive());
+    e->Simulate(0.0f);  // even a paused one
+    EXPECT_EQ(e->particles().size(), 30u);
     for (int i = 0; i < 5; ++i)
         e->Simulate(0.1f);
     EXPECT_EQ(e->particles().size(), 30u);
@@ -62,6 +65,7 @@ TEST_F(Particles, ContinuousRateAndTimedBurstsAddUpOverTheDuration) {
     e->rate = 50.0f;
     e->duration = 1.0f;
     e->Play();
+    e->Simulate(0.0f);
     EXPECT_EQ(e->particles().size(), 3u);
     for (int i = 0; i < 61; ++i)  // a step past the second, whatever the rounding
         e->Simulate(1.0f / 60.0f);
@@ -129,6 +133,7 @@ TEST_F(Particles, ConeSpreadKeepsEveryDirectionWithinTheAngle) {
     e->startSpeed = {1.0f, 1.0f};
     e->maxParticles = 500;
     e->Play();
+    e->Simulate(0.0f);
     float widest = 0.0f;
     for (const auto& p : e->particles()) {
         float angle = std::acos(std::clamp(glm::normalize(p.velocity).z, -1.0f, 1.0f)) * 180.0f / 3.14159265f;
@@ -163,6 +168,7 @@ TEST_F(Particles, LocalSpaceParticlesMoveWithTheObjectAndEnablingPlays) {
     e->worldSpace = false;
     EXPECT_FALSE(e->IsAlive());
     go->SetActive(true);  // shown: plays
+    e->Simulate(0.0f);
     ASSERT_EQ(e->particles().size(), 5u);
     go->transform().SetPosition({3, 0, 0});
     std::vector<QuadInstance> quads;
@@ -172,6 +178,32 @@ TEST_F(Particles, LocalSpaceParticlesMoveWithTheObjectAndEnablingPlays) {
     EXPECT_FLOAT_EQ(quads[0].axisX.x, 0.1f);  // half the default size 0.2
     go->SetActive(false);                     // hidden: gone
     EXPECT_FALSE(e->IsAlive());
+}
+
+// An effect is shown (enabled) first and placed after, in one frame: its first burst belongs where
+// it is placed, pointing the way it is turned, not where the pooled object last stood.
+TEST_F(Particles, TheFirstBurstIsLaidWhereTheEmitterStandsAtItsStep) {
+    GameObject* go = world.CreateObject("Hit");
+    go->SetActive(false);
+    auto* e = go->AddComponent<ParticleEmitter>();
+    e->bursts = {{0.0f, 8}};
+    e->startSpeed = {1.0f, 1.0f};
+    e->spreadAngle = 0.0f;
+    e->direction = Vec3(0, 1, 0);
+    go->SetActive(true);
+    go->transform().SetPosition({5, 2, -3});
+    go->transform().SetEulerAngles({0, 0, -90});  // up turns to +x
+    e->Simulate(0.5f);
+    ASSERT_EQ(e->particles().size(), 8u);
+    for (const auto& p : e->particles()) {
+        EXPECT_NEAR(p.position.x, 5.5f, 1e-4f);  // born at the new place, moved half a second along +x
+        EXPECT_NEAR(p.position.y, 2.0f, 1e-4f);
+        EXPECT_NEAR(p.position.z, -3.0f, 1e-4f);
+    }
+    e->Play();
+    e->Clear();  // forgets the owed burst too
+    e->Simulate(0.0f);
+    EXPECT_TRUE(e->particles().empty());
 }
 
 TEST_F(Particles, SimulatedByTheFrameOnGameTime) {

@@ -243,8 +243,10 @@ TEST(EffectsContent, ComponentsReadTheirFields) {
     EXPECT_FALSE(e->worldSpace);
     EXPECT_EQ(e->maxParticles, 64);
     EXPECT_TRUE(e->loop);
-    // Shown after its fields are read, so its first burst is the content's.
-    EXPECT_EQ(engine.world().Find("Puff")->GetComponent<ParticleEmitter>()->particles().size(), 5u);
+    // Shown after its fields are read, so its first burst (laid at its first step) is the content's.
+    auto* puff = engine.world().Find("Puff")->GetComponent<ParticleEmitter>();
+    puff->Simulate(0.0f);
+    EXPECT_EQ(puff->particles().size(), 5u);
     ContentRoot::SetCurrent(nullptr);
     TextureLibrary::ClearCache();
 }
