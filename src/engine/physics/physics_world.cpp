@@ -505,8 +505,7 @@ void PhysicsState::MarkMoved(ColliderRec& r) {
 // ratio (so the corners' rounding differs a little from a hull built anew): building a new hull, with
 // its shrink, for a piece that shrinks a little every frame as it fades costs far more.
 bool PhysicsState::Rescale(ColliderRec& r, const Vec3& scale) {
-    if ((!r.object && !r.body) || !r.shape.shape ||
-        r.shape.shape->getShapeType() != CONVEX_HULL_SHAPE_PROXYTYPE)
+    if ((!r.object && !r.body) || !r.shape.shape || r.shape.shape->getShapeType() != kHullShapeType)
         return false;
     const Vec3 to = glm::max(glm::abs(scale), Vec3(detail::kMinExtent));
     if (glm::any(glm::lessThan(r.builtScale, Vec3(detail::kMinExtent))))
@@ -546,10 +545,10 @@ void PhysicsState::UpdatePose(ColliderRec& r) {
 void PhysicsState::MoveBox(btCollisionObject& o) {
     btVector3 mn, mx;
     const btCollisionShape& shape = *o.getCollisionShape();
-    if (shape.getShapeType() == CONVEX_HULL_SHAPE_PROXYTYPE) {
+    if (shape.getShapeType() == kHullShapeType) {
         // What the hull's getAabb does, without its two calls through the table and three axes at a
-        // time (most moves are the animated parts' hulls; every hull made here is a BoxedHullShape).
-        const auto& hull = static_cast<const BoxedHullShape&>(shape);
+        // time (most moves are the animated parts' hulls; every hull made here is a HullShape).
+        const auto& hull = static_cast<const HullShape&>(shape);
         HullBox(hull, o.getWorldTransform(), hull.getMargin(), mn, mx);
     } else {
         shape.getAabb(o.getWorldTransform(), mn, mx);
