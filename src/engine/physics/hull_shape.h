@@ -13,11 +13,12 @@ namespace engine::detail {
 inline constexpr int kHullShapeType = CUSTOM_POLYHEDRAL_SHAPE_TYPE;
 
 /// Bullet's hull shape with two things added: its box in its own space (kept by Bullet) can be read,
-/// and the point farthest along a direction is found four points at a time. That search is the
-/// contact code's inner loop (GJK asks about thirty times per run, over all of a hull's points). It
-/// gives Bullet's answer bit for bit: each point's reach is x*dx + y*dy + z*dz in single precision,
-/// summed in that order, and of equal reaches the first point counts. Margin, box, scaling and the
-/// batched search are Bullet's. The points are fixed once made (no addPoint).
+/// and the point farthest along a direction is found eight points at a time with AVX, where the
+/// machine has it, and four with SSE2 otherwise. That search is the contact code's inner loop (GJK
+/// asks about thirty times per run, over all of a hull's points). It gives Bullet's answer bit for
+/// bit: each point's reach is x*dx + y*dy + z*dz in single precision, summed in that order, and of
+/// equal reaches the first point counts. Margin, box, scaling and the batched search are Bullet's.
+/// The points are fixed once made (no addPoint).
 class HullShape : public btConvexHullShape {
 public:
     HullShape(const btScalar* points, int count, int stride = sizeof(btVector3));
@@ -34,10 +35,15 @@ private:
     /// infinity (a direction with NaNs), as Bullet has it.
     int Farthest(const btVector3& dir) const;
 
-    // The unscaled points by fours, as twelve floats (four x, four y, four z); the last four filled up
-    // with copies of the first point, which can never come before it.
-    std::vector<btScalar> fours_;
+    // The unscaled points in groups of width_ (8 or 4): width_ x, width_ y and width_ z each; the
+    // last group filled up with copies of the first point, which can never come before it.
+    std::vector<btScalar> lanes_;
+    int width_ = 4;
 };
+
+/// Whether hull shapes made from now on may search with AVX where the machine has it (they do unless
+/// told otherwise). The answers are the same bit for bit: tests check both.
+void AllowAvxInHullShapes(bool allow);
 
 /// The shape as a Bullet hull, if it is one (ours or Bullet's own); null otherwise.
 inline const btConvexHullShape* AsHull(const btCollisionShape& shape) {

@@ -14,6 +14,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine::detail {
@@ -80,12 +81,24 @@ std::vector<btVector3> Directions() {
     return dirs;
 }
 
+// Each case twice: searched with AVX (where the machine has it) and with SSE2.
+std::vector<std::pair<bool, PointSet>> WithAndWithoutAvx(const std::vector<PointSet>& sets) {
+    std::vector<std::pair<bool, PointSet>> both;
+    for (bool avx : {true, false}) {
+        for (const PointSet& set : sets)
+            both.emplace_back(avx, set);
+    }
+    return both;
+}
+
 TEST(HullShapeTest, AnswersAsBulletsHullBitForBit) {
     const btVector3 scalings[] = {{1, 1, 1}, {2.5f, 0.75f, 1.3f}, {1e-4f, 1e-4f, 3.0f}};
-    for (const PointSet& set : PointSets()) {
-        SCOPED_TRACE(set.name);
+    for (const auto& [avx, set] : WithAndWithoutAvx(PointSets())) {
+        SCOPED_TRACE(std::string(set.name) + (avx ? " with AVX" : " without"));
         const int n = static_cast<int>(set.points.size());
+        AllowAvxInHullShapes(avx);
         HullShape ours(&set.points[0].getX(), n);
+        AllowAvxInHullShapes(true);
         btConvexHullShape theirs(&set.points[0].getX(), n);
         ASSERT_EQ(ours.getShapeType(), kHullShapeType);
         ASSERT_EQ(AsHull(ours), &ours);
