@@ -669,8 +669,12 @@ void PhysicsState::Sync() {
             (r.attached && !r.attached->isKinematic() && !c.isTrigger()) ? r.attached->rec_ : nullptr;
         if (into != r.wanted)
             r.dirty = true;
-        if (!r.dirty && moved && glm::abs(t.lossyScale()) != glm::abs(r.scale) && !Rescale(r, t.lossyScale()))
-            r.dirty = true;
+        if (!r.dirty && moved) {
+            // Nearly always the very scale it had, which needs no sizes made positive to tell.
+            const Vec3 scale = t.lossyScale();
+            if (scale != r.scale && glm::abs(scale) != glm::abs(r.scale) && !Rescale(r, scale))
+                r.dirty = true;
+        }
         if (r.dirty) {
             Rebuild(r, into);
             continue;
