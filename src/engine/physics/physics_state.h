@@ -35,7 +35,8 @@ enum RecKind : int { kColliderRec = 1, kBodyRec = 2 };
 struct ColliderRec {
     PhysicsState* state = nullptr;
     Collider* collider = nullptr;
-    std::size_t index = 0;     // in PhysicsState::colliders
+    const Transform* transform = nullptr;  // the collider's, read at every sync
+    std::size_t index = 0;                 // in PhysicsState::colliders
     std::uint32_t serial = 0;  // fresh for each registration, so re-enabled colliders meet triggers anew
     BulletShape shape;
     // A collider stands alone in the Bullet world, or is a child of its dynamic body's compound.

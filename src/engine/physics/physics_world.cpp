@@ -356,6 +356,7 @@ void PhysicsState::Register(Collider& c) {
     auto r = std::make_unique<ColliderRec>();
     r->state = this;
     r->collider = &c;
+    r->transform = &c.transform();
     r->index = colliders.size();
     r->serial = nextSerial++;
     if (nextSerial == 0)
@@ -524,7 +525,7 @@ bool PhysicsState::Rescale(ColliderRec& r, const Vec3& scale) {
 
 void PhysicsState::UpdatePose(ColliderRec& r) {
     const Collider& c = *r.collider;
-    r.version = c.transform().version();
+    r.version = r.transform->version();
     MarkMoved(r);
     if (r.object) {
         const bool solid = !c.isTrigger() && !sleepers.empty();
@@ -652,7 +653,7 @@ void PhysicsState::Sync() {
     for (std::size_t i = 0; i < colliders.size(); ++i) {
         ColliderRec& r = *colliders[i];
         const Collider& c = *r.collider;
-        const Transform& t = c.transform();
+        const Transform& t = *r.transform;
         const bool moved = t.version() != r.version;
         if (r.resolve || (moved && !SameAncestors(r.ancestors, t))) {
             r.resolve = false;
