@@ -104,7 +104,7 @@ struct PhysicsState {
     // Sync parts.
     void Detach(ColliderRec& r);
     void Rebuild(ColliderRec& r, BodyRec* into);
-    void UpdatePose(ColliderRec& r);
+    void UpdatePose(ColliderRec& r, std::uint32_t version);  // the transform's version, just read
     void MoveBox(btCollisionObject& o);  // a standalone collider's box, after its pose changed
     bool Rescale(ColliderRec& r, const Vec3& scale);
     void AddObject(ColliderRec& r);

@@ -523,9 +523,9 @@ bool PhysicsState::Rescale(ColliderRec& r, const Vec3& scale) {
     return true;
 }
 
-void PhysicsState::UpdatePose(ColliderRec& r) {
+void PhysicsState::UpdatePose(ColliderRec& r, std::uint32_t version) {
     const Collider& c = *r.collider;
-    r.version = r.transform->version();
+    r.version = version;
     MarkMoved(r);
     if (r.object) {
         const bool solid = !c.isTrigger() && !sleepers.empty();
@@ -654,7 +654,8 @@ void PhysicsState::Sync() {
         ColliderRec& r = *colliders[i];
         const Collider& c = *r.collider;
         const Transform& t = *r.transform;
-        const bool moved = t.version() != r.version;
+        const std::uint32_t version = t.version();
+        const bool moved = version != r.version;
         if (r.resolve || (moved && !SameAncestors(r.ancestors, t))) {
             r.resolve = false;
             KeepAncestors(r.ancestors, t);
@@ -681,7 +682,7 @@ void PhysicsState::Sync() {
             continue;
         }
         if (moved)
-            UpdatePose(r);
+            UpdatePose(r, version);
         const int layer = LayerOf(c);
         if (layer != r.layer || refilter) {
             // What rested on it under the old layer may now fall through.
