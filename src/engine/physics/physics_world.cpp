@@ -480,6 +480,7 @@ void PhysicsState::AddObject(ColliderRec& r) {
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     o->setCollisionFlags(flags);
     o->setWorldTransform(PoseOf(c));
+    r.boxKnown = false;
     o->setUserIndex(kColliderRec);
     o->setUserPointer(&r);
     // Asleep to Bullet, which then leaves its box alone: Sync moves it when its transform moves.
@@ -516,6 +517,7 @@ bool PhysicsState::Rescale(ColliderRec& r, const Vec3& scale) {
     r.shape.shape->setMargin(std::max(r.builtMargin * least, detail::kMinExtent));
     // After the margin: the scaling recomputes the cached box, margin included.
     r.shape.shape->setLocalScaling(ToBt(ratio));
+    r.boxKnown = false;
     r.scale = scale;
     // A body's compound (its box, mass spread and the child's place) is built again around the shape.
     if (r.body)
@@ -533,7 +535,7 @@ void PhysicsState::UpdatePose(ColliderRec& r, std::uint32_t version) {
         if (solid)
             WakeAround(*r.object, r.layer);
         r.object->setWorldTransform(PoseOf(c));
-        MoveBox(*r.object);
+        MoveBox(r);
         if (solid)
             WakeAround(*r.object, r.layer);
     } else if (r.body) {
@@ -543,8 +545,11 @@ void PhysicsState::UpdatePose(ColliderRec& r, std::uint32_t version) {
     }
 }
 
-void PhysicsState::MoveBox(btCollisionObject& o) {
-    btVector3 mn, mx;
+void PhysicsState::MoveBox(ColliderRec& r) {
+    btCollisionObject& o = *r.object;
+    btVector3& mn = r.boxMin;
+    btVector3& mx = r.boxMax;
+    r.boxKnown = true;
     const btCollisionShape& shape = *o.getCollisionShape();
     if (shape.getShapeType() == kHullShapeType) {
         // What the hull's getAabb does, without its two calls through the table and three axes at a
@@ -808,9 +813,18 @@ void PhysicsState::Confirm(std::uint64_t key, ColliderRec& a, ColliderRec& b) {
     }
 }
 
+void PhysicsState::OwnBox(ColliderRec& r, btVector3& mn, btVector3& mx) {
+    if (!r.boxKnown) {
+        r.object->getCollisionShape()->getAabb(r.object->getWorldTransform(), r.boxMin, r.boxMax);
+        r.boxKnown = true;
+    }
+    mn = r.boxMin;
+    mx = r.boxMax;
+}
+
 void PhysicsState::SearchAll(ColliderRec& r, bool onlyMoved, std::uint32_t layers) {
     btVector3 mn, mx;
-    r.object->getCollisionShape()->getAabb(r.object->getWorldTransform(), mn, mx);
+    OwnBox(r, mn, mx);
     candidates.clear();
     // The same test as the broadphase's (see AabbCollector) on the trigger search's own trees, whose
     // leaves hold the collision objects.
