@@ -67,12 +67,31 @@ __attribute__((target("avx"))) int FarthestAvx(const float* begin, const float* 
             _mm256_add_ps(_mm256_mul_ps(_mm256_loadu_ps(f), dx), _mm256_mul_ps(_mm256_loadu_ps(f + 8), dy)),
             _mm256_mul_ps(_mm256_loadu_ps(f + 16), dz));
     };
+    auto greatest = [](__m256 top) __attribute__((target("avx"))) {
+        __m128 half = _mm_max_ps(_mm256_castps256_ps128(top), _mm256_extractf128_ps(top, 1));
+        half = _mm_max_ps(half, _mm_shuffle_ps(half, half, _MM_SHUFFLE(1, 0, 3, 2)));
+        return _mm_max_ps(half, _mm_shuffle_ps(half, half, _MM_SHUFFLE(2, 3, 0, 1)));
+    };
+    if (end - begin == 4 * 24) {
+        // A hull of 25 to 32 points, as the game's all are: the reaches stay in registers.
+        const __m256 r0 = reachOf(begin), r1 = reachOf(begin + 24), r2 = reachOf(begin + 48),
+                     r3 = reachOf(begin + 72);
+        const __m128 half = greatest(_mm256_max_ps(
+            r3, _mm256_max_ps(r2, _mm256_max_ps(r1, _mm256_max_ps(r0, _mm256_set1_ps(kNone))))));
+        if (_mm_cvtss_f32(half) == kNone)
+            return 0;
+        const __m256 most = _mm256_set_m128(half, half);
+        const unsigned hits =
+            static_cast<unsigned>(_mm256_movemask_ps(_mm256_cmp_ps(r0, most, _CMP_EQ_OQ))) |
+            static_cast<unsigned>(_mm256_movemask_ps(_mm256_cmp_ps(r1, most, _CMP_EQ_OQ))) << 8 |
+            static_cast<unsigned>(_mm256_movemask_ps(_mm256_cmp_ps(r2, most, _CMP_EQ_OQ))) << 16 |
+            static_cast<unsigned>(_mm256_movemask_ps(_mm256_cmp_ps(r3, most, _CMP_EQ_OQ))) << 24;
+        return hits != 0 ? std::countr_zero(hits) : 0;
+    }
     __m256 top = _mm256_set1_ps(kNone);
     for (const float* f = begin; f != end; f += 24)
         top = _mm256_max_ps(reachOf(f), top);
-    __m128 half = _mm_max_ps(_mm256_castps256_ps128(top), _mm256_extractf128_ps(top, 1));
-    half = _mm_max_ps(half, _mm_shuffle_ps(half, half, _MM_SHUFFLE(1, 0, 3, 2)));
-    half = _mm_max_ps(half, _mm_shuffle_ps(half, half, _MM_SHUFFLE(2, 3, 0, 1)));
+    const __m128 half = greatest(top);
     if (_mm_cvtss_f32(half) == kNone)
         return 0;
     const __m256 most = _mm256_set_m128(half, half);

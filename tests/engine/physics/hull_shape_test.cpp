@@ -49,7 +49,12 @@ std::vector<PointSet> PointSets() {
         cube.emplace_back(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f);
     std::vector<btVector3> cubeTwice = cube;
     cubeTwice.insert(cubeTwice.end(), cube.begin(), cube.end());
+    std::vector<btVector3> cubeFourTimes = cubeTwice;  // 32 points: every group holds the ties
+    cubeFourTimes.insert(cubeFourTimes.end(), cubeTwice.begin(), cubeTwice.end());
     cubeTwice.push_back(btVector3(0.1f, 0.1f, 0.1f));
+    // Thirty points with the last the farthest along many directions.
+    std::vector<btVector3> lastFar = scattered(29);
+    lastFar.push_back(btVector3(-3, 3, -3));
     // The first point the farthest along many directions, with a count that leaves lanes to fill up.
     std::vector<btVector3> firstFar = scattered(6);
     firstFar.insert(firstFar.begin(), btVector3(3, 3, 3));
@@ -60,6 +65,8 @@ std::vector<PointSet> PointSets() {
             {"five scattered", scattered(5)},
             {"a cube", cube},
             {"the cube twice and a point", cubeTwice},
+            {"the cube four times", cubeFourTimes},
+            {"the last farthest of thirty", lastFar},
             {"the first farthest", firstFar},
             {"signed zeros", zeros},
             {"thirty-one scattered", scattered(31)},
