@@ -7,8 +7,7 @@
 
 namespace engine::detail {
 
-void HullBox(const BoxedHullShape& hull, const btTransform& pose, btScalar margin, btVector3& mn,
-             btVector3& mx) {
+void HullBox(const HullShape& hull, const btTransform& pose, btScalar margin, btVector3& mn, btVector3& mx) {
 #if defined(__SSE2__)
     btVector3 lo, hi;
     hull.LocalBox(lo, hi);

@@ -52,21 +52,24 @@ public:
     // within `tolerance` of the plane (in units of the normal's length) count as on it. False when
     // nothing is left.
     [[gnu::noinline]] bool Cut(D3 normal, double offset, double tolerance) {
-        const double band = tolerance * std::sqrt(dot(normal, normal));
+        band_ = tolerance * std::sqrt(dot(normal, normal));
         out_.clear();
-        // Those that stay are packed to the front of live_ as they are sorted.
+        // Those that stay are packed to the front of live_ as they are sorted. Only the distance is
+        // kept: the side of the few corners on the faces the cut crosses is read off it when needed.
         const std::size_t liveCount = live_.size();
+        const double band = band_;
         std::size_t kept = 0;
+        int* live = live_.data();
+        Corner* sorted = corners_.data();
         for (std::size_t k = 0; k < liveCount; ++k) {
-            const int c = live_[k];
-            Corner& corner = corners_[static_cast<std::size_t>(c)];
+            const int c = live[k];
+            Corner& corner = sorted[c];
             const double d = dot(normal, corner.at) - offset;
             corner.distance = d;
-            corner.side = d > band ? kOut : d >= -band ? kOn : kIn;
-            if (corner.side == kOut) {
+            if (d > band) {
                 out_.push_back(c);
             } else {
-                live_[kept++] = c;
+                live[kept++] = c;
             }
         }
         if (out_.empty())
@@ -113,12 +116,12 @@ public:
             // Round the ring edge by edge, each corner's side read once.
             const int* ringOf = rings_.data() + face.first;
             int b = ringOf[0];
-            Side sb = corners_[static_cast<std::size_t>(b)].side;
+            Side sb = SideOf(b);
             for (int i = 0; i < face.count; ++i) {
                 const int a = b;
                 const Side sa = sb;
                 b = ringOf[i + 1 < face.count ? i + 1 : 0];
-                sb = corners_[static_cast<std::size_t>(b)].side;
+                sb = SideOf(b);
                 if (sa != kOut) {
                     rings_.push_back(a);
                     if (sa == kOn)
@@ -184,10 +187,16 @@ private:
         D3 at;
         double distance = 0;  // from the plane of the cut under way
         int faceCount = 0;
-        int onCut = 0;  // the last cut that put it on its new face
-        Side side = kOn;
+        int onCut = 0;                 // the last cut that put it on its new face
         int faces[kMaxFacesOfCorner];  // the first faceCount are set
     };
+
+    // Where a live corner lies from the plane of the cut under way: beyond it, on it (within the
+    // band) or inside.
+    Side SideOf(int c) const {
+        const double d = corners_[static_cast<std::size_t>(c)].distance;
+        return d > band_ ? kOut : d >= -band_ ? kOn : kIn;
+    }
 
     void JoinFace(int c, int f) {
         const auto i = static_cast<std::size_t>(c);
@@ -255,6 +264,7 @@ private:
     std::vector<Ring> faces_;
     std::vector<int> stamp_, touched_;
     int cutNumber_ = 0;
+    double band_ = 0;  // of the cut under way
     int aliveFaces_ = 0;
     bool tooMany_ = false;
     std::vector<int> rings_, scratch_, ring_;

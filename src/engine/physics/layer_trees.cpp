@@ -30,12 +30,16 @@ void LayerTrees::Place(Leaf& leaf, int tree, const btVector3& mn, const btVector
     volume.Expand(btVector3(kLeafMargin, kLeafMargin, kLeafMargin));
     leaf.node = trees_[tree].insert(volume, data);
     leaf.tree = tree;
+    if (tree < kLayers)
+        filled_ |= 1u << tree;
 }
 
 void LayerTrees::Remove(Leaf& leaf) {
     if (!leaf.node)
         return;
     trees_[leaf.tree].remove(leaf.node);
+    if (leaf.tree < kLayers && !trees_[leaf.tree].m_root)
+        filled_ &= ~(1u << leaf.tree);
     leaf.node = nullptr;
     leaf.tree = -1;
 }

@@ -32,13 +32,15 @@ public:
     template <typename Visit>
     void Query(std::uint32_t layers, const btVector3& mn, const btVector3& mx, Visit&& visit) const {
         const btDbvtVolume volume = btDbvtVolume::FromMM(mn, mx);
-        for (std::uint32_t rest = layers; rest != 0; rest &= rest - 1)
+        // Empty trees have nothing to give: most layers a trigger meets hold nothing.
+        for (std::uint32_t rest = layers & filled_; rest != 0; rest &= rest - 1)
             ForEachLeafMeeting(trees_[std::countr_zero(rest)].m_root, volume, visit);
         ForEachLeafMeeting(trees_[kBodies].m_root, volume, visit);
     }
 
 private:
     btDbvt trees_[kLayers + 1];
+    std::uint32_t filled_ = 0;  // the layers' trees holding a box
 };
 
 }  // namespace engine::detail

@@ -125,9 +125,9 @@ bool BuildHull(detail::BulletShape& out, const std::vector<btScalar>& coords) {
             return false;
         found = &made;
     }
-    auto shape = std::make_unique<detail::BoxedHullShape>(&found->vertices[0].getX(),
-                                                          static_cast<int>(found->vertices.size()),
-                                                          static_cast<int>(sizeof(btVector3)));
+    auto shape = std::make_unique<detail::HullShape>(&found->vertices[0].getX(),
+                                                     static_cast<int>(found->vertices.size()),
+                                                     static_cast<int>(sizeof(btVector3)));
     shape->setMargin(found->margin);
     out.shape = std::move(shape);
     if (found == &made) {

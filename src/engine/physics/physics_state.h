@@ -35,12 +35,17 @@ enum RecKind : int { kColliderRec = 1, kBodyRec = 2 };
 struct ColliderRec {
     PhysicsState* state = nullptr;
     Collider* collider = nullptr;
-    std::size_t index = 0;     // in PhysicsState::colliders
+    const Transform* transform = nullptr;  // the collider's, read at every sync
+    std::size_t index = 0;                 // in PhysicsState::colliders
     std::uint32_t serial = 0;  // fresh for each registration, so re-enabled colliders meet triggers anew
     BulletShape shape;
     // A collider stands alone in the Bullet world, or is a child of its dynamic body's compound.
     std::unique_ptr<btCollisionObject> object;
-    LayerTrees::Leaf leaf;      // the object's box in the trigger search's trees
+    LayerTrees::Leaf leaf;  // the object's box in the trigger search's trees
+    // The object's own box at its pose, as its shape's getAabb gives it, while boxKnown: worked out
+    // when the pose moves, read again by the trigger search.
+    btVector3 boxMin{0, 0, 0}, boxMax{0, 0, 0};
+    bool boxKnown = false;
     BodyRec* body = nullptr;    // the body whose compound holds this collider's shape
     BodyRec* wanted = nullptr;  // the body it was last built for (its shape may have failed to build)
     btTransform local = btTransform::getIdentity();  // pose in the body, when a child
@@ -103,8 +108,9 @@ struct PhysicsState {
     // Sync parts.
     void Detach(ColliderRec& r);
     void Rebuild(ColliderRec& r, BodyRec* into);
-    void UpdatePose(ColliderRec& r);
-    void MoveBox(btCollisionObject& o);  // a standalone collider's box, after its pose changed
+    void UpdatePose(ColliderRec& r, std::uint32_t version);  // the transform's version, just read
+    void MoveBox(ColliderRec& r);  // a standalone collider's box, after its pose changed
+    void OwnBox(ColliderRec& r, btVector3& mn, btVector3& mx);  // its object's box at its pose
     bool Rescale(ColliderRec& r, const Vec3& scale);
     void AddObject(ColliderRec& r);
     void RebuildBody(BodyRec& b);

@@ -356,6 +356,7 @@ void PhysicsState::Register(Collider& c) {
     auto r = std::make_unique<ColliderRec>();
     r->state = this;
     r->collider = &c;
+    r->transform = &c.transform();
     r->index = colliders.size();
     r->serial = nextSerial++;
     if (nextSerial == 0)
@@ -479,6 +480,7 @@ void PhysicsState::AddObject(ColliderRec& r) {
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     o->setCollisionFlags(flags);
     o->setWorldTransform(PoseOf(c));
+    r.boxKnown = false;
     o->setUserIndex(kColliderRec);
     o->setUserPointer(&r);
     // Asleep to Bullet, which then leaves its box alone: Sync moves it when its transform moves.
@@ -505,8 +507,7 @@ void PhysicsState::MarkMoved(ColliderRec& r) {
 // ratio (so the corners' rounding differs a little from a hull built anew): building a new hull, with
 // its shrink, for a piece that shrinks a little every frame as it fades costs far more.
 bool PhysicsState::Rescale(ColliderRec& r, const Vec3& scale) {
-    if ((!r.object && !r.body) || !r.shape.shape ||
-        r.shape.shape->getShapeType() != CONVEX_HULL_SHAPE_PROXYTYPE)
+    if ((!r.object && !r.body) || !r.shape.shape || r.shape.shape->getShapeType() != kHullShapeType)
         return false;
     const Vec3 to = glm::max(glm::abs(scale), Vec3(detail::kMinExtent));
     if (glm::any(glm::lessThan(r.builtScale, Vec3(detail::kMinExtent))))
@@ -516,6 +517,7 @@ bool PhysicsState::Rescale(ColliderRec& r, const Vec3& scale) {
     r.shape.shape->setMargin(std::max(r.builtMargin * least, detail::kMinExtent));
     // After the margin: the scaling recomputes the cached box, margin included.
     r.shape.shape->setLocalScaling(ToBt(ratio));
+    r.boxKnown = false;
     r.scale = scale;
     // A body's compound (its box, mass spread and the child's place) is built again around the shape.
     if (r.body)
@@ -523,9 +525,9 @@ bool PhysicsState::Rescale(ColliderRec& r, const Vec3& scale) {
     return true;
 }
 
-void PhysicsState::UpdatePose(ColliderRec& r) {
+void PhysicsState::UpdatePose(ColliderRec& r, std::uint32_t version) {
     const Collider& c = *r.collider;
-    r.version = c.transform().version();
+    r.version = version;
     MarkMoved(r);
     if (r.object) {
         const bool solid = !c.isTrigger() && !sleepers.empty();
@@ -533,7 +535,7 @@ void PhysicsState::UpdatePose(ColliderRec& r) {
         if (solid)
             WakeAround(*r.object, r.layer);
         r.object->setWorldTransform(PoseOf(c));
-        MoveBox(*r.object);
+        MoveBox(r);
         if (solid)
             WakeAround(*r.object, r.layer);
     } else if (r.body) {
@@ -543,13 +545,16 @@ void PhysicsState::UpdatePose(ColliderRec& r) {
     }
 }
 
-void PhysicsState::MoveBox(btCollisionObject& o) {
-    btVector3 mn, mx;
+void PhysicsState::MoveBox(ColliderRec& r) {
+    btCollisionObject& o = *r.object;
+    btVector3& mn = r.boxMin;
+    btVector3& mx = r.boxMax;
+    r.boxKnown = true;
     const btCollisionShape& shape = *o.getCollisionShape();
-    if (shape.getShapeType() == CONVEX_HULL_SHAPE_PROXYTYPE) {
+    if (shape.getShapeType() == kHullShapeType) {
         // What the hull's getAabb does, without its two calls through the table and three axes at a
-        // time (most moves are the animated parts' hulls; every hull made here is a BoxedHullShape).
-        const auto& hull = static_cast<const BoxedHullShape&>(shape);
+        // time (most moves are the animated parts' hulls; every hull made here is a HullShape).
+        const auto& hull = static_cast<const HullShape&>(shape);
         HullBox(hull, o.getWorldTransform(), hull.getMargin(), mn, mx);
     } else {
         shape.getAabb(o.getWorldTransform(), mn, mx);
@@ -653,8 +658,9 @@ void PhysicsState::Sync() {
     for (std::size_t i = 0; i < colliders.size(); ++i) {
         ColliderRec& r = *colliders[i];
         const Collider& c = *r.collider;
-        const Transform& t = c.transform();
-        const bool moved = t.version() != r.version;
+        const Transform& t = *r.transform;
+        const std::uint32_t version = t.version();
+        const bool moved = version != r.version;
         if (r.resolve || (moved && !SameAncestors(r.ancestors, t))) {
             r.resolve = false;
             KeepAncestors(r.ancestors, t);
@@ -670,14 +676,18 @@ void PhysicsState::Sync() {
             (r.attached && !r.attached->isKinematic() && !c.isTrigger()) ? r.attached->rec_ : nullptr;
         if (into != r.wanted)
             r.dirty = true;
-        if (!r.dirty && moved && glm::abs(t.lossyScale()) != glm::abs(r.scale) && !Rescale(r, t.lossyScale()))
-            r.dirty = true;
+        if (!r.dirty && moved) {
+            // Nearly always the very scale it had, which needs no sizes made positive to tell.
+            const Vec3 scale = t.lossyScale();
+            if (scale != r.scale && glm::abs(scale) != glm::abs(r.scale) && !Rescale(r, scale))
+                r.dirty = true;
+        }
         if (r.dirty) {
             Rebuild(r, into);
             continue;
         }
         if (moved)
-            UpdatePose(r);
+            UpdatePose(r, version);
         const int layer = LayerOf(c);
         if (layer != r.layer || refilter) {
             // What rested on it under the old layer may now fall through.
@@ -803,9 +813,18 @@ void PhysicsState::Confirm(std::uint64_t key, ColliderRec& a, ColliderRec& b) {
     }
 }
 
+void PhysicsState::OwnBox(ColliderRec& r, btVector3& mn, btVector3& mx) {
+    if (!r.boxKnown) {
+        r.object->getCollisionShape()->getAabb(r.object->getWorldTransform(), r.boxMin, r.boxMax);
+        r.boxKnown = true;
+    }
+    mn = r.boxMin;
+    mx = r.boxMax;
+}
+
 void PhysicsState::SearchAll(ColliderRec& r, bool onlyMoved, std::uint32_t layers) {
     btVector3 mn, mx;
-    r.object->getCollisionShape()->getAabb(r.object->getWorldTransform(), mn, mx);
+    OwnBox(r, mn, mx);
     candidates.clear();
     // The same test as the broadphase's (see AabbCollector) on the trigger search's own trees, whose
     // leaves hold the collision objects.

@@ -1,11 +1,12 @@
 #include "engine/physics/rounded_touch.h"
 
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
-#include <BulletCollision/CollisionShapes/btConvexHullShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 
 #include <algorithm>
 #include <cmath>
+
+#include "engine/physics/hull_shape.h"
 
 namespace engine::detail {
 namespace {
@@ -45,10 +46,10 @@ btVector3 ClosestOnSegment(const btVector3& a, const btVector3& b, const btVecto
 QuickTouch Test(const btCollisionObject& round, const btCollisionObject& hullObject) {
     btVector3 a, b;
     btScalar radius;
-    if (hullObject.getCollisionShape()->getShapeType() != CONVEX_HULL_SHAPE_PROXYTYPE ||
-        !RoundedAxis(round, a, b, radius))
+    const btConvexHullShape* asHull = AsHull(*hullObject.getCollisionShape());
+    if (!asHull || !RoundedAxis(round, a, b, radius))
         return QuickTouch::Unsure;
-    const auto& hull = static_cast<const btConvexHullShape&>(*hullObject.getCollisionShape());
+    const btConvexHullShape& hull = *asHull;
     const int count = hull.getNumPoints();
     if (count == 0)
         return QuickTouch::Unsure;

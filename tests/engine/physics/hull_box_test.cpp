@@ -21,7 +21,7 @@ TEST(HullBoxTest, GivesBulletsBoxBitForBit) {
     std::vector<btVector3> points;
     for (int i = 0; i < 24; ++i)
         points.emplace_back(0.3f * u(rng) + 0.1f, 0.7f * u(rng), 0.2f * u(rng) - 0.05f);
-    BoxedHullShape hull(&points[0].getX(), static_cast<int>(points.size()));
+    HullShape hull(&points[0].getX(), static_cast<int>(points.size()));
 
     // Turns by quarter turns (zeros and signed zeros in the basis), about no axis, and at random;
     // near the origin and far from it; at the hull's own size, stretched and shrunk to nearly nothing.

@@ -8,13 +8,14 @@
 #include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
-#include <BulletCollision/CollisionShapes/btConvexHullShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <random>
 #include <string>
+
+#include "engine/physics/hull_shape.h"
 
 namespace engine::detail {
 namespace {
@@ -32,14 +33,12 @@ struct Probe : btCollisionWorld::ContactResultCallback {
 
 class RoundedTouch : public ::testing::Test {
 protected:
+    // A wedge: a box's corners with one edge pulled in, so no face lines up with an axis.
+    static constexpr btScalar kCorners[] = {-1,    -0.5f, -0.5f, 1,     -0.5f, -0.5f, -1,   0.5f,
+                                            -0.5f, 0.2f,  0.5f,  -0.5f, -1,    -0.5f, 0.5f, 1,
+                                            -0.5f, 0.5f,  -1,    0.5f,  0.5f,  0.2f,  0.5f, 0.5f};
+
     RoundedTouch() : dispatcher(&config), world(&dispatcher, &broadphase, &config) {
-        // A wedge: a box's corners with one edge pulled in, so no face lines up with an axis.
-        const btVector3 corners[] = {{-1, -0.5f, -0.5f},  {1, -0.5f, -0.5f}, {-1, 0.5f, -0.5f},
-                                     {0.2f, 0.5f, -0.5f}, {-1, -0.5f, 0.5f}, {1, -0.5f, 0.5f},
-                                     {-1, 0.5f, 0.5f},    {0.2f, 0.5f, 0.5f}};
-        for (const btVector3& p : corners)
-            hull.addPoint(p, false);
-        hull.recalcLocalAabb();
         hull.setMargin(0.04f);
         hullObject.setCollisionShape(&hull);
         sphereObject.setCollisionShape(&sphere);
@@ -56,7 +55,7 @@ protected:
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btCollisionWorld world;
-    btConvexHullShape hull;
+    HullShape hull{kCorners, 8, 3 * sizeof(btScalar)};  // the game's own hull shape
     btSphereShape sphere{0.3f};
     btCapsuleShape capsule{0.25f, 1.0f};
     btCollisionObject hullObject, sphereObject, capsuleObject;

@@ -94,6 +94,25 @@ TEST_F(Triggers, PairsOfStillCollidersKeepTheirState) {
 // With more movers than still triggers the search goes out from the still triggers, into the layers
 // that hold a mover only: a lone mover on a layer of its own, and one that changed layer where it
 // stood, are still found, and what stood on a layer others moved on keeps its state.
+// A trigger whose shape changes where it stands searches with its new box: grown in place over a
+// still wall it meets it, and put back small and grown again it meets it anew.
+TEST_F(Triggers, ATriggerGrownInPlaceMeetsWhatItNowReaches) {
+    BoxCollider* volume = Box("Volume", {0, 0, 0}, Vec3(1.0f), true);
+    Box("Wall", {2.0f, 0, 0});
+    Log(volume);
+    Step(2);
+    EXPECT_THAT(log, IsEmpty());
+    volume->SetSize(Vec3(4.0f));
+    Step();
+    EXPECT_THAT(log, ElementsAre("Volume:Wall"));
+    log.clear();
+    volume->SetSize(Vec3(1.0f));
+    Step();
+    volume->SetSize(Vec3(4.0f));
+    Step();
+    EXPECT_THAT(log, ElementsAre("Volume:Wall"));
+}
+
 TEST_F(Triggers, StillTriggersFindMoversOnEveryLayer) {
     CollisionMatrix::SetCollides(0, 10, false);
     BoxCollider* volume = Box("Volume", {0, 0, 0}, Vec3(2.0f), true);
