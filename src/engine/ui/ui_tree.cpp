@@ -210,6 +210,16 @@ void UiTree::Collect(World& world, std::vector<UiElement>& out) {
 }
 
 void UiTree::CollectTargets(World& world, std::vector<UiElement>& out) {
+    // Most frames have no graphic that takes pointers at all, and then the walk would find none:
+    // the enabled graphics are listed as they come and go, and their flags are read as they are now.
+    const auto& live = Graphic::Live();
+    const bool anyTarget = std::any_of(live.begin(), live.end(), [&world](const Graphic* g) {
+        return g->raycastTarget && &g->world() == &world;
+    });
+    if (!anyTarget) {
+        out.clear();
+        return;
+    }
     Gather(world, out, true);
 }
 
