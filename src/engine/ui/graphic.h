@@ -2,6 +2,9 @@
 // Base of everything a canvas draws (images, text labels): a colour, whether pointers hit it, and the
 // triangles it adds to the frame's UI draw list.
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/ui/rect_transform.h"
@@ -20,12 +23,30 @@ struct UiPlacement {
 
 class Graphic : public Component {
 public:
+    Graphic() = default;
+    /// A copy starts unlisted, as a new graphic does: it joins the live list when it is enabled.
+    Graphic(const Graphic& other)
+        : Component(other), color(other.color), raycastTarget(other.raycastTarget) {}
+    ~Graphic() override;
+
     Vec4 color{1.0f};
     /// Whether pointer events can land on this graphic.
     bool raycastTarget = true;
 
     /// Appends this graphic's triangles in screen pixels; `alpha` multiplies the colour's alpha.
     virtual void Build(UiDrawList& out, const UiPlacement& place, float alpha) const = 0;
+
+    /// The enabled graphics of active objects, in any world (filter by world()), in no set order.
+    static const std::vector<Graphic*>& Live();
+
+protected:
+    // A type that overrides these calls them too.
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void Unlist();
+    std::int32_t liveIndex_ = -1;  // place in the live list, -1 when not in it
 };
 
 /// The screen position of a point given in a placement's local units.

@@ -82,10 +82,17 @@ struct LazyPlace {
     }
 };
 
+// The nodes on the way down to a graphic that takes pointers, sorted: a walk for the targets alone
+// passes over every other subtree, since none holds one.
+bool OnPath(const std::vector<const Transform*>& path, const Transform& t) {
+    return std::binary_search(path.begin(), path.end(), &t);
+}
+
 struct Walker {
     std::vector<UiElement>& out;
     std::vector<Graphic*>& graphics;
     bool targetsOnly;
+    const std::vector<const Transform*>* path;  // set when targetsOnly
 
     void Walk(const Transform& t, const LazyPlace& place, float alpha, bool blocks, bool start) {
         const GameObject& go = t.gameObject();
@@ -109,6 +116,8 @@ struct Walker {
                 out.push_back(UiElement{gr, place.Get(), alpha, target});
         }
         for (const Transform* child : t.children()) {
+            if (targetsOnly && !OnPath(*path, *child))
+                continue;
             const LazyPlace childPlace{&place, child};
             if (!targetsOnly)
                 childPlace.Get();
@@ -206,14 +215,32 @@ void WalkLayer(Walker& walker, const Layer& layer) {
 }  // namespace
 
 void UiTree::Collect(World& world, std::vector<UiElement>& out) {
-    Gather(world, out, false);
+    Gather(world, out, nullptr);
 }
 
 void UiTree::CollectTargets(World& world, std::vector<UiElement>& out) {
-    Gather(world, out, true);
+    // Only the enabled graphics that take pointers can be targets, and most frames have none: the
+    // enabled graphics are listed as they come and go, and their flags are read as they are now. The
+    // walk goes down only the nodes above one of them.
+    thread_local std::vector<const Transform*> path;
+    path.clear();
+    for (const Graphic* g : Graphic::Live()) {
+        if (!g->raycastTarget || &g->world() != &world)
+            continue;
+        for (const Transform* t = &g->transform(); t; t = t->parent())
+            path.push_back(t);
+    }
+    if (path.empty()) {
+        out.clear();
+        return;
+    }
+    std::sort(path.begin(), path.end());
+    path.erase(std::unique(path.begin(), path.end()), path.end());
+    Gather(world, out, &path);
 }
 
-void UiTree::Gather(World& world, std::vector<UiElement>& out, bool targetsOnly) {
+void UiTree::Gather(World& world, std::vector<UiElement>& out, const std::vector<const Transform*>* path) {
+    const bool targetsOnly = path != nullptr;
     out.clear();
     // Kept between calls: the UI is collected every frame, and its canvases are few.
     thread_local std::vector<Layer> layers;
@@ -222,12 +249,14 @@ void UiTree::Gather(World& world, std::vector<UiElement>& out, bool targetsOnly)
     for (Canvas* c : Canvas::Live()) {
         if (&c->world() != &world || !c->isActiveAndEnabled())
             continue;
+        if (path && !OnPath(*path, c->transform()))
+            continue;  // holds no target
         if (!c->IsRoot() && !c->overrideSorting)
             continue;
         layers.push_back(Layer{c});
     }
     thread_local std::vector<Graphic*> graphics;
-    Walker walker{out, graphics, targetsOnly};
+    Walker walker{out, graphics, targetsOnly, path};
     if (!targetsOnly) {
         OrderLayers(world, layers, keys);
         for (const Layer& layer : layers)

@@ -47,7 +47,9 @@ public:
     static std::optional<Vec2> FindNodeScreenPoint(World& world, std::string_view name);
 
 private:
-    static void Gather(World& world, std::vector<UiElement>& out, bool targetsOnly);
+    /// Every element, or with `path` (the sorted nodes above a graphic that takes pointers) the
+    /// raycast targets alone.
+    static void Gather(World& world, std::vector<UiElement>& out, const std::vector<const Transform*>* path);
 };
 
 /// The point of a placed node's plane under a screen point, in the node's units. False when edge-on.

@@ -2,15 +2,51 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 
+#include "engine/core/scene.h"
 #include "engine/ui/canvas_group.h"
 #include "ui_fixture.h"
 
 namespace engine::ui_test {
 namespace {
 
-using UiTreeTest = UiFixture;
+// Enabled graphics of active objects under `t`.
+int CountEnabledGraphics(const Transform& t) {
+    std::vector<Graphic*> graphics;
+    t.gameObject().GetComponents(graphics);
+    int n = static_cast<int>(std::count_if(graphics.begin(), graphics.end(),
+                                           [](const Graphic* g) { return g->isActiveAndEnabled(); }));
+    for (const Transform* child : t.children())
+        n += CountEnabledGraphics(*child);
+    return n;
+}
+
+class UiTreeTest : public UiFixture {
+public:
+    /// The targets are `expected` alone (none when null), and the live list is the world's enabled graphics.
+    void Check(const Graphic* expected) {
+        std::vector<UiElement> targets;
+        UiTree::CollectTargets(world, targets);
+        if (expected) {
+            ASSERT_EQ(targets.size(), 1u);
+            EXPECT_EQ(targets[0].graphic, expected);
+        } else {
+            EXPECT_TRUE(targets.empty());
+        }
+        int enabled = 0;
+        for (const auto& scene : world.scenes()) {
+            for (const Transform* root : scene->RootTransforms())
+                enabled += CountEnabledGraphics(*root);
+        }
+        const auto& live = Graphic::Live();
+        EXPECT_EQ(std::count_if(live.begin(), live.end(),
+                                [this](const Graphic* g) { return &g->world() == &world; }),
+                  enabled);
+    }
+};
 
 bool SamePlacement(const UiPlacement& a, const UiPlacement& b) {
     return std::memcmp(&a.matrix, &b.matrix, sizeof(Mat4)) == 0 && a.size == b.size && a.pivot == b.pivot;
@@ -82,6 +118,93 @@ TEST_F(UiTreeTest, TargetsAreCollectsRaycastableElementsPlacedAlike) {
     UiTree::CollectTargets(world, targets);
     ASSERT_EQ(targets.size(), 1u);
     EXPECT_EQ(targets[0].graphic, button);
+}
+
+// Every way a graphic comes to take pointers makes it a target at once: the frames with none skip the
+// walk, so a change the skip missed would leave a button that cannot be pressed. Each case starts with
+// no target anywhere and ends with one; the live list then holds exactly the enabled graphics.
+TEST_F(UiTreeTest, EveryWayAGraphicBecomesATargetIsSeen) {
+    struct Case {
+        const char* name;
+        std::function<Graphic*()> make;
+    };
+    const std::vector<Case> cases = {
+        {"raycastTarget set",
+         [this] {
+             Image* img = ImageNode("Button", nullptr, {100, 100});
+             img->raycastTarget = false;
+             Check(nullptr);
+             img->raycastTarget = true;
+             return img;
+         }},
+        {"component enabled",
+         [this] {
+             Image* img = ImageNode("Button", nullptr, {100, 100});
+             img->SetEnabled(false);
+             Check(nullptr);
+             img->SetEnabled(true);
+             return img;
+         }},
+        {"ancestor activated",
+         [this] {
+             GameObject* panel = Node("Panel", nullptr, {400, 400});
+             Image* img = ImageNode("Button", panel, {100, 100});
+             panel->SetActive(false);
+             Check(nullptr);
+             panel->SetActive(true);
+             return img;
+         }},
+        {"added at run time",
+         [this] {
+             GameObject* node = Node("Button", nullptr, {100, 100});
+             Check(nullptr);
+             return static_cast<Graphic*>(node->AddComponent<Image>());
+         }},
+        {"moved under a canvas",
+         [this] {
+             GameObject* loose = world.CreateObject("Loose");
+             Image* img = ImageNode("Button", loose, {100, 100});
+             Check(nullptr);
+             img->transform().SetParent(&canvasObject->transform(), false);
+             return img;
+         }},
+        {"canvas enabled",
+         [this] {
+             Image* img = ImageNode("Button", nullptr, {100, 100});
+             canvas->SetEnabled(false);
+             Check(nullptr);
+             canvas->SetEnabled(true);
+             return img;
+         }},
+        {"set among others that went",
+         [this] {
+             std::vector<Image*> images;
+             for (const char* name : {"A", "B", "C", "D"}) {
+                 images.push_back(ImageNode(name, nullptr, {100, 100}));
+                 images.back()->raycastTarget = false;
+             }
+             world.DestroyImmediate(images[0]->gameObject());
+             images[3]->SetEnabled(false);
+             world.DestroyImmediate(images[2]->gameObject());
+             Check(nullptr);
+             images[1]->raycastTarget = true;
+             return images[1];
+         }},
+        {"copied, the original gone",
+         [this] {
+             Image* original = ImageNode("Button", nullptr, {100, 100});
+             GameObject* copy = world.Clone(*original->gameObject(), &canvasObject->transform());
+             world.DestroyImmediate(original->gameObject());
+             return copy->GetComponent<Graphic>();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (Transform* child : std::vector<Transform*>(canvasObject->transform().children()))
+            world.DestroyImmediate(&child->gameObject());
+        canvas->SetEnabled(true);
+        Check(c.make());
+    }
 }
 
 }  // namespace
