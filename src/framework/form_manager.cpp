@@ -267,7 +267,11 @@ void FormManager::Update(float elapseSeconds, float realElapseSeconds) {
     // Completing runs hooks that may open (for a later frame) or close forms.
     loading_.CompleteQueued([this](Loading& l) { return Complete(l); });
 
-    for (FormLogic* f : GetAllLoadedUIForms()) {
+    // A snapshot: an update may open or close forms.
+    updating_.clear();
+    for (auto& [name, g] : groups_)
+        updating_.insert(updating_.end(), g->forms_.begin(), g->forms_.end());
+    for (FormLogic* f : updating_) {
         engine::Ref<FormLogic> ref(f);
         if (ref && f->group_ && !f->paused_)
             f->OnUpdate(elapseSeconds, realElapseSeconds);

@@ -108,6 +108,7 @@ private:
     ObjectPool<FormInstanceObject> pool_;
     InstancePipeline pipeline_;
     InstanceRequests<Loading> loading_;
+    std::vector<FormLogic*> updating_;  // the open forms as the frame's updates began (kept for its buffer)
     int serial_ = 0;
     bool shutDown_ = false;
 };

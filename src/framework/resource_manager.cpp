@@ -55,17 +55,32 @@ bool ResourceManager::HasAsset(std::string_view assetName) const {
 bool ResourceManager::Load(const std::string& name, LoadedAsset& out, LoadResourceStatus& status,
                            std::string& error) {
     out.name = name;
+    const bool json = name.size() >= 5 && name.compare(name.size() - 5, 5, ".json") == 0;
+    std::string readError;
+    if (json) {
+        // A document that reads exists: the file is looked for only when the read fails.
+        try {
+            out.document = &loader_.Document(name);
+            loaded_.insert(name);
+            return true;
+        } catch (const std::exception& e) {
+            readError = e.what();
+        }
+    }
     try {
         if (!content_.Exists(name)) {
             status = LoadResourceStatus::NotExist;
             error = "Asset '" + name + "' does not exist.";
             return false;
         }
-        if (name.size() >= 5 && name.compare(name.size() - 5, 5, ".json") == 0)
-            out.document = &loader_.Document(name);
     } catch (const std::exception& e) {
         status = LoadResourceStatus::AssetError;
         error = e.what();
+        return false;
+    }
+    if (json) {
+        status = LoadResourceStatus::AssetError;
+        error = std::move(readError);
         return false;
     }
     loaded_.insert(name);

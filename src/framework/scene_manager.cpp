@@ -155,13 +155,14 @@ void SceneManager::CollectDependencies(const nlohmann::json& node, std::vector<s
     if (node.is_object()) {
         auto it = node.find("prefab");
         if (it != node.end() && it->is_string()) {
-            std::string path = it->get<std::string>();
+            const std::string& path = it->get_ref<const std::string&>();
             if (std::find(out.begin(), out.end(), path) == out.end())
                 out.push_back(path);
         }
-        for (auto& [key, value] : node.items()) {
-            if (key == "children" || key == "roots")
-                CollectDependencies(value, out, depth + 1);
+        // Only these two keys nest nodes; looked up, not walked over with every other member.
+        for (const char* key : {"children", "roots"}) {
+            if (auto nested = node.find(key); nested != node.end())
+                CollectDependencies(*nested, out, depth + 1);
         }
     } else if (node.is_array()) {
         for (auto& v : node)

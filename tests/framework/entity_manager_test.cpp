@@ -103,6 +103,7 @@ protected:
         WriteContent("Entities/Box.json",
                      R"({"name": "Box", "children": [{"name": "Mount", "position": [0, 2, 0]}]})");
         WriteContent("Entities/Bad.json", R"({"name": "Bad", "components": [{"type": "NoSuchComponent"}]})");
+        WriteContent("Entities/Unreadable.json", R"({"name": "Cut off", "children": [)");
         Make();
         entities().AddEntityGroup("Npc", 60.0f, 2, 60.0f, 0);
         auto& ev = fw->events();
@@ -262,7 +263,12 @@ TEST_F(EntityManagerTest, FaultsComeBackAsShowFailureEvents) {
     entities().ShowEntity(-3, "Unregistered", "Entities/Box.json", "Npc", 80);
     entities().ShowEntity(-4, "TestEntity", "Entities/Missing.json", "Npc", 80);
     entities().ShowEntity(-5, "TestEntity", "Entities/Bad.json", "Npc", 80);
+    entities().ShowEntity(-6, "TestEntity", "Entities/Unreadable.json", "Npc", 80);
     Frames(2);
+    // The reader's own words name where a file that is not JSON breaks off; not that it is missing.
+    ASSERT_EQ(listener.log.size(), 7u) << testing::PrintToString(listener.log);
+    const std::string unreadable = listener.log.back();
+    listener.log.pop_back();
     EXPECT_EQ(listener.log, (std::vector<std::string>{
                                 "3 shown -1 TestEntity", "3 failed -1: Entity id '-1' is already shown.",
                                 "3 failed -2: Entity group 'Nowhere' does not exist.",
@@ -271,6 +277,7 @@ TEST_F(EntityManagerTest, FaultsComeBackAsShowFailureEvents) {
                                 "4 failed -5: Entities/Bad.json: /components/0: unknown component type "
                                 "'NoSuchComponent'"}))
         << testing::PrintToString(listener.log);
+    EXPECT_EQ(unreadable.rfind("4 failed -6: Entities/Unreadable.json:1:", 0), 0u) << unreadable;
     EXPECT_FALSE(entities().HasEntity(-4));
     EXPECT_FALSE(entities().IsLoadingEntity(-5));
     EXPECT_EQ(entities().EntityCount(), 1);
