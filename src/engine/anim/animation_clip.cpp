@@ -23,7 +23,8 @@ Vec3 AnimationTrack::Sample(float time) const {
 Vec3 AnimationTrack::Search(float time, std::size_t& segment) const {
     if (keys.empty())
         return Vec3(0.0f);
-    if (time <= keys.front().time)
+    // A NaN time, which no pair holds, gets the first key's value as a time before it would.
+    if (!(time > keys.front().time))
         return keys.front().value;
     if (time >= keys.back().time)
         return keys.back().value;

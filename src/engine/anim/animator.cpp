@@ -169,41 +169,62 @@ bool SameBits(const Quat& a, const Quat& b) {
 }  // namespace
 
 Vec3 Animator::Binding::Resample(float time) {
-    const Vec3 v = track->Sample(time, segment);
+    // The track's own sample, worked out here from its keys so the pair or held value found is kept
+    // at once: the same comparisons pick the same pair, and the same arithmetic gives the same bits.
     const std::vector<AnimationKey>& keys = track->keys;
+    const std::size_t count = keys.size();
     constexpr float kInfinity = std::numeric_limits<float>::infinity();
-    from = 1.0f;
-    to = 0.0f;
-    flat = true;
-    base = v;
-    if (keys.empty() || std::isnan(time))
-        return v;
+    if (count == 0 || std::isnan(time)) {
+        from = 1.0f;  // nothing kept: every such time is the track's to sample
+        to = 0.0f;
+        return track->Sample(time, segment);
+    }
     const AnimationKey& first = keys.front();
     const AnimationKey& last = keys.back();
-    if (keys.size() == 1) {
+    flat = true;
+    if (count == 1) {
         // One key: its value at every time.
         from = -kInfinity;
         to = kInfinity;
-    } else if (time <= first.time) {
+        base = first.value;
+        return base;
+    }
+    if (time <= first.time) {
         from = -kInfinity;
         to = std::nextafter(first.time, kInfinity);
-    } else if (time >= last.time) {
+        base = first.value;
+        return base;
+    }
+    if (time >= last.time) {
         from = last.time;
         to = kInfinity;
-    } else {
-        // The track samples a time between its keys from the pair that holds it, as below; the
-        // first key's own time it gives as the key's value, so the first pair starts just after it.
-        const AnimationKey& a = keys[segment];
-        const AnimationKey& b = keys[segment + 1];
-        from = segment == 0 ? std::nextafter(a.time, b.time) : a.time;
-        to = b.time;
-        flat = false;
-        start = a.time;
-        span = b.time - a.time;
-        base = a.value;
-        rise = b.value - a.value;
+        base = last.value;
+        return base;
     }
-    return v;
+    // The pair (a, b) with a.time <= time < b.time: the one kept, the one after it, or a search. The
+    // first key's own time gives the key's value (above), so the first pair starts just after it.
+    auto inPair = [&](std::size_t i) {
+        return i + 1 < count && keys[i].time <= time && time < keys[i + 1].time;
+    };
+    if (!inPair(segment)) {
+        if (inPair(segment + 1)) {
+            ++segment;
+        } else {
+            auto next = std::upper_bound(keys.begin(), keys.end(), time,
+                                         [](float t, const AnimationKey& k) { return t < k.time; });
+            segment = static_cast<std::size_t>(next - keys.begin()) - 1;
+        }
+    }
+    const AnimationKey& a = keys[segment];
+    const AnimationKey& b = keys[segment + 1];
+    from = segment == 0 ? std::nextafter(a.time, b.time) : a.time;
+    to = b.time;
+    flat = false;
+    start = a.time;
+    span = b.time - a.time;
+    base = a.value;
+    rise = b.value - a.value;
+    return base + rise * ((time - start) / span);
 }
 
 [[gnu::always_inline]] inline void Animator::Rotate(Transform& t, Binding& b, const Vec3& euler,
