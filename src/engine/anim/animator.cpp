@@ -72,8 +72,28 @@ void Animator::Bind(State& state) {
             }
             continue;
         }
-        state.bindings.push_back(Binding{Ref<GameObject>(&node->gameObject()), &track, track.property});
+        Binding b{Ref<GameObject>(&node->gameObject()), &track, node};
+        b.property = track.property;
+        state.bindings.push_back(b);
     }
+    // Links between the bindings, by the nodes as they hang now (`live` holds each one meanwhile).
+    for (std::size_t i = 0; i < state.bindings.size(); ++i) {
+        Binding& b = state.bindings[i];
+        const Transform* parent = b.live->parent();
+        if (parent == &self)
+            b.parentAt = kParentSelf;
+        for (std::size_t j = 0; j < i; ++j) {
+            const Transform* earlier = state.bindings[j].live;
+            if (earlier == b.live) {
+                b.sameAs = static_cast<std::int32_t>(j);
+                break;
+            }
+            if (earlier == parent && b.parentAt == kNoParent)
+                b.parentAt = static_cast<std::int32_t>(j);
+        }
+    }
+    for (Binding& b : state.bindings)
+        b.live = nullptr;
     state.bound = true;
 }
 
@@ -243,16 +263,32 @@ Vec3 Animator::Binding::Resample(float time) {
     b.held = t.localRotation();
 }
 
+[[gnu::always_inline]] inline Transform* Animator::Ours(const Binding& b, const Binding* bindings,
+                                                        const Transform& self) {
+    GameObject* go = b.node.Get();
+    if (!go)
+        return nullptr;
+    Transform& t = go->transform();
+    // A part that has left the hierarchy (knocked off, re-parented) is no longer ours to move.
+    const Transform* up = b.parentAt >= 0             ? bindings[b.parentAt].live
+                          : b.parentAt == kParentSelf ? &self
+                                                      : nullptr;
+    if ((up && t.parent() == up) || t.IsChildOf(self))
+        return &t;
+    return nullptr;
+}
+
 void Animator::Apply(State& state, float time, float weight, EulerRotations* rotations) {
-    Transform& self = transform();
-    bool blend = fading_ && weight < 1.0f && from_.size() == state.bindings.size();
-    for (size_t i = 0; i < state.bindings.size(); ++i) {
-        Binding& b = state.bindings[i];
-        GameObject* go = b.node.Get();
-        // A part that has left the hierarchy (knocked off, re-parented) is no longer ours to move.
-        if (!go || !go->transform().IsChildOf(self))
+    const Transform& self = transform();
+    const bool blend = fading_ && weight < 1.0f && from_.size() == state.bindings.size();
+    Binding* const bindings = state.bindings.data();
+    const std::size_t count = state.bindings.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Binding& b = bindings[i];
+        b.live = b.sameAs >= 0 ? bindings[b.sameAs].live : Ours(b, bindings, self);
+        if (!b.live)
             continue;
-        Transform& t = go->transform();
+        Transform& t = *b.live;
         Vec3 v = b.Sample(time);
         switch (b.property) {
             case AnimatedProperty::Position:

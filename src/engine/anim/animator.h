@@ -2,6 +2,7 @@
 // Plays named states (one clip each) on the nodes below its object: Play, CrossFade from the current
 // pose, and a playback speed. The animator system evaluates every enabled animator once per frame.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,9 +57,18 @@ protected:
     void OnDisable() override;
 
 private:
+    static constexpr std::int32_t kNoParent = -1;
+    static constexpr std::int32_t kParentSelf = -2;
     struct Binding {
         Ref<GameObject> node;
         const AnimationTrack* track = nullptr;
+        // The node's transform as this evaluation found it (null: gone or no longer below the
+        // animator). A later binding of the same node takes it as it is (`sameAs`), and one whose
+        // node hung below this one's when bound (`parentAt`, or kParentSelf for the animator's own
+        // object) is ours while it still does, without walking up to the animator.
+        Transform* live = nullptr;
+        std::int32_t sameAs = -1;
+        std::int32_t parentAt = kNoParent;
         AnimatedProperty property = AnimatedProperty::Position;  // the track's, read without it
         std::size_t segment = 0;                                 // the track's key pair last sampled
         // That pair by value (or the value the track holds before its first key or after its last,
@@ -102,6 +112,7 @@ private:
 
     int Find(std::string_view state) const;
     void Bind(State& state);
+    static Transform* Ours(const Binding& b, const Binding* bindings, const Transform& self);
     void Apply(State& state, float time, float weight, EulerRotations* rotations);
     static void Rotate(Transform& t, Binding& b, const Vec3& euler, const Quat* from, float weight,
                        EulerRotations* rotations);

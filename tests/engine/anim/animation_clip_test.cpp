@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 
 #include "engine/anim/animation_clip.h"
@@ -48,6 +49,11 @@ TEST(AnimationClip, SamplingWithARememberedKeyPairGivesTheSameValues) {
     }
     EXPECT_EQ(track.Sample(0.5f, segment), Vec3(10, 40, 0));  // a key's own time gives that key
     EXPECT_EQ(track.Sample(0.625f, segment), Vec3(7.5f, 30, -22.5f));
+    // A NaN time lies in no pair: it gets the first key's value, whatever pair was kept.
+    for (std::size_t kept : {std::size_t{0}, std::size_t{3}, std::size_t{4}}) {
+        segment = kept;
+        EXPECT_EQ(track.Sample(std::numeric_limits<float>::quiet_NaN(), segment), Vec3(0, 0, 0));
+    }
 }
 
 TEST(AnimationClip, LengthDefaultsToTheLastKeyAndNameToTheFile) {

@@ -143,6 +143,50 @@ TEST_F(AnimatorTest, APartThatLeavesTheHierarchyIsNoLongerMoved) {
     EXPECT_NE(warnings[0].find("'Tail'"), std::string::npos);
 }
 
+// A part is moved while it hangs anywhere below the animator, however it got there after the clip
+// was bound, and not while it or a part it hangs from is elsewhere.
+TEST_F(AnimatorTest, APartIsMovedWhereverItHangsBelowTheAnimator) {
+    animator->AddState(Clip(R"({"name": "Wave", "length": 1, "tracks": [
+        {"node": "Arm", "property": "position", "keys": [[0, 1, 0, 0]]},
+        {"node": "Arm", "property": "rotation", "keys": [[0, 0, 0, 30]]},
+        {"node": "Arm/Hand", "property": "position", "keys": [[0, 0, 2, 0]]}]})"));
+    animator->Play("Wave");
+    GameObject* stranger = engine.world().CreateObject("Stranger");
+    const Vec3 away(9, 9, 9);
+    struct Case {
+        const char* what;
+        Transform* armParent;
+        Transform* handParent;
+        bool armMoved, handMoved;
+    };
+    const Case cases[] = {
+        {"as bound", &rig->transform(), &arm->transform(), true, true},
+        {"hand straight below the rig", &rig->transform(), &rig->transform(), true, true},
+        {"arm outside, the hand below it", &stranger->transform(), &arm->transform(), false, false},
+        {"arm outside, the hand below the rig", &stranger->transform(), &rig->transform(), false, true},
+        {"hand outside", &rig->transform(), &stranger->transform(), true, false},
+        {"arm below the hand, the hand below the rig", &hand->transform(), &rig->transform(), true, true},
+        {"both outside, the arm below the hand", &hand->transform(), &stranger->transform(), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        arm->transform().SetParent(nullptr, false);
+        hand->transform().SetParent(c.handParent, false);
+        arm->transform().SetParent(c.armParent, false);
+        arm->transform().SetLocalPosition(away);
+        hand->transform().SetLocalPosition(away);
+        Run(0.125f);
+        EXPECT_EQ(ArmPos(), c.armMoved ? Vec3(1, 0, 0) : away);
+        EXPECT_EQ(hand->transform().localPosition(), c.handMoved ? Vec3(0, 2, 0) : away);
+    }
+    // A destroyed arm is skipped with both its tracks; the hand, below the rig again, still moves.
+    hand->transform().SetParent(&rig->transform(), false);
+    hand->transform().SetLocalPosition(away);
+    engine.world().DestroyImmediate(arm);
+    Run(0.125f);
+    EXPECT_EQ(hand->transform().localPosition(), Vec3(0, 2, 0));
+}
+
 // A held pose is not written again, so the parts below do not count as moved; but a pose changed by
 // someone else is put back, and the pose is always the conversion's own.
 TEST_F(AnimatorTest, AHeldPoseIsNotWrittenAgainButIsPutBackWhenChanged) {
