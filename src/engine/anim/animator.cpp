@@ -153,9 +153,13 @@ void Animator::Evaluate(float deltaTime, EulerRotations* rotations) {
     float step = deltaTime * speed_;
     time_ += step;
     if (s.clip->loop && length > 0.0f) {
-        time_ = std::fmod(time_, length);
-        if (time_ < 0.0f)
-            time_ += length;
+        // A time inside the clip is its own remainder (fmod is exact); only one that ran over or
+        // back past the start, or a NaN, is wrapped.
+        if (!(time_ >= 0.0f && time_ < length)) {
+            time_ = std::fmod(time_, length);
+            if (time_ < 0.0f)
+                time_ += length;
+        }
     } else {
         time_ = std::clamp(time_, 0.0f, length);
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -93,6 +95,22 @@ TEST_F(AnimatorTest, LoopingClipsWrapAndOthersHoldTheirLastPose) {
     Run(1.25f);
     EXPECT_NEAR(hand->transform().localScale().x, 1.5f, 1e-5f);  // 0.25 s into the second loop
     EXPECT_NEAR(animator->stateTime(), 0.25f, 1e-5f);
+    // The time is the remainder of the time played, to the bit, forwards and back, onto the end.
+    animator->Play("Swing");
+    float expected = 0.0f;
+    for (float speed : {1.0f, -1.0f, 3.0f}) {
+        animator->SetSpeed(speed);
+        for (float dt : {0.25f, 0.25f, 0.25f, 0.25f, 0.2f, 0.0f, 0.01f, 0.1875f, 0.125f}) {
+            engine.Frame(dt);
+            expected = std::fmod(expected + dt * speed, 1.0f);
+            if (expected < 0.0f)
+                expected += 1.0f;
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(animator->stateTime()),
+                      std::bit_cast<std::uint32_t>(expected))
+                << speed << " " << dt;
+        }
+    }
+    animator->SetSpeed(1.0f);
     animator->Play("Reach");
     Run(3.0f);
     EXPECT_FLOAT_EQ(animator->stateTime(), 2.0f);
