@@ -3,6 +3,7 @@
 // read from a clip file (format in docs/motion.md).
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,7 +15,7 @@ namespace engine {
 
 class ContentRoot;
 
-enum class AnimatedProperty { Position, Rotation, Scale };
+enum class AnimatedProperty : std::uint8_t { Position, Rotation, Scale };
 
 struct AnimationKey {
     float time = 0.0f;

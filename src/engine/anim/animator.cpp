@@ -95,6 +95,7 @@ void Animator::Bind(State& state) {
     for (Binding& b : state.bindings)
         b.live = nullptr;
     state.bound = true;
+    static_assert(sizeof(Binding) <= 128, "a binding is two cache lines");
 }
 
 void Animator::Play(std::string_view state) {

@@ -67,27 +67,27 @@ private:
         // node hung below this one's when bound (`parentAt`, or kParentSelf for the animator's own
         // object) is ours while it still does, without walking up to the animator.
         Transform* live = nullptr;
-        std::int32_t sameAs = -1;
-        std::int32_t parentAt = kNoParent;
-        AnimatedProperty property = AnimatedProperty::Position;  // the track's, read without it
-        std::size_t segment = 0;                                 // the track's key pair last sampled
+        std::size_t segment = 0;  // the track's key pair last sampled
         // That pair by value (or the value the track holds before its first key or after its last,
         // `flat`): a time in [from, to) is sampled as the track would, without reading its keys
         // (from > to when there is nothing kept).
         float from = 1.0f, to = 0.0f;
-        bool flat = false;
         float start = 0.0f, span = 1.0f;
         Vec3 base{0.0f}, rise{0.0f};
-        // The last Euler angles turned into a rotation, and that rotation: held poses and constant
-        // tracks then skip the conversion.
-        bool converted = false;
+        // The last Euler angles turned into a rotation (once `converted`), and that rotation: held
+        // poses and constant tracks then skip the conversion.
         Vec3 lastEuler{0.0f};
         Quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
         // The rotation the node took from the last write of `lastRotation` unblended (`holds` is
         // false after a blended write or none): while the angles stay and the node still shows it,
         // writing it again would change no bit and only mark the subtree moved.
-        bool holds = false;
         Quat held{1.0f, 0.0f, 0.0f, 0.0f};
+        std::int32_t sameAs = -1;
+        std::int32_t parentAt = kNoParent;
+        AnimatedProperty property = AnimatedProperty::Position;  // the track's, read without it
+        bool flat = false;
+        bool converted = false;
+        bool holds = false;
 
         /// track->Sample(time), bit for bit.
         Vec3 Sample(float time) {
