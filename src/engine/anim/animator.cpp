@@ -193,6 +193,18 @@ bool SameBits(const Quat& a, const Quat& b) {
 
 }  // namespace
 
+namespace {
+
+// std::nextafter(t, u) for a t below some u: the float just above t.
+float Above(float t) {
+    if (t == 0.0f)
+        return std::numeric_limits<float>::denorm_min();
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(t);
+    return std::bit_cast<float>(t > 0.0f ? bits + 1 : bits - 1);
+}
+
+}  // namespace
+
 Vec3 Animator::Binding::Resample(float time) {
     // The track's own sample, worked out here from its keys so the pair or held value found is kept
     // at once: the same comparisons pick the same pair, and the same arithmetic gives the same bits.
@@ -234,6 +246,8 @@ Vec3 Animator::Binding::Resample(float time) {
     if (!inPair(segment)) {
         if (inPair(segment + 1)) {
             ++segment;
+        } else if (inPair(0)) {
+            segment = 0;  // round the loop to the start
         } else {
             auto next = std::upper_bound(keys.begin(), keys.end(), time,
                                          [](float t, const AnimationKey& k) { return t < k.time; });
@@ -242,7 +256,7 @@ Vec3 Animator::Binding::Resample(float time) {
     }
     const AnimationKey& a = keys[segment];
     const AnimationKey& b = keys[segment + 1];
-    from = segment == 0 ? std::nextafter(a.time, b.time) : a.time;
+    from = segment == 0 ? Above(a.time) : a.time;
     to = b.time;
     flat = false;
     start = a.time;

@@ -242,14 +242,17 @@ TEST_F(AnimatorTest, WritesTheTracksOwnSampleAsTheTimeMoves) {
         auto clip = Clip(std::string(R"({"name": "Pulse", "length": 1, "loop": )") + loop + R"(, "tracks": [
             {"node": "Arm/Hand", "property": "scale",
              "keys": [[0.1, -0.5, -0.0, 3], [0.25, 2, 1e-3, 3], [0.3, 7, -1, 2.5], [0.9, -0.5, -0.0, 3]]},
-            {"node": "Arm", "property": "scale", "keys": [[0.5, -0.0, 2, 3]]}]})");
+            {"node": "Arm", "property": "scale", "keys": [[0.5, -0.0, 2, 3]]},
+            {"node": "", "property": "scale", "keys": [[0, -0.0, 1, 1], [0.5, 2, 2, -0.0]]}]})");
         animator->AddState(clip);
         animator->SetSpeed(1.0f);
         animator->Play("Pulse");
         auto samplesShown = [&] {
             const float time = animator->stateTime();
-            const Vec3 want[2] = {clip->tracks[0].Sample(time), clip->tracks[1].Sample(time)};
-            const Vec3 got[2] = {hand->transform().localScale(), arm->transform().localScale()};
+            const Vec3 want[3] = {clip->tracks[0].Sample(time), clip->tracks[1].Sample(time),
+                                  clip->tracks[2].Sample(time)};
+            const Vec3 got[3] = {hand->transform().localScale(), arm->transform().localScale(),
+                                 rig->transform().localScale()};
             return std::memcmp(want, got, sizeof want) == 0;
         };
         // Back onto the first key from inside the first pair: its value, -0 and all.
