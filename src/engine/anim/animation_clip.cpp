@@ -312,6 +312,10 @@ private:
         }
         if (!whole) {
             double value = 0.0;
+            if (ShortDecimal(digits, at_, negative, value)) {
+                out = static_cast<float>(value);
+                return true;
+            }
             const auto [end, error] = std::from_chars(start, at_, value);
             if (error != std::errc() || end != at_)
                 return false;
@@ -332,6 +336,49 @@ private:
                 return false;
             out = static_cast<float>(-static_cast<std::int64_t>(magnitude));
         }
+        return true;
+    }
+
+    // A decimal of at most 2^53 in its digits and a power of ten up to 10^22 either way: both are
+    // doubles exactly, so one division or multiplication rounds it as the full conversion does.
+    static bool ShortDecimal(const char* digits, const char* end, bool negative, double& out) {
+        static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        constexpr std::uint64_t kExact = std::uint64_t{1} << 53;
+        std::uint64_t whole = 0;
+        int exponent = 0;
+        const char* at = digits;
+        for (; at < end && *at != 'e' && *at != 'E'; ++at) {
+            if (*at == '.')
+                continue;
+            whole = whole * 10 + static_cast<std::uint64_t>(*at - '0');
+            if (whole > kExact)
+                return false;
+        }
+        for (const char* d = digits; d < at; ++d) {
+            if (*d == '.') {
+                exponent = -static_cast<int>(at - d - 1);
+                break;
+            }
+        }
+        if (at < end) {
+            ++at;
+            const bool down = *at == '-';
+            if (*at == '-' || *at == '+')
+                ++at;
+            if (end - at > 3)
+                return false;
+            int e = 0;
+            for (; at < end; ++at)
+                e = e * 10 + (*at - '0');
+            exponent += down ? -e : e;
+        }
+        if (exponent < -22 || exponent > 22)
+            return false;
+        const double magnitude = static_cast<double>(whole);
+        const double value = exponent < 0 ? magnitude / kPowers[-exponent] : magnitude * kPowers[exponent];
+        out = negative ? -value : value;
         return true;
     }
 

@@ -106,7 +106,7 @@ TEST(AnimationClip, PlainReadingGivesWhatTheDocumentGives) {
     const std::vector<std::string> texts = {
         R"({"name": "Wave", "length": 1, "loop": true, "tracks": [)" + track + "]}",
         "\n\t{ \"tracks\" :[" + track + "] , \"loop\":false}\r\n",
-        R"({"tracks": [{"property": "scale", "keys": [[1e-3, 0.1, 0.2, 0.30000001192092896], [2E+0, 16777217, -16777217, 1.5e-45]]}]})",
+        R"({"tracks": [{"property": "scale", "keys": [[1e-3, 0.1, 0.2, 0.30000001192092896], [2E+0, 16777217, -16777217, 1.5e-45], [3, 1e23, 0.1e-21, 123456789012345678e-3]]}]})",
         R"({"tracks": [{"property": "scale", "keys": [[0, 9007199254740993, 9007199791611905, -9007199791611905]]}]})",
         R"({"tracks": [{"property": "scale", "keys": [[0, -9223372036854775808, 18446744073709551616, 0]]}]})",
         R"({"tracks": [{"property": "scale", "keys": [[0, 1e39, 0, 0]]}]})",
