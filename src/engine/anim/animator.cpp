@@ -191,10 +191,6 @@ bool SameBits(const Quat& a, const Quat& b) {
     return SameBits(a.w, b.w) && SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
 }
 
-}  // namespace
-
-namespace {
-
 // std::nextafter(t, u) for a t below some u: the float just above t.
 float Above(float t) {
     if (t == 0.0f)
