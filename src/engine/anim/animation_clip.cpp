@@ -3,12 +3,15 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 
 #include "engine/core/content_root.h"
 #include "engine/core/field_reader.h"
+#include "engine/core/json_limits.h"
 #include "engine/core/scene_loader.h"
 
 namespace engine {
@@ -23,7 +26,8 @@ Vec3 AnimationTrack::Sample(float time) const {
 Vec3 AnimationTrack::Search(float time, std::size_t& segment) const {
     if (keys.empty())
         return Vec3(0.0f);
-    if (time <= keys.front().time)
+    // A NaN time, which no pair holds, gets the first key's value as a time before it would.
+    if (!(time > keys.front().time))
         return keys.front().value;
     if (time >= keys.back().time)
         return keys.back().value;
@@ -96,7 +100,302 @@ std::vector<AnimationKey> ReadKeys(FieldReader& f, const std::string& file, cons
 
 }  // namespace
 
-AnimationClip AnimationClip::Parse(const std::string& text, std::string_view fileView) {
+namespace {
+
+// Reads a clip file written the plain way, as the game's are: the known fields once each with the
+// values they want, strings of printable ASCII without escapes, nothing after the clip. It declines
+// any other text, which the JSON document then reads or faults; what it reads is what the document
+// gives, number for number (decimals rounded to the nearest double, then to float; whole numbers
+// straight to float).
+class PlainClipText {
+public:
+    explicit PlainClipText(std::string_view text) : at_(text.data()), end_(text.data() + text.size()) {}
+
+    bool Read(AnimationClip& clip, std::string_view file) {
+        bool hasName = false, hasLoop = false, hasLength = false, hasTracks = false;
+        float length = 0.0f;
+        if (!Take('{'))
+            return false;
+        do {
+            std::string_view key;
+            if (!String(key) || !Take(':'))
+                return false;
+            if (key == "name" && !hasName) {
+                hasName = true;
+                std::string_view name;
+                if (!String(name))
+                    return false;
+                clip.name = name;
+            } else if (key == "loop" && !hasLoop) {
+                hasLoop = true;
+                if (!Bool(clip.loop))
+                    return false;
+            } else if (key == "length" && !hasLength) {
+                hasLength = true;
+                if (!Number(length))
+                    return false;
+            } else if (key == "tracks" && !hasTracks) {
+                hasTracks = true;
+                if (!Tracks(clip.tracks))
+                    return false;
+            } else {
+                return false;
+            }
+        } while (Take(','));
+        if (!Take('}') || !hasTracks)
+            return false;
+        Space();
+        if (at_ != end_)
+            return false;
+        if (!hasName)
+            clip.name = std::filesystem::path(std::string(file)).stem().string();
+        if (clip.name.empty())
+            return false;
+        float lastKey = 0.0f;
+        for (const AnimationTrack& track : clip.tracks)
+            lastKey = std::max(lastKey, track.keys.back().time);
+        clip.length = hasLength ? length : lastKey;
+        return std::isfinite(clip.length) && clip.length >= 0.0f && !(lastKey > clip.length);
+    }
+
+private:
+    bool Tracks(std::vector<AnimationTrack>& tracks) {
+        if (!Take('['))
+            return false;
+        std::size_t keyBudget = AnimationClip::kMaxKeys;
+        do {
+            if (tracks.size() == AnimationClip::kMaxTracks)
+                return false;
+            AnimationTrack& track = tracks.emplace_back();
+            if (!Track(track, keyBudget))
+                return false;
+        } while (Take(','));
+        return Take(']');
+    }
+
+    bool Track(AnimationTrack& track, std::size_t& keyBudget) {
+        bool hasNode = false, hasProperty = false, hasKeys = false;
+        if (!Take('{'))
+            return false;
+        do {
+            std::string_view key;
+            if (!String(key) || !Take(':'))
+                return false;
+            if (key == "node" && !hasNode) {
+                hasNode = true;
+                std::string_view node;
+                if (!String(node))
+                    return false;
+                track.node = node;
+            } else if (key == "property" && !hasProperty) {
+                hasProperty = true;
+                std::string_view property;
+                if (!String(property))
+                    return false;
+                if (property == "position")
+                    track.property = AnimatedProperty::Position;
+                else if (property == "rotation")
+                    track.property = AnimatedProperty::Rotation;
+                else if (property == "scale")
+                    track.property = AnimatedProperty::Scale;
+                else
+                    return false;
+            } else if (key == "keys" && !hasKeys) {
+                hasKeys = true;
+                if (!Keys(track.keys, keyBudget))
+                    return false;
+            } else {
+                return false;
+            }
+        } while (Take(','));
+        return Take('}') && hasProperty && hasKeys;
+    }
+
+    bool Keys(std::vector<AnimationKey>& keys, std::size_t& keyBudget) {
+        if (!Take('['))
+            return false;
+        do {
+            if (keyBudget == 0)
+                return false;
+            --keyBudget;
+            AnimationKey key;
+            if (!Take('[') || !Number(key.time) || !Take(',') || !Number(key.value.x) || !Take(',') ||
+                !Number(key.value.y) || !Take(',') || !Number(key.value.z) || !Take(']'))
+                return false;
+            if (!std::isfinite(key.time) || !std::isfinite(key.value.x) || !std::isfinite(key.value.y) ||
+                !std::isfinite(key.value.z) || key.time < 0.0f ||
+                (!keys.empty() && key.time <= keys.back().time))
+                return false;
+            keys.push_back(key);
+        } while (Take(','));
+        return Take(']');
+    }
+
+    void Space() {
+        while (at_ < end_ && (*at_ == ' ' || *at_ == '\n' || *at_ == '\r' || *at_ == '\t'))
+            ++at_;
+    }
+    bool Take(char c) {
+        Space();
+        if (at_ == end_ || *at_ != c)
+            return false;
+        ++at_;
+        return true;
+    }
+    static bool Digit(char c) { return c >= '0' && c <= '9'; }
+
+    bool String(std::string_view& out) {
+        if (!Take('"'))
+            return false;
+        const char* start = at_;
+        while (at_ < end_ && *at_ != '"') {
+            const unsigned char c = static_cast<unsigned char>(*at_);
+            if (c == '\\' || c < 0x20 || c >= 0x7F)
+                return false;
+            ++at_;
+        }
+        if (at_ == end_)
+            return false;
+        out = std::string_view(start, static_cast<std::size_t>(at_ - start));
+        ++at_;
+        return true;
+    }
+
+    bool Bool(bool& out) {
+        Space();
+        const std::string_view rest(at_, static_cast<std::size_t>(end_ - at_));
+        if (rest.starts_with("true")) {
+            out = true;
+            at_ += 4;
+        } else if (rest.starts_with("false")) {
+            out = false;
+            at_ += 5;
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    bool Number(float& out) {
+        Space();
+        const char* start = at_;
+        const bool negative = at_ < end_ && *at_ == '-';
+        if (negative)
+            ++at_;
+        const char* digits = at_;
+        if (at_ == end_ || !Digit(*at_))
+            return false;
+        if (*at_ == '0')
+            ++at_;
+        else
+            while (at_ < end_ && Digit(*at_))
+                ++at_;
+        const char* digitsEnd = at_;
+        bool whole = true;
+        if (at_ < end_ && *at_ == '.') {
+            whole = false;
+            ++at_;
+            if (at_ == end_ || !Digit(*at_))
+                return false;
+            while (at_ < end_ && Digit(*at_))
+                ++at_;
+        }
+        if (at_ < end_ && (*at_ == 'e' || *at_ == 'E')) {
+            whole = false;
+            ++at_;
+            if (at_ < end_ && (*at_ == '+' || *at_ == '-'))
+                ++at_;
+            if (at_ == end_ || !Digit(*at_))
+                return false;
+            while (at_ < end_ && Digit(*at_))
+                ++at_;
+        }
+        if (!whole) {
+            double value = 0.0;
+            if (ShortDecimal(digits, at_, negative, value)) {
+                out = static_cast<float>(value);
+                return true;
+            }
+            const auto [end, error] = std::from_chars(start, at_, value);
+            if (error != std::errc() || end != at_)
+                return false;
+            out = static_cast<float>(value);
+            return true;
+        }
+        std::uint64_t magnitude = 0;
+        for (const char* d = digits; d < digitsEnd; ++d) {
+            const std::uint64_t digit = static_cast<std::uint64_t>(*d - '0');
+            if (magnitude > (UINT64_MAX - digit) / 10)
+                return false;
+            magnitude = magnitude * 10 + digit;
+        }
+        if (!negative) {
+            out = static_cast<float>(magnitude);
+        } else {
+            if (magnitude > static_cast<std::uint64_t>(INT64_MAX))
+                return false;
+            out = static_cast<float>(-static_cast<std::int64_t>(magnitude));
+        }
+        return true;
+    }
+
+    // A decimal of at most 2^53 in its digits and a power of ten up to 10^22 either way: both are
+    // doubles exactly, so one division or multiplication rounds it as the full conversion does.
+    static bool ShortDecimal(const char* digits, const char* end, bool negative, double& out) {
+        static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        constexpr std::uint64_t kExact = std::uint64_t{1} << 53;
+        std::uint64_t whole = 0;
+        int exponent = 0;
+        const char* at = digits;
+        for (; at < end && *at != 'e' && *at != 'E'; ++at) {
+            if (*at == '.')
+                continue;
+            whole = whole * 10 + static_cast<std::uint64_t>(*at - '0');
+            if (whole > kExact)
+                return false;
+        }
+        for (const char* d = digits; d < at; ++d) {
+            if (*d == '.') {
+                exponent = -static_cast<int>(at - d - 1);
+                break;
+            }
+        }
+        if (at < end) {
+            ++at;
+            const bool down = *at == '-';
+            if (*at == '-' || *at == '+')
+                ++at;
+            if (end - at > 3)
+                return false;
+            int e = 0;
+            for (; at < end; ++at)
+                e = e * 10 + (*at - '0');
+            exponent += down ? -e : e;
+        }
+        if (exponent < -22 || exponent > 22)
+            return false;
+        const double magnitude = static_cast<double>(whole);
+        const double value = exponent < 0 ? magnitude / kPowers[-exponent] : magnitude * kPowers[exponent];
+        out = negative ? -value : value;
+        return true;
+    }
+
+    const char* at_;
+    const char* end_;
+};
+
+}  // namespace
+
+AnimationClip AnimationClip::Parse(const std::string& text, std::string_view file) {
+    AnimationClip clip;
+    if (text.size() <= kMaxJsonValues && PlainClipText(text).Read(clip, file))
+        return clip;
+    return ParseDocument(text, file);
+}
+
+AnimationClip AnimationClip::ParseDocument(const std::string& text, std::string_view fileView) {
     std::string file(fileView);
     json doc = ParseJsonText(text, file);
     FieldReader f(doc, file, "");

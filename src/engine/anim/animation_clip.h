@@ -3,6 +3,7 @@
 // read from a clip file (format in docs/motion.md).
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,7 +15,7 @@ namespace engine {
 
 class ContentRoot;
 
-enum class AnimatedProperty { Position, Rotation, Scale };
+enum class AnimatedProperty : std::uint8_t { Position, Rotation, Scale };
 
 struct AnimationKey {
     float time = 0.0f;
@@ -62,6 +63,8 @@ struct AnimationClip {
 
     /// Parses a clip file's text; throws ContentError naming `file` and the JSON path of a fault.
     static AnimationClip Parse(const std::string& text, std::string_view file);
+    /// The same, always through the JSON document (Parse reads plainly written clips without one).
+    static AnimationClip ParseDocument(const std::string& text, std::string_view file);
     /// Loads a clip through the content root, keeping it for later loads of the same file.
     static std::shared_ptr<const AnimationClip> Load(const ContentRoot& content, std::string_view path);
 };

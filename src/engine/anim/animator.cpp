@@ -72,9 +72,30 @@ void Animator::Bind(State& state) {
             }
             continue;
         }
-        state.bindings.push_back(Binding{Ref<GameObject>(&node->gameObject()), &track, track.property});
+        Binding b{Ref<GameObject>(&node->gameObject()), &track, node};
+        b.property = track.property;
+        state.bindings.push_back(b);
     }
+    // Links between the bindings, by the nodes as they hang now (`live` holds each one meanwhile).
+    for (std::size_t i = 0; i < state.bindings.size(); ++i) {
+        Binding& b = state.bindings[i];
+        const Transform* parent = b.live->parent();
+        if (parent == &self)
+            b.parentAt = kParentSelf;
+        for (std::size_t j = 0; j < i; ++j) {
+            const Transform* earlier = state.bindings[j].live;
+            if (earlier == b.live) {
+                b.sameAs = static_cast<std::int32_t>(j);
+                break;
+            }
+            if (earlier == parent && b.parentAt == kNoParent)
+                b.parentAt = static_cast<std::int32_t>(j);
+        }
+    }
+    for (Binding& b : state.bindings)
+        b.live = nullptr;
     state.bound = true;
+    static_assert(sizeof(Binding) <= 128, "a binding is two cache lines");
 }
 
 void Animator::Play(std::string_view state) {
@@ -133,9 +154,13 @@ void Animator::Evaluate(float deltaTime, EulerRotations* rotations) {
     float step = deltaTime * speed_;
     time_ += step;
     if (s.clip->loop && length > 0.0f) {
-        time_ = std::fmod(time_, length);
-        if (time_ < 0.0f)
-            time_ += length;
+        // A time inside the clip is its own remainder (fmod is exact); only one that ran over or
+        // back past the start, or a NaN, is wrapped.
+        if (!(time_ >= 0.0f && time_ < length)) {
+            time_ = std::fmod(time_, length);
+            if (time_ < 0.0f)
+                time_ += length;
+        }
     } else {
         time_ = std::clamp(time_, 0.0f, length);
     }
@@ -166,44 +191,75 @@ bool SameBits(const Quat& a, const Quat& b) {
     return SameBits(a.w, b.w) && SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
 }
 
+// std::nextafter(t, u) for a t below some u: the float just above t.
+float Above(float t) {
+    if (t == 0.0f)
+        return std::numeric_limits<float>::denorm_min();
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(t);
+    return std::bit_cast<float>(t > 0.0f ? bits + 1 : bits - 1);
+}
+
 }  // namespace
 
 Vec3 Animator::Binding::Resample(float time) {
-    const Vec3 v = track->Sample(time, segment);
+    // The track's own sample, worked out here from its keys so the pair or held value found is kept
+    // at once: the same comparisons pick the same pair, and the same arithmetic gives the same bits.
     const std::vector<AnimationKey>& keys = track->keys;
+    const std::size_t count = keys.size();
     constexpr float kInfinity = std::numeric_limits<float>::infinity();
-    from = 1.0f;
-    to = 0.0f;
-    flat = true;
-    base = v;
-    if (keys.empty() || std::isnan(time))
-        return v;
+    if (count == 0 || std::isnan(time)) {
+        from = 1.0f;  // nothing kept: every such time is the track's to sample
+        to = 0.0f;
+        return track->Sample(time, segment);
+    }
     const AnimationKey& first = keys.front();
     const AnimationKey& last = keys.back();
-    if (keys.size() == 1) {
+    flat = true;
+    if (count == 1) {
         // One key: its value at every time.
         from = -kInfinity;
         to = kInfinity;
-    } else if (time <= first.time) {
+        base = first.value;
+        return base;
+    }
+    if (time <= first.time) {
         from = -kInfinity;
         to = std::nextafter(first.time, kInfinity);
-    } else if (time >= last.time) {
+        base = first.value;
+        return base;
+    }
+    if (time >= last.time) {
         from = last.time;
         to = kInfinity;
-    } else {
-        // The track samples a time between its keys from the pair that holds it, as below; the
-        // first key's own time it gives as the key's value, so the first pair starts just after it.
-        const AnimationKey& a = keys[segment];
-        const AnimationKey& b = keys[segment + 1];
-        from = segment == 0 ? std::nextafter(a.time, b.time) : a.time;
-        to = b.time;
-        flat = false;
-        start = a.time;
-        span = b.time - a.time;
-        base = a.value;
-        rise = b.value - a.value;
+        base = last.value;
+        return base;
     }
-    return v;
+    // The pair (a, b) with a.time <= time < b.time: the one kept, the one after it, or a search. The
+    // first key's own time gives the key's value (above), so the first pair starts just after it.
+    auto inPair = [&](std::size_t i) {
+        return i + 1 < count && keys[i].time <= time && time < keys[i + 1].time;
+    };
+    if (!inPair(segment)) {
+        if (inPair(segment + 1)) {
+            ++segment;
+        } else if (inPair(0)) {
+            segment = 0;  // round the loop to the start
+        } else {
+            auto next = std::upper_bound(keys.begin(), keys.end(), time,
+                                         [](float t, const AnimationKey& k) { return t < k.time; });
+            segment = static_cast<std::size_t>(next - keys.begin()) - 1;
+        }
+    }
+    const AnimationKey& a = keys[segment];
+    const AnimationKey& b = keys[segment + 1];
+    from = segment == 0 ? Above(a.time) : a.time;
+    to = b.time;
+    flat = false;
+    start = a.time;
+    span = b.time - a.time;
+    base = a.value;
+    rise = b.value - a.value;
+    return base + rise * ((time - start) / span);
 }
 
 [[gnu::always_inline]] inline void Animator::Rotate(Transform& t, Binding& b, const Vec3& euler,
@@ -222,16 +278,32 @@ Vec3 Animator::Binding::Resample(float time) {
     b.held = t.localRotation();
 }
 
+[[gnu::always_inline]] inline Transform* Animator::Ours(const Binding& b, const Binding* bindings,
+                                                        const Transform& self) {
+    GameObject* go = b.node.Get();
+    if (!go)
+        return nullptr;
+    Transform& t = go->transform();
+    // A part that has left the hierarchy (knocked off, re-parented) is no longer ours to move.
+    const Transform* up = b.parentAt >= 0             ? bindings[b.parentAt].live
+                          : b.parentAt == kParentSelf ? &self
+                                                      : nullptr;
+    if ((up && t.parent() == up) || t.IsChildOf(self))
+        return &t;
+    return nullptr;
+}
+
 void Animator::Apply(State& state, float time, float weight, EulerRotations* rotations) {
-    Transform& self = transform();
-    bool blend = fading_ && weight < 1.0f && from_.size() == state.bindings.size();
-    for (size_t i = 0; i < state.bindings.size(); ++i) {
-        Binding& b = state.bindings[i];
-        GameObject* go = b.node.Get();
-        // A part that has left the hierarchy (knocked off, re-parented) is no longer ours to move.
-        if (!go || !go->transform().IsChildOf(self))
+    const Transform& self = transform();
+    const bool blend = fading_ && weight < 1.0f && from_.size() == state.bindings.size();
+    Binding* const bindings = state.bindings.data();
+    const std::size_t count = state.bindings.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Binding& b = bindings[i];
+        b.live = b.sameAs >= 0 ? bindings[b.sameAs].live : Ours(b, bindings, self);
+        if (!b.live)
             continue;
-        Transform& t = go->transform();
+        Transform& t = *b.live;
         Vec3 v = b.Sample(time);
         switch (b.property) {
             case AnimatedProperty::Position:

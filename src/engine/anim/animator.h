@@ -2,6 +2,7 @@
 // Plays named states (one clip each) on the nodes below its object: Play, CrossFade from the current
 // pose, and a playback speed. The animator system evaluates every enabled animator once per frame.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,28 +57,37 @@ protected:
     void OnDisable() override;
 
 private:
+    static constexpr std::int32_t kNoParent = -1;
+    static constexpr std::int32_t kParentSelf = -2;
     struct Binding {
         Ref<GameObject> node;
         const AnimationTrack* track = nullptr;
-        AnimatedProperty property = AnimatedProperty::Position;  // the track's, read without it
-        std::size_t segment = 0;                                 // the track's key pair last sampled
+        // The node's transform as this evaluation found it (null: gone or no longer below the
+        // animator). A later binding of the same node takes it as it is (`sameAs`), and one whose
+        // node hung below this one's when bound (`parentAt`, or kParentSelf for the animator's own
+        // object) is ours while it still does, without walking up to the animator.
+        Transform* live = nullptr;
+        std::size_t segment = 0;  // the track's key pair last sampled
         // That pair by value (or the value the track holds before its first key or after its last,
         // `flat`): a time in [from, to) is sampled as the track would, without reading its keys
         // (from > to when there is nothing kept).
         float from = 1.0f, to = 0.0f;
-        bool flat = false;
         float start = 0.0f, span = 1.0f;
         Vec3 base{0.0f}, rise{0.0f};
-        // The last Euler angles turned into a rotation, and that rotation: held poses and constant
-        // tracks then skip the conversion.
-        bool converted = false;
+        // The last Euler angles turned into a rotation (once `converted`), and that rotation: held
+        // poses and constant tracks then skip the conversion.
         Vec3 lastEuler{0.0f};
         Quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
         // The rotation the node took from the last write of `lastRotation` unblended (`holds` is
         // false after a blended write or none): while the angles stay and the node still shows it,
         // writing it again would change no bit and only mark the subtree moved.
-        bool holds = false;
         Quat held{1.0f, 0.0f, 0.0f, 0.0f};
+        std::int32_t sameAs = -1;
+        std::int32_t parentAt = kNoParent;
+        AnimatedProperty property = AnimatedProperty::Position;  // the track's, read without it
+        bool flat = false;
+        bool converted = false;
+        bool holds = false;
 
         /// track->Sample(time), bit for bit.
         Vec3 Sample(float time) {
@@ -102,6 +112,7 @@ private:
 
     int Find(std::string_view state) const;
     void Bind(State& state);
+    static Transform* Ours(const Binding& b, const Binding* bindings, const Transform& self);
     void Apply(State& state, float time, float weight, EulerRotations* rotations);
     static void Rotate(Transform& t, Binding& b, const Vec3& euler, const Quat* from, float weight,
                        EulerRotations* rotations);

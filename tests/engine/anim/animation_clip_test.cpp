@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <sstream>
 #include <string>
 
 #include "engine/anim/animation_clip.h"
@@ -48,6 +52,91 @@ TEST(AnimationClip, SamplingWithARememberedKeyPairGivesTheSameValues) {
     }
     EXPECT_EQ(track.Sample(0.5f, segment), Vec3(10, 40, 0));  // a key's own time gives that key
     EXPECT_EQ(track.Sample(0.625f, segment), Vec3(7.5f, 30, -22.5f));
+    // A NaN time lies in no pair: it gets the first key's value, whatever pair was kept.
+    for (std::size_t kept : {std::size_t{0}, std::size_t{3}, std::size_t{4}}) {
+        segment = kept;
+        EXPECT_EQ(track.Sample(std::numeric_limits<float>::quiet_NaN(), segment), Vec3(0, 0, 0));
+    }
+}
+
+// Both readings of a text, the clip they give to the bit or the fault they report.
+std::string Reading(const std::string& text, bool document) {
+    try {
+        const AnimationClip clip = document ? AnimationClip::ParseDocument(text, "Clip.json")
+                                            : AnimationClip::Parse(text, "Clip.json");
+        std::ostringstream out;
+        auto bits = [&](float v) { out << std::bit_cast<std::uint32_t>(v) << ' '; };
+        out << clip.name << ' ' << clip.loop << ' ';
+        bits(clip.length);
+        for (const AnimationTrack& track : clip.tracks) {
+            out << '[' << track.node << ' ' << static_cast<int>(track.property) << ' ';
+            for (const AnimationKey& key : track.keys) {
+                bits(key.time);
+                for (int i = 0; i < 3; ++i)
+                    bits(key.value[i]);
+            }
+            out << ']';
+        }
+        return out.str();
+    } catch (const ContentError& e) {
+        return std::string("fault: ") + e.what();
+    }
+}
+
+// The plain reading of a clip gives what the JSON document gives: the game's own clips, and texts
+// it must leave to the document (or read the same way): numbers of every form, signed zeros, fields
+// doubled, unknown, misplaced or missing, escapes and other characters, and faults.
+TEST(AnimationClip, PlainReadingGivesWhatTheDocumentGives) {
+    int read = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(
+             std::filesystem::path(RW_SOURCE_DIR) / "content/Assets/GameMain/Animations")) {
+        if (entry.path().extension() != ".json")
+            continue;
+        std::ifstream in(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        SCOPED_TRACE(entry.path().string());
+        const std::string plain = Reading(text, false);
+        EXPECT_EQ(plain, Reading(text, true));
+        EXPECT_EQ(plain.rfind("fault", 0), std::string::npos) << plain;
+        ++read;
+    }
+    EXPECT_GT(read, 20);
+    const std::string track =
+        R"({"node": "A", "property": "rotation", "keys": [[0, 1, 2, 3], [0.5, -0.0, -0, 1e2]]})";
+    const std::vector<std::string> texts = {
+        R"({"name": "Wave", "length": 1, "loop": true, "tracks": [)" + track + "]}",
+        "\n\t{ \"tracks\" :[" + track + "] , \"loop\":false}\r\n",
+        R"({"tracks": [{"property": "scale", "keys": [[1e-3, 0.1, 0.2, 0.30000001192092896], [2E+0, 16777217, -16777217, 1.5e-45], [3, 1e23, 0.1e-21, 123456789012345678e-3]]}]})",
+        R"({"tracks": [{"property": "scale", "keys": [[0, 9007199254740993, 9007199791611905, -9007199791611905]]}]})",
+        R"({"tracks": [{"property": "scale", "keys": [[0, -9223372036854775808, 18446744073709551616, 0]]}]})",
+        R"({"tracks": [{"property": "scale", "keys": [[0, 1e39, 0, 0]]}]})",
+        R"({"tracks": [{"property": "scale", "keys": [[0, 1e-400, 0, 0]]}]})",
+        R"({"tracks": [{"property": "scale", "keys": [[0, 01, 0, 0]]}]})",
+        R"({"tracks": [{"property": "scale", "keys": [[-0, 1, 0, 0]]}]})",
+        R"({"tracks": [{"property": "scale", "keys": [[-0.0, 1, 0, 0]]}]})",
+        R"({"tracks": [{"property": "scale", "keys": [[0.5, 1, 0, 0], [0.5, 1, 0, 0]]}]})",
+        R"({"tracks": [{"property": "scale", "keys": [[0, 1, 0]]}]})",
+        R"({"tracks": [{"property": "scale", "keys": []}]})",
+        R"({"tracks": []})",
+        R"({"tracks": [)" + track + "], \"length\": 0.25}",
+        R"({"tracks": [)" + track + "], \"length\": -1}",
+        R"({"tracks": [)" + track + "], \"length\": null}",
+        R"({"tracks": [)" + track + "], \"name\": \"\"}",
+        R"({"tracks": [)" + track + "], \"name\": \"Wa\\u0076e\"}",
+        R"({"tracks": [)" + track + "], \"name\": \"Wäve\"}",
+        R"({"tracks": [)" + track + "], \"name\": \"A\", \"name\": \"B\"}",
+        R"({"tracks": [)" + track + "], \"speed\": 1}",
+        R"({"tracks": [)" + track + "], \"loop\": 1}",
+        R"({"tracks": [)" + track + "],}",
+        R"({"tracks": [)" + track + "]} x",
+        R"({"tracks": [{"node": "A", "property": "spin", "keys": [[0, 1, 2, 3]]}]})",
+        R"({"tracks": [{"node": "A", "keys": [[0, 1, 2, 3]]}]})",
+        R"({"tracks": [{"node": "A", "property": "scale", "keys": [[0, 1, 2, 3]], "ease": "in"}]})",
+        R"({"tracks": [{"node": 3, "property": "scale", "keys": [[0, 1, 2, 3]]}]})",
+        R"({"tracks": [{"node": "A", "property": "scale", "keys": [[0, 1, 2, 3]]})",
+    };
+    for (const std::string& text : texts)
+        EXPECT_EQ(Reading(text, false), Reading(text, true)) << text;
 }
 
 TEST(AnimationClip, LengthDefaultsToTheLastKeyAndNameToTheFile) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -93,6 +95,22 @@ TEST_F(AnimatorTest, LoopingClipsWrapAndOthersHoldTheirLastPose) {
     Run(1.25f);
     EXPECT_NEAR(hand->transform().localScale().x, 1.5f, 1e-5f);  // 0.25 s into the second loop
     EXPECT_NEAR(animator->stateTime(), 0.25f, 1e-5f);
+    // The time is the remainder of the time played, to the bit, forwards and back, onto the end.
+    animator->Play("Swing");
+    float expected = 0.0f;
+    for (float speed : {1.0f, -1.0f, 3.0f}) {
+        animator->SetSpeed(speed);
+        for (float dt : {0.25f, 0.25f, 0.25f, 0.25f, 0.2f, 0.0f, 0.01f, 0.1875f, 0.125f}) {
+            engine.Frame(dt);
+            expected = std::fmod(expected + dt * speed, 1.0f);
+            if (expected < 0.0f)
+                expected += 1.0f;
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(animator->stateTime()),
+                      std::bit_cast<std::uint32_t>(expected))
+                << speed << " " << dt;
+        }
+    }
+    animator->SetSpeed(1.0f);
     animator->Play("Reach");
     Run(3.0f);
     EXPECT_FLOAT_EQ(animator->stateTime(), 2.0f);
@@ -143,6 +161,50 @@ TEST_F(AnimatorTest, APartThatLeavesTheHierarchyIsNoLongerMoved) {
     EXPECT_NE(warnings[0].find("'Tail'"), std::string::npos);
 }
 
+// A part is moved while it hangs anywhere below the animator, however it got there after the clip
+// was bound, and not while it or a part it hangs from is elsewhere.
+TEST_F(AnimatorTest, APartIsMovedWhereverItHangsBelowTheAnimator) {
+    animator->AddState(Clip(R"({"name": "Wave", "length": 1, "tracks": [
+        {"node": "Arm", "property": "position", "keys": [[0, 1, 0, 0]]},
+        {"node": "Arm", "property": "rotation", "keys": [[0, 0, 0, 30]]},
+        {"node": "Arm/Hand", "property": "position", "keys": [[0, 0, 2, 0]]}]})"));
+    animator->Play("Wave");
+    GameObject* stranger = engine.world().CreateObject("Stranger");
+    const Vec3 away(9, 9, 9);
+    struct Case {
+        const char* what;
+        Transform* armParent;
+        Transform* handParent;
+        bool armMoved, handMoved;
+    };
+    const Case cases[] = {
+        {"as bound", &rig->transform(), &arm->transform(), true, true},
+        {"hand straight below the rig", &rig->transform(), &rig->transform(), true, true},
+        {"arm outside, the hand below it", &stranger->transform(), &arm->transform(), false, false},
+        {"arm outside, the hand below the rig", &stranger->transform(), &rig->transform(), false, true},
+        {"hand outside", &rig->transform(), &stranger->transform(), true, false},
+        {"arm below the hand, the hand below the rig", &hand->transform(), &rig->transform(), true, true},
+        {"both outside, the arm below the hand", &hand->transform(), &stranger->transform(), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        arm->transform().SetParent(nullptr, false);
+        hand->transform().SetParent(c.handParent, false);
+        arm->transform().SetParent(c.armParent, false);
+        arm->transform().SetLocalPosition(away);
+        hand->transform().SetLocalPosition(away);
+        Run(0.125f);
+        EXPECT_EQ(ArmPos(), c.armMoved ? Vec3(1, 0, 0) : away);
+        EXPECT_EQ(hand->transform().localPosition(), c.handMoved ? Vec3(0, 2, 0) : away);
+    }
+    // A destroyed arm is skipped with both its tracks; the hand, below the rig again, still moves.
+    hand->transform().SetParent(&rig->transform(), false);
+    hand->transform().SetLocalPosition(away);
+    engine.world().DestroyImmediate(arm);
+    Run(0.125f);
+    EXPECT_EQ(hand->transform().localPosition(), Vec3(0, 2, 0));
+}
+
 // A held pose is not written again, so the parts below do not count as moved; but a pose changed by
 // someone else is put back, and the pose is always the conversion's own.
 TEST_F(AnimatorTest, AHeldPoseIsNotWrittenAgainButIsPutBackWhenChanged) {
@@ -180,14 +242,17 @@ TEST_F(AnimatorTest, WritesTheTracksOwnSampleAsTheTimeMoves) {
         auto clip = Clip(std::string(R"({"name": "Pulse", "length": 1, "loop": )") + loop + R"(, "tracks": [
             {"node": "Arm/Hand", "property": "scale",
              "keys": [[0.1, -0.5, -0.0, 3], [0.25, 2, 1e-3, 3], [0.3, 7, -1, 2.5], [0.9, -0.5, -0.0, 3]]},
-            {"node": "Arm", "property": "scale", "keys": [[0.5, -0.0, 2, 3]]}]})");
+            {"node": "Arm", "property": "scale", "keys": [[0.5, -0.0, 2, 3]]},
+            {"node": "", "property": "scale", "keys": [[0, -0.0, 1, 1], [0.5, 2, 2, -0.0]]}]})");
         animator->AddState(clip);
         animator->SetSpeed(1.0f);
         animator->Play("Pulse");
         auto samplesShown = [&] {
             const float time = animator->stateTime();
-            const Vec3 want[2] = {clip->tracks[0].Sample(time), clip->tracks[1].Sample(time)};
-            const Vec3 got[2] = {hand->transform().localScale(), arm->transform().localScale()};
+            const Vec3 want[3] = {clip->tracks[0].Sample(time), clip->tracks[1].Sample(time),
+                                  clip->tracks[2].Sample(time)};
+            const Vec3 got[3] = {hand->transform().localScale(), arm->transform().localScale(),
+                                 rig->transform().localScale()};
             return std::memcmp(want, got, sizeof want) == 0;
         };
         // Back onto the first key from inside the first pair: its value, -0 and all.
