@@ -13,6 +13,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
+#include "engine/render/live_list.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/screen.h"
@@ -108,6 +109,25 @@ void MonsterSpotter::FindMonster(const engine::Transform& object, ComponentFacts
     facts.reachScale = above.reachScale * std::max(std::max(std::abs(s.x), std::abs(s.y)), std::abs(s.z));
 }
 
+// An object's layer is set as it is made, before its renderer first joins the list, and the list
+// names live renderers only: while it has not changed, the renderers on the layer are the same.
+const std::vector<const engine::MeshRenderer*>& MonsterSpotter::OnLayer(const engine::World& world,
+                                                                        int layer) {
+    const std::uint64_t changes = engine::LiveList<engine::MeshRenderer>::Changes();
+    if (onLayerWorld_ == &world && onLayerLayer_ == layer && onLayerChanges_ == changes)
+        return onLayer_;
+    onLayer_.clear();
+    for (const engine::MeshRenderer* renderer : engine::MeshRenderer::Live()) {
+        if (renderer && renderer->gameObject()->layer() == layer &&
+            &renderer->gameObject()->world() == &world)
+            onLayer_.push_back(renderer);
+    }
+    onLayerWorld_ = &world;
+    onLayerLayer_ = layer;
+    onLayerChanges_ = changes;
+    return onLayer_;
+}
+
 std::vector<SeenPart> MonsterSpotter::See(const engine::World& world, const engine::Camera& camera) {
     return See(world, camera,
                ScreenProjection(camera, static_cast<float>(engine::Screen::width()),
@@ -126,19 +146,15 @@ std::vector<SeenPart> MonsterSpotter::See(const engine::World& world, const engi
     const engine::Vec3 eye = camera.transform().position();
 
     // Each object on the monster layer with a live renderer, and how far the meshes of those below
-    // each monster reach from its origin. The cheap tests first: most renderers are not on the
-    // monster layer.
+    // each monster reach from its origin.
     candidates_.clear();
     monsters_.clear();
     // Parts under one parent mostly follow each other: its facts, already noted, serve the next one.
     const engine::Transform* lastParent = nullptr;
     ComponentFacts* lastParentFacts = nullptr;
-    for (const engine::MeshRenderer* renderer : engine::MeshRenderer::Live()) {
-        if (!renderer)
-            continue;
+    for (const engine::MeshRenderer* renderer : OnLayer(world, monsterLayer)) {
         const engine::GameObject& go = *renderer->gameObject();
-        if (go.layer() != monsterLayer || !renderer->isActiveAndEnabled() || &go.world() != &world ||
-            go.IsDestroying())
+        if (!renderer->isActiveAndEnabled() || go.IsDestroying())
             continue;
         candidates_.push_back({&go, nullptr, nullptr});
         // The monster above the object's parent holds the object too, whatever the object's own

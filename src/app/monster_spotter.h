@@ -11,6 +11,7 @@
 namespace engine {
 class Camera;
 class GameObject;
+class MeshRenderer;
 class Transform;
 class World;
 }  // namespace engine
@@ -56,11 +57,19 @@ private:
             FindMonster(object, facts);
     }
     void FindMonster(const engine::Transform& object, ComponentFacts& facts);
+    // The renderers of `world` on `layer`, in the order of the live list, gathered anew only when
+    // the list changed since the last look or the look is of another world or layer.
+    const std::vector<const engine::MeshRenderer*>& OnLayer(const engine::World& world, int layer);
 
     ComponentFactsCache facts_;
     size_t lastSeen_ = 0;
     std::vector<Candidate> candidates_;
     std::vector<ComponentFacts*> monsters_;
+    // What OnLayer gathered, and the list's count of changes, the world and the layer it was for.
+    std::vector<const engine::MeshRenderer*> onLayer_;
+    std::uint64_t onLayerChanges_ = 0;
+    const engine::World* onLayerWorld_ = nullptr;
+    int onLayerLayer_ = -1;
 };
 
 }  // namespace app
