@@ -134,8 +134,62 @@ std::vector<SeenPart> MonsterSpotter::See(const engine::World& world, const engi
                                 static_cast<float>(engine::Screen::height())));
 }
 
+const engine::GameObject* MonsterSpotter::PartOf(const Candidate& candidate,
+                                                 const ScreenProjection& projection,
+                                                 const engine::Mesh*& mesh) {
+    const engine::GameObject& go = *candidate.part;
+    if (candidate.above && candidate.above->offScreen)
+        return nullptr;
+    // Of a monster across the screen's edge, the same for the meshes under the object's parent,
+    // from the parent's origin: most limbs of such a monster are off the screen.
+    if (candidate.above && !candidate.above->onScreen) {
+        ComponentFacts& parent = *candidate.parent;
+        if (parent.childrenJudged != facts_.look()) {
+            parent.childrenJudged = facts_.look();
+            const engine::Mat4& toWorld = go.transform().parent()->localToWorldMatrix();
+            parent.childrenOffScreen = projection.Misses(
+                engine::Vec3(toWorld[3]), Stretch(toWorld) * parent.childrenReach * kReachRoom);
+        }
+        if (parent.childrenOffScreen)
+            return nullptr;
+    }
+    ComponentFacts& facts = facts_.Of(go);
+    if (!HasLiveCollider(facts) || (facts.body && !facts.body->isKinematic()))
+        return nullptr;
+    // The object's first renderer draws its mesh (engine::ObjectMesh).
+    mesh = facts.renderer ? facts.renderer->mesh().get() : nullptr;
+    if (!mesh)
+        return nullptr;
+    // Its monster: itself when animated, else the one above its parent, noted already.
+    if (facts.animator && facts.animator->enabled())
+        return &go;
+    if (candidate.above)
+        return candidate.above->monster;
+    NoteMonster(go.transform(), facts);
+    return facts.monster;
+}
+
+// The middle of `mesh` on `part`, in the world and on the screen, into `p`; false when it is not on
+// the screen.
+bool MonsterSpotter::Place(const engine::GameObject& part, const engine::Mesh& mesh,
+                           const ScreenProjection& projection, SeenPart& p) {
+    p.part = &part;
+    p.world = part.transform().TransformPoint((mesh.boundsMin + mesh.boundsMax) * 0.5f);
+    const engine::Vec3 screen = projection.ToScreen(p.world);
+    if (!projection.OnScreen(screen))
+        return false;
+    p.screen = engine::Vec2(screen.x, screen.y);
+    return true;
+}
+
 std::vector<SeenPart> MonsterSpotter::See(const engine::World& world, const engine::Camera& camera,
                                           const ScreenProjection& projection) {
+    return See(world, camera, projection, nullptr);
+}
+
+std::vector<SeenPart> MonsterSpotter::See(const engine::World& world, const engine::Camera& camera,
+                                          const ScreenProjection& projection,
+                                          const engine::GameObject* following) {
     std::vector<SeenPart> seen;
     seen.reserve(lastSeen_);
     const int monsterLayer = engine::Layers::NameToLayer("Monster");
@@ -218,52 +272,31 @@ std::vector<SeenPart> MonsterSpotter::See(const engine::World& world, const engi
         monster->offScreen = projection.Misses(centre, radius);
     }
 
-    for (const Candidate& candidate : candidates_) {
-        const engine::GameObject& go = *candidate.part;
-        if (candidate.above && candidate.above->offScreen)
-            continue;
-        // Of a monster across the screen's edge, the same for the meshes under the object's parent,
-        // from the parent's origin: most limbs of such a monster are off the screen.
-        if (candidate.above && !candidate.above->onScreen) {
-            ComponentFacts& parent = *candidate.parent;
-            if (parent.childrenJudged != look) {
-                parent.childrenJudged = look;
-                const engine::Mat4& toWorld = go.transform().parent()->localToWorldMatrix();
-                parent.childrenOffScreen = projection.Misses(
-                    engine::Vec3(toWorld[3]), Stretch(toWorld) * parent.childrenReach * kReachRoom);
-            }
-            if (parent.childrenOffScreen)
+    // Once the part followed is on the screen, the other monsters' parts are not worked out.
+    const engine::GameObject* only = nullptr;
+    if (following) {
+        for (const Candidate& candidate : candidates_) {
+            if (candidate.part != following)
                 continue;
+            const engine::Mesh* mesh = nullptr;
+            const engine::GameObject* monster = PartOf(candidate, projection, mesh);
+            SeenPart p;
+            if (monster && Place(*candidate.part, *mesh, projection, p))
+                only = monster;
+            break;
         }
-        ComponentFacts& facts = facts_.Of(go);
-        if (!HasLiveCollider(facts) || (facts.body && !facts.body->isKinematic()))
-            continue;
-        // The object's first renderer draws its mesh (engine::ObjectMesh).
-        const engine::Mesh* mesh = facts.renderer ? facts.renderer->mesh().get() : nullptr;
-        if (!mesh)
-            continue;
-        // Its monster: itself when animated, else the one above its parent, noted already.
-        const engine::GameObject* monster = nullptr;
-        if (facts.animator && facts.animator->enabled()) {
-            monster = &go;
-        } else if (candidate.above) {
-            monster = candidate.above->monster;
-        } else {
-            NoteMonster(go.transform(), facts);
-            monster = facts.monster;
-        }
-        if (!monster)
+    }
+    for (const Candidate& candidate : candidates_) {
+        const engine::Mesh* mesh = nullptr;
+        const engine::GameObject* monster = PartOf(candidate, projection, mesh);
+        if (!monster || (only && monster != only))
             continue;
         SeenPart p;
-        p.part = &go;
-        p.world = go.transform().TransformPoint((mesh->boundsMin + mesh->boundsMax) * 0.5f);
-        const engine::Vec3 screen = projection.ToScreen(p.world);
-        if (!projection.OnScreen(screen))
+        if (!Place(*candidate.part, *mesh, projection, p))
             continue;
         p.monster = monster;
-        p.screen = engine::Vec2(screen.x, screen.y);
         p.distance = glm::length(p.world - eye);
-        p.value = PartValue(go);
+        p.value = PartValue(*candidate.part);
         seen.push_back(p);
     }
     lastSeen_ = seen.size();

@@ -11,6 +11,7 @@
 namespace engine {
 class Camera;
 class GameObject;
+class Mesh;
 class MeshRenderer;
 class Transform;
 class World;
@@ -39,6 +40,11 @@ public:
     /// The same through `projection`, made of `camera` as it is now and of the screen's size.
     std::vector<SeenPart> See(const engine::World& world, const engine::Camera& camera,
                               const ScreenProjection& projection);
+    /// The same, but when the part `following` is among them, only the parts of its monster (in
+    /// the same order): the eyes of a player who stays on one monster look no further. When it is
+    /// null or not on the screen, all of them.
+    std::vector<SeenPart> See(const engine::World& world, const engine::Camera& camera,
+                              const ScreenProjection& projection, const engine::GameObject* following);
     /// How much a hit on a part of this name is worth (by the part names the monsters' models use).
     static int PartValue(const engine::GameObject& part);
     /// The first active "ArmPoint" (the gun's aim reference), or null when no gun is up.
@@ -57,6 +63,13 @@ private:
             FindMonster(object, facts);
     }
     void FindMonster(const engine::Transform& object, ComponentFacts& facts);
+    // The monster `candidate` is seen as a part of, with the mesh whose middle is aimed at, or null
+    // when it is no part to be seen (passed over with its monster or limb, no live collider, thrown
+    // loose, no mesh, no monster above it).
+    const engine::GameObject* PartOf(const Candidate& candidate, const ScreenProjection& projection,
+                                     const engine::Mesh*& mesh);
+    static bool Place(const engine::GameObject& part, const engine::Mesh& mesh,
+                      const ScreenProjection& projection, SeenPart& p);
     // The renderers of `world` on `layer`, in the order of the live list, gathered anew only when
     // the list changed since the last look or the look is of another world or layer.
     const std::vector<const engine::MeshRenderer*>& OnLayer(const engine::World& world, int layer);
