@@ -287,6 +287,9 @@ std::vector<SeenPart> MonsterSpotter::See(const engine::World& world, const engi
         }
     }
     for (const Candidate& candidate : candidates_) {
+        // A part held by another monster is one of its own or that monster's: not the one followed.
+        if (only && candidate.above && candidate.above->monster != only && candidate.part != only)
+            continue;
         const engine::Mesh* mesh = nullptr;
         const engine::GameObject* monster = PartOf(candidate, projection, mesh);
         if (!monster || (only && monster != only))

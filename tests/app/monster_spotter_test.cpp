@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "app/screen_projection.h"
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
@@ -260,6 +261,57 @@ TEST_F(SpotterCrowd, SeesAPartAtTheFullReachOfAMonsterOffTheScreen) {
         EXPECT_EQ(seen[i].part, tips[i]);
         EXPECT_EQ(seen[i].screen, expected[i].screen);
     }
+}
+
+// Following a part, the eyes give only its monster's parts while that part is on the screen, and all
+// of them while it is not: just what a full look gives, filtered so, in the same order and places.
+// Followed: a part on the screen, one off it, a part that is a monster of its own, and none.
+TEST_F(SpotterCrowd, FollowingAPartSeesOnlyItsMonsterWhileThePartShows) {
+    const GameObject* ownMonster = nullptr;
+    for (const GameObject* part : parts) {
+        if (part->GetComponent<engine::Animator>())
+            ownMonster = part;
+    }
+    ASSERT_NE(ownMonster, nullptr);
+    MonsterSpotter full, following;
+    int narrowed = 0;
+    for (int look = 0; look < 45; ++look) {
+        SCOPED_TRACE(testing::Message() << "look " << look);
+        const ScreenProjection projection(*camera, 1080, 1920);
+        const std::vector<SeenPart> all = full.See(world, *camera, projection);
+        const GameObject* offScreen = parts[static_cast<size_t>(look) * 7 % parts.size()];
+        for (const SeenPart& p : all)
+            offScreen = p.part == offScreen ? nullptr : offScreen;
+        const GameObject* onScreen = all.empty() ? nullptr : all[static_cast<size_t>(look) % all.size()].part;
+        const GameObject* followed[] = {onScreen, offScreen, ownMonster, nullptr};
+        for (const GameObject* part : followed) {
+            const GameObject* monster = nullptr;
+            for (const SeenPart& p : all)
+                monster = !monster && p.part == part ? p.monster : monster;
+            std::vector<SeenPart> expected;
+            for (const SeenPart& p : all) {
+                if (!monster || p.monster == monster)
+                    expected.push_back(p);
+            }
+            narrowed += monster && expected.size() < all.size();
+            const std::vector<SeenPart> seen = following.See(world, *camera, projection, part);
+            ASSERT_EQ(seen.size(), expected.size()) << (part ? part->name() : "none");
+            for (size_t i = 0; i < seen.size(); ++i) {
+                EXPECT_EQ(seen[i].part, expected[i].part);
+                EXPECT_EQ(seen[i].monster, expected[i].monster);
+                EXPECT_EQ(seen[i].world, expected[i].world);
+                EXPECT_EQ(seen[i].screen, expected[i].screen);
+                EXPECT_EQ(seen[i].distance, expected[i].distance);
+                EXPECT_EQ(seen[i].value, expected[i].value);
+            }
+        }
+        Animate();
+        if (look % 3 == 2) {
+            camera->transform().SetPosition(Spread(-20, 20) + Vec3(0, 6, -12));
+            camera->transform().SetEulerAngles({Uniform(-30, 45), Uniform(-180, 180), 0});
+        }
+    }
+    EXPECT_GT(narrowed, 20) << "most looks show parts of more than one monster";
 }
 
 }  // namespace
