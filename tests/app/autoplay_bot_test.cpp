@@ -240,6 +240,8 @@ TEST_F(BotWorld, OneSpotterSeesWhatChangedBetweenLooks) {
         std::sort(names.begin(), names.end());
         return names;
     };
+    GameObject* late = Part("Monster_9", {0.2f, 0.5f, 0});
+    late->GetComponent<engine::MeshRenderer>()->SetEnabled(false);
     GameObject* bare = world.CreateObject("Arm");  // a part without a body of its own
     bare->SetLayer(kMonsterLayer);
     bare->transform().SetParent(&monster->transform(), false);
@@ -260,6 +262,17 @@ TEST_F(BotWorld, OneSpotterSeesWhatChangedBetweenLooks) {
     monster->GetComponent<engine::Animator>()->SetEnabled(true);
     world.DestroyImmediate(next);
     EXPECT_TRUE(seen().empty());
+
+    // A renderer switched on long after the first look (none of the renderers seen then), off and
+    // on again, and an object that goes at the end of the frame (its renderer listed until then).
+    late->GetComponent<engine::MeshRenderer>()->SetEnabled(true);
+    EXPECT_EQ(seen(), (std::vector<std::string>{"Monster_9"}));
+    late->GetComponent<engine::MeshRenderer>()->SetEnabled(false);
+    EXPECT_TRUE(seen().empty());
+    late->GetComponent<engine::MeshRenderer>()->SetEnabled(true);
+    EXPECT_EQ(seen(), (std::vector<std::string>{"Monster_9"}));
+    world.Destroy(late);
+    EXPECT_TRUE(seen().empty()) << "an object on its way out";
 }
 
 // A clumsy bot reacts later, aims worse and lets go now and then; a sharp one does none of that.
