@@ -22,6 +22,7 @@ namespace app {
 namespace {
 
 // The part names all start alike; what follows tells them apart.
+constexpr int kMostWorth = 3;  // a heart's
 constexpr std::string_view kPartPrefix = "Monster_";
 // A thousandth more on a monster's reach, for the rounding of its own sums.
 constexpr float kReachRoom = 1.001f;
@@ -61,7 +62,7 @@ int MonsterSpotter::PartValue(const engine::GameObject& part) {
                 case '5':
                 case '6':
                 case '9':
-                    return 3;
+                    return kMostWorth;
                 case '2':
                 case '3':
                 case '4':
@@ -71,10 +72,10 @@ int MonsterSpotter::PartValue(const engine::GameObject& part) {
             }
         case 2:
             if (rest == "17" || rest == "19")
-                return 3;
+                return kMostWorth;
             return rest == "11" ? 2 : 1;
         case 4:
-            return rest == "18_1" ? 3 : 1;
+            return rest == "18_1" ? kMostWorth : 1;
         default:
             return 1;
     }
@@ -182,6 +183,51 @@ bool MonsterSpotter::Place(const engine::GameObject& part, const engine::Mesh& m
     return true;
 }
 
+// The parts of `monster` are gathered first with their worth, and placed on the screen from the
+// most valuable down until some are on it: those below them are never placed.
+void MonsterSpotter::SeeFollowed(const engine::GameObject& following, const engine::GameObject& monster,
+                                 const ScreenProjection& projection, const engine::Vec3& eye,
+                                 std::vector<SeenPart>& seen) {
+    held_.clear();
+    for (const Candidate& candidate : candidates_) {
+        // A part held by another monster is one of its own or that monster's: not the one followed.
+        if (candidate.above && candidate.above->monster != &monster && candidate.part != &monster)
+            continue;
+        const engine::Mesh* mesh = nullptr;
+        if (PartOf(candidate, projection, mesh) != &monster)
+            continue;
+        Held h;
+        h.mesh = mesh;
+        h.seen.part = candidate.part;
+        h.seen.value = PartValue(*candidate.part);
+        held_.push_back(h);
+    }
+    int best = 0;
+    for (int value = kMostWorth; value > 0 && best == 0; --value) {
+        for (Held& h : held_) {
+            if (h.seen.value != value)
+                continue;
+            h.placed = true;
+            h.shown = Place(*h.seen.part, *h.mesh, projection, h.seen);
+            if (h.shown)
+                best = value;
+        }
+    }
+    for (Held& h : held_) {
+        if (h.seen.value != best && h.seen.part != &following)
+            continue;
+        if (!h.placed) {
+            h.placed = true;
+            h.shown = Place(*h.seen.part, *h.mesh, projection, h.seen);
+        }
+        if (!h.shown)
+            continue;
+        h.seen.monster = &monster;
+        h.seen.distance = glm::length(h.seen.world - eye);
+        seen.push_back(h.seen);
+    }
+}
+
 std::vector<SeenPart> MonsterSpotter::See(const engine::World& world, const engine::Camera& camera,
                                           const ScreenProjection& projection) {
     return See(world, camera, projection, nullptr);
@@ -286,13 +332,15 @@ std::vector<SeenPart> MonsterSpotter::See(const engine::World& world, const engi
             break;
         }
     }
+    if (only) {
+        SeeFollowed(*following, *only, projection, eye, seen);
+        lastSeen_ = seen.size();
+        return seen;
+    }
     for (const Candidate& candidate : candidates_) {
-        // A part held by another monster is one of its own or that monster's: not the one followed.
-        if (only && candidate.above && candidate.above->monster != only && candidate.part != only)
-            continue;
         const engine::Mesh* mesh = nullptr;
         const engine::GameObject* monster = PartOf(candidate, projection, mesh);
-        if (!monster || (only && monster != only))
+        if (!monster)
             continue;
         SeenPart p;
         if (!Place(*candidate.part, *mesh, projection, p))

@@ -40,8 +40,9 @@ public:
     /// The same through `projection`, made of `camera` as it is now and of the screen's size.
     std::vector<SeenPart> See(const engine::World& world, const engine::Camera& camera,
                               const ScreenProjection& projection);
-    /// The same, but when the part `following` is among them, only the parts of its monster (in
-    /// the same order): the eyes of a player who stays on one monster look no further. When it is
+    /// The same, but when the part `following` is among them, only it and those of its monster's
+    /// parts worth the most of the monster's parts on the screen (in the same order): the eyes of a
+    /// player who stays on one monster look for its best spot, and no further. When `following` is
     /// null or not on the screen, all of them.
     std::vector<SeenPart> See(const engine::World& world, const engine::Camera& camera,
                               const ScreenProjection& projection, const engine::GameObject* following);
@@ -70,6 +71,10 @@ private:
                                      const engine::Mesh*& mesh);
     static bool Place(const engine::GameObject& part, const engine::Mesh& mesh,
                       const ScreenProjection& projection, SeenPart& p);
+    // The parts See gives while `following`, of `monster`, is on the screen, into `seen`.
+    void SeeFollowed(const engine::GameObject& following, const engine::GameObject& monster,
+                     const ScreenProjection& projection, const engine::Vec3& eye,
+                     std::vector<SeenPart>& seen);
     // The renderers of `world` on `layer`, in the order of the live list, gathered anew only when
     // the list changed since the last look or the look is of another world or layer.
     const std::vector<const engine::MeshRenderer*>& OnLayer(const engine::World& world, int layer);
@@ -78,6 +83,15 @@ private:
     size_t lastSeen_ = 0;
     std::vector<Candidate> candidates_;
     std::vector<ComponentFacts*> monsters_;
+    // The followed monster's parts in a look: the mesh aimed at, and whether it was placed on the
+    // screen yet and is on it.
+    struct Held {
+        const engine::Mesh* mesh = nullptr;
+        SeenPart seen;
+        bool placed = false;
+        bool shown = false;
+    };
+    std::vector<Held> held_;
     // What OnLayer gathered, and the list's count of changes, the world and the layer it was for.
     std::vector<const engine::MeshRenderer*> onLayer_;
     std::uint64_t onLayerChanges_ = 0;

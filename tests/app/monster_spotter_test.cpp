@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <vector>
@@ -82,7 +84,9 @@ protected:
             Monster(parent, 1);
     }
     void Part(GameObject* bone) {
-        GameObject* part = world.CreateObject("Part");
+        // Now and then a heart or a part that can be knocked off.
+        const char* names[] = {"Part", "Monster_5", "Part", "Monster_2", "Part", "Part", "Monster_11"};
+        GameObject* part = world.CreateObject(names[parts.size() % std::size(names)]);
         part->SetLayer(kMonsterLayer);
         part->transform().SetParent(&bone->transform(), false);
         part->transform().SetLocalPosition(Spread(-0.8f, 0.8f));
@@ -263,10 +267,11 @@ TEST_F(SpotterCrowd, SeesAPartAtTheFullReachOfAMonsterOffTheScreen) {
     }
 }
 
-// Following a part, the eyes give only its monster's parts while that part is on the screen, and all
-// of them while it is not: just what a full look gives, filtered so, in the same order and places.
-// Followed: a part on the screen, one off it, a part that is a monster of its own, and none.
-TEST_F(SpotterCrowd, FollowingAPartSeesOnlyItsMonsterWhileThePartShows) {
+// Following a part, while that part is on the screen the eyes give only it and those of its monster's
+// parts worth the most of the monster's parts on the screen, and all parts while it is not: just
+// what a full look gives, filtered so, in the same order and places. Followed: a part on the screen,
+// one off it, a part that is a monster of its own, and none.
+TEST_F(SpotterCrowd, FollowingAPartSeesItsMonstersBestPartsWhileThePartShows) {
     const GameObject* ownMonster = nullptr;
     for (const GameObject* part : parts) {
         if (part->GetComponent<engine::Animator>())
@@ -274,7 +279,7 @@ TEST_F(SpotterCrowd, FollowingAPartSeesOnlyItsMonsterWhileThePartShows) {
     }
     ASSERT_NE(ownMonster, nullptr);
     MonsterSpotter full, following;
-    int narrowed = 0;
+    int otherMonstersLeft = 0, worseLeft = 0, followedBelowBest = 0;
     for (int look = 0; look < 45; ++look) {
         SCOPED_TRACE(testing::Message() << "look " << look);
         const ScreenProjection projection(*camera, 1080, 1920);
@@ -285,15 +290,22 @@ TEST_F(SpotterCrowd, FollowingAPartSeesOnlyItsMonsterWhileThePartShows) {
         const GameObject* onScreen = all.empty() ? nullptr : all[static_cast<size_t>(look) % all.size()].part;
         const GameObject* followed[] = {onScreen, offScreen, ownMonster, nullptr};
         for (const GameObject* part : followed) {
-            const GameObject* monster = nullptr;
+            const SeenPart* shown = nullptr;
+            int best = 0;
             for (const SeenPart& p : all)
-                monster = !monster && p.part == part ? p.monster : monster;
+                shown = !shown && p.part == part ? &p : shown;
+            for (const SeenPart& p : all)
+                best = shown && p.monster == shown->monster ? std::max(best, p.value) : best;
             std::vector<SeenPart> expected;
             for (const SeenPart& p : all) {
-                if (!monster || p.monster == monster)
+                if (!shown || (p.monster == shown->monster && (p.value == best || p.part == part)))
                     expected.push_back(p);
+                else if (p.monster != shown->monster)
+                    ++otherMonstersLeft;
+                else
+                    ++worseLeft;
             }
-            narrowed += monster && expected.size() < all.size();
+            followedBelowBest += shown && shown->value < best;
             const std::vector<SeenPart> seen = following.See(world, *camera, projection, part);
             ASSERT_EQ(seen.size(), expected.size()) << (part ? part->name() : "none");
             for (size_t i = 0; i < seen.size(); ++i) {
@@ -311,7 +323,10 @@ TEST_F(SpotterCrowd, FollowingAPartSeesOnlyItsMonsterWhileThePartShows) {
             camera->transform().SetEulerAngles({Uniform(-30, 45), Uniform(-180, 180), 0});
         }
     }
-    EXPECT_GT(narrowed, 20) << "most looks show parts of more than one monster";
+    // Each way of leaving a part out happened.
+    EXPECT_GT(otherMonstersLeft, 0);
+    EXPECT_GT(worseLeft, 0);
+    EXPECT_GT(followedBelowBest, 0);
 }
 
 }  // namespace
