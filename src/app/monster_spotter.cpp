@@ -183,8 +183,9 @@ bool MonsterSpotter::Place(const engine::GameObject& part, const engine::Mesh& m
     return true;
 }
 
-// The parts of `monster` are gathered first with their worth, and placed on the screen from the
-// most valuable down until some are on it: those below them are never placed.
+// The objects that may be parts of `monster` are gathered first with their worth (told by the name),
+// and looked at from the most valuable down until some are on the screen: those below them are
+// never asked about their components nor placed, but for the part followed.
 void MonsterSpotter::SeeFollowed(const engine::GameObject& following, const engine::GameObject& monster,
                                  const ScreenProjection& projection, const engine::Vec3& eye,
                                  std::vector<SeenPart>& seen) {
@@ -193,22 +194,24 @@ void MonsterSpotter::SeeFollowed(const engine::GameObject& following, const engi
         // A part held by another monster is one of its own or that monster's: not the one followed.
         if (candidate.above && candidate.above->monster != &monster && candidate.part != &monster)
             continue;
-        const engine::Mesh* mesh = nullptr;
-        if (PartOf(candidate, projection, mesh) != &monster)
-            continue;
         Held h;
-        h.mesh = mesh;
+        h.candidate = &candidate;
         h.seen.part = candidate.part;
         h.seen.value = PartValue(*candidate.part);
         held_.push_back(h);
     }
+    auto look = [&](Held& h) {
+        h.looked = true;
+        const engine::Mesh* mesh = nullptr;
+        h.shown = PartOf(*h.candidate, projection, mesh) == &monster &&
+                  Place(*h.seen.part, *mesh, projection, h.seen);
+    };
     int best = 0;
     for (int value = kMostWorth; value > 0 && best == 0; --value) {
         for (Held& h : held_) {
             if (h.seen.value != value)
                 continue;
-            h.placed = true;
-            h.shown = Place(*h.seen.part, *h.mesh, projection, h.seen);
+            look(h);
             if (h.shown)
                 best = value;
         }
@@ -216,10 +219,8 @@ void MonsterSpotter::SeeFollowed(const engine::GameObject& following, const engi
     for (Held& h : held_) {
         if (h.seen.value != best && h.seen.part != &following)
             continue;
-        if (!h.placed) {
-            h.placed = true;
-            h.shown = Place(*h.seen.part, *h.mesh, projection, h.seen);
-        }
+        if (!h.looked)
+            look(h);
         if (!h.shown)
             continue;
         h.seen.monster = &monster;

@@ -83,12 +83,12 @@ private:
     size_t lastSeen_ = 0;
     std::vector<Candidate> candidates_;
     std::vector<ComponentFacts*> monsters_;
-    // The followed monster's parts in a look: the mesh aimed at, and whether it was placed on the
-    // screen yet and is on it.
+    // What may be a part of the monster followed, in a look: whether it was looked at yet, and
+    // whether it is a part of that monster on the screen.
     struct Held {
-        const engine::Mesh* mesh = nullptr;
+        const Candidate* candidate = nullptr;
         SeenPart seen;
-        bool placed = false;
+        bool looked = false;
         bool shown = false;
     };
     std::vector<Held> held_;
