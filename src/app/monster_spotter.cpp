@@ -135,21 +135,20 @@ std::vector<SeenPart> MonsterSpotter::See(const engine::World& world, const engi
                                 static_cast<float>(engine::Screen::height())));
 }
 
-const engine::GameObject* MonsterSpotter::PartOf(const Candidate& candidate,
-                                                 const ScreenProjection& projection,
+const engine::GameObject* MonsterSpotter::PartOf(const Candidate& candidate, const ScreenProjection* judged,
                                                  const engine::Mesh*& mesh) {
     const engine::GameObject& go = *candidate.part;
-    if (candidate.above && candidate.above->offScreen)
+    if (judged && candidate.above && candidate.above->offScreen)
         return nullptr;
     // Of a monster across the screen's edge, the same for the meshes under the object's parent,
     // from the parent's origin: most limbs of such a monster are off the screen.
-    if (candidate.above && !candidate.above->onScreen) {
+    if (judged && candidate.above && !candidate.above->onScreen) {
         ComponentFacts& parent = *candidate.parent;
         if (parent.childrenJudged != facts_.look()) {
             parent.childrenJudged = facts_.look();
             const engine::Mat4& toWorld = go.transform().parent()->localToWorldMatrix();
-            parent.childrenOffScreen = projection.Misses(
-                engine::Vec3(toWorld[3]), Stretch(toWorld) * parent.childrenReach * kReachRoom);
+            parent.childrenOffScreen = judged->Misses(engine::Vec3(toWorld[3]),
+                                                      Stretch(toWorld) * parent.childrenReach * kReachRoom);
         }
         if (parent.childrenOffScreen)
             return nullptr;
@@ -203,8 +202,8 @@ void MonsterSpotter::SeeFollowed(const engine::GameObject& following, const engi
     auto look = [&](Held& h) {
         h.looked = true;
         const engine::Mesh* mesh = nullptr;
-        h.shown = PartOf(*h.candidate, projection, mesh) == &monster &&
-                  Place(*h.seen.part, *mesh, projection, h.seen);
+        h.shown =
+            PartOf(*h.candidate, nullptr, mesh) == &monster && Place(*h.seen.part, *mesh, projection, h.seen);
     };
     int best = 0;
     for (int value = kMostWorth; value > 0 && best == 0; --value) {
@@ -234,64 +233,30 @@ std::vector<SeenPart> MonsterSpotter::See(const engine::World& world, const engi
     return See(world, camera, projection, nullptr);
 }
 
-std::vector<SeenPart> MonsterSpotter::See(const engine::World& world, const engine::Camera& camera,
-                                          const ScreenProjection& projection,
-                                          const engine::GameObject* following) {
-    std::vector<SeenPart> seen;
-    seen.reserve(lastSeen_);
-    const int monsterLayer = engine::Layers::NameToLayer("Monster");
-    if (monsterLayer < 0)
-        return seen;
-    facts_.NextLook();
+// Notes on each monster above the candidates whether its origin is on the screen (then it is not
+// worth judging limb by limb, nor passed over: its sphere holds a point on the screen whatever its
+// reach), and if not, whether its meshes all lie off the screen, and the same for the meshes under
+// each parent, from the parent's origin.
+void MonsterSpotter::Judge(const ScreenProjection& projection) {
     const std::uint64_t look = facts_.look();
-    const engine::Vec3 eye = camera.transform().position();
-
-    // Each object on the monster layer with a live renderer, and how far the meshes of those below
-    // each monster reach from its origin.
-    candidates_.clear();
     monsters_.clear();
-    // Parts under one parent mostly follow each other: its facts, already noted, serve the next one.
-    const engine::Transform* lastParent = nullptr;
-    ComponentFacts* lastParentFacts = nullptr;
-    for (const engine::MeshRenderer* renderer : OnLayer(world, monsterLayer)) {
-        const engine::GameObject& go = *renderer->gameObject();
-        if (!renderer->isActiveAndEnabled() || go.IsDestroying())
+    for (const Candidate& candidate : candidates_) {
+        if (!candidate.above)
             continue;
-        candidates_.push_back({&go, nullptr, nullptr});
-        // The monster above the object's parent holds the object too, whatever the object's own
-        // components say. Its mesh is this renderer's when the renderer is the object's first
-        // component (so its first renderer, as the parts have it); any other object is looked at
-        // in full.
-        const engine::Transform* parent = go.transform().parent();
-        const engine::Mesh* mesh = renderer->mesh().get();
-        if (!parent || !mesh || go.components().front().get() != renderer)
-            continue;
-        if (parent != lastParent) {
-            lastParent = parent;
-            lastParentFacts = &facts_.Of(parent->gameObject());
-            NoteMonster(*parent, *lastParentFacts);
-        }
-        ComponentFacts& parentFacts = *lastParentFacts;
-        if (!parentFacts.monster)
-            continue;
-        ComponentFacts& monster = *parentFacts.monsterFacts;
-        candidates_.back().above = &monster;
-        candidates_.back().parent = &parentFacts;
+        ComponentFacts& monster = *candidate.above;
         if (monster.judgedLook != look) {
             monster.judgedLook = look;
-            // A monster standing on the screen mostly shows: not worth judging limb by limb, nor
-            // passed over (its sphere holds a point on the screen whatever its reach), so how far
-            // its meshes reach does not matter.
             const engine::Mat4& toWorld = monster.monster->transform().localToWorldMatrix();
             monster.onScreen = projection.Holds(engine::Vec3(toWorld[3]), 0.0f);
             monster.offScreen = false;
         }
         if (monster.onScreen)
             continue;
-        const engine::Transform& t = go.transform();
+        ComponentFacts& parentFacts = *candidate.parent;
+        const engine::Transform& t = candidate.part->transform();
         const engine::Vec3 s = t.localScale();
         const float scale = std::max(std::max(std::abs(s.x), std::abs(s.y)), std::abs(s.z));
-        const engine::Vec3 middle = (mesh->boundsMin + mesh->boundsMax) * 0.5f;
+        const engine::Vec3 middle = (candidate.mesh->boundsMin + candidate.mesh->boundsMax) * 0.5f;
         const float fromParent = glm::length(t.localPosition()) + scale * glm::length(middle);
         const float reach = parentFacts.reachOffset + parentFacts.reachScale * fromParent;
         if (parentFacts.childrenLook != look) {
@@ -308,7 +273,6 @@ std::vector<SeenPart> MonsterSpotter::See(const engine::World& world, const engi
             monster.partsReach = std::max(monster.partsReach, reach);
         }
     }
-
     // A monster whose origin and meshes all lie off the screen is passed over whole, without
     // reading its parts' components or making their world matrices fresh after the animation moved
     // them.
@@ -318,15 +282,58 @@ std::vector<SeenPart> MonsterSpotter::See(const engine::World& world, const engi
         const float radius = Stretch(toWorld) * monster->partsReach * kReachRoom;
         monster->offScreen = projection.Misses(centre, radius);
     }
+}
 
-    // Once the part followed is on the screen, the other monsters' parts are not worked out.
+std::vector<SeenPart> MonsterSpotter::See(const engine::World& world, const engine::Camera& camera,
+                                          const ScreenProjection& projection,
+                                          const engine::GameObject* following) {
+    std::vector<SeenPart> seen;
+    seen.reserve(lastSeen_);
+    const int monsterLayer = engine::Layers::NameToLayer("Monster");
+    if (monsterLayer < 0)
+        return seen;
+    facts_.NextLook();
+    const engine::Vec3 eye = camera.transform().position();
+
+    // Each object on the monster layer with a live renderer, with the monster above its parent.
+    candidates_.clear();
+    // Parts under one parent mostly follow each other: its facts, already noted, serve the next one.
+    const engine::Transform* lastParent = nullptr;
+    ComponentFacts* lastParentFacts = nullptr;
+    for (const engine::MeshRenderer* renderer : OnLayer(world, monsterLayer)) {
+        const engine::GameObject& go = *renderer->gameObject();
+        if (!renderer->isActiveAndEnabled() || go.IsDestroying())
+            continue;
+        candidates_.push_back({&go, nullptr, nullptr, nullptr});
+        // The monster above the object's parent holds the object too, whatever the object's own
+        // components say. Its mesh is this renderer's when the renderer is the object's first
+        // component (so its first renderer, as the parts have it); any other object is looked at
+        // in full.
+        const engine::Transform* parent = go.transform().parent();
+        const engine::Mesh* mesh = renderer->mesh().get();
+        if (!parent || !mesh || go.components().front().get() != renderer)
+            continue;
+        if (parent != lastParent) {
+            lastParent = parent;
+            lastParentFacts = &facts_.Of(parent->gameObject());
+            NoteMonster(*parent, *lastParentFacts);
+        }
+        if (!lastParentFacts->monster)
+            continue;
+        candidates_.back().above = lastParentFacts->monsterFacts;
+        candidates_.back().parent = lastParentFacts;
+        candidates_.back().mesh = mesh;
+    }
+
+    // Once the part followed is on the screen, the other monsters' parts are not worked out (nor
+    // is whether they could reach the screen).
     const engine::GameObject* only = nullptr;
     if (following) {
         for (const Candidate& candidate : candidates_) {
             if (candidate.part != following)
                 continue;
             const engine::Mesh* mesh = nullptr;
-            const engine::GameObject* monster = PartOf(candidate, projection, mesh);
+            const engine::GameObject* monster = PartOf(candidate, nullptr, mesh);
             SeenPart p;
             if (monster && Place(*candidate.part, *mesh, projection, p))
                 only = monster;
@@ -338,9 +345,10 @@ std::vector<SeenPart> MonsterSpotter::See(const engine::World& world, const engi
         lastSeen_ = seen.size();
         return seen;
     }
+    Judge(projection);
     for (const Candidate& candidate : candidates_) {
         const engine::Mesh* mesh = nullptr;
-        const engine::GameObject* monster = PartOf(candidate, projection, mesh);
+        const engine::GameObject* monster = PartOf(candidate, &projection, mesh);
         if (!monster)
             continue;
         SeenPart p;

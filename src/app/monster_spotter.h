@@ -57,17 +57,21 @@ private:
     struct Candidate {
         const engine::GameObject* part = nullptr;
         ComponentFacts* above = nullptr;
-        ComponentFacts* parent = nullptr;  // set with `above`
+        ComponentFacts* parent = nullptr;    // set with `above`
+        const engine::Mesh* mesh = nullptr;  // set with `above`: the renderer's
     };
     void NoteMonster(const engine::Transform& object, ComponentFacts& facts) {
         if (facts.monsterLook != facts_.look())
             FindMonster(object, facts);
     }
     void FindMonster(const engine::Transform& object, ComponentFacts& facts);
+    // Whether the monsters above the candidates, and their limbs, could reach the screen.
+    void Judge(const ScreenProjection& projection);
     // The monster `candidate` is seen as a part of, with the mesh whose middle is aimed at, or null
-    // when it is no part to be seen (passed over with its monster or limb, no live collider, thrown
-    // loose, no mesh, no monster above it).
-    const engine::GameObject* PartOf(const Candidate& candidate, const ScreenProjection& projection,
+    // when it is no part to be seen (no live collider, thrown loose, no mesh, no monster above it;
+    // with `judged`, the projection Judge was given in this look, also when passed over with its
+    // monster or limb).
+    const engine::GameObject* PartOf(const Candidate& candidate, const ScreenProjection* judged,
                                      const engine::Mesh*& mesh);
     static bool Place(const engine::GameObject& part, const engine::Mesh& mesh,
                       const ScreenProjection& projection, SeenPart& p);
