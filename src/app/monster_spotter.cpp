@@ -189,26 +189,24 @@ void MonsterSpotter::SeeFollowed(const engine::GameObject& following, const engi
                                  const ScreenProjection& projection, const engine::Vec3& eye,
                                  std::vector<SeenPart>& seen) {
     held_.clear();
+    placed_.clear();
     for (const Candidate& candidate : candidates_) {
         // A part held by another monster is one of its own or that monster's: not the one followed.
         if (candidate.above && candidate.above->monster != &monster && candidate.part != &monster)
             continue;
-        Held h;
-        h.candidate = &candidate;
-        h.seen.part = candidate.part;
-        h.seen.value = PartValue(*candidate.part);
-        held_.push_back(h);
+        held_.push_back({&candidate, PartValue(*candidate.part)});
     }
     auto look = [&](Held& h) {
-        h.looked = true;
+        h.placed = static_cast<int>(placed_.size());
+        SeenPart& p = placed_.emplace_back();
         const engine::Mesh* mesh = nullptr;
-        h.shown =
-            PartOf(*h.candidate, nullptr, mesh) == &monster && Place(*h.seen.part, *mesh, projection, h.seen);
+        h.shown = PartOf(*h.candidate, nullptr, mesh) == &monster &&
+                  Place(*h.candidate->part, *mesh, projection, p);
     };
     int best = 0;
     for (int value = kMostWorth; value > 0 && best == 0; --value) {
         for (Held& h : held_) {
-            if (h.seen.value != value)
+            if (h.value != value)
                 continue;
             look(h);
             if (h.shown)
@@ -216,15 +214,17 @@ void MonsterSpotter::SeeFollowed(const engine::GameObject& following, const engi
         }
     }
     for (Held& h : held_) {
-        if (h.seen.value != best && h.seen.part != &following)
+        if (h.value != best && h.candidate->part != &following)
             continue;
-        if (!h.looked)
+        if (h.placed < 0)
             look(h);
         if (!h.shown)
             continue;
-        h.seen.monster = &monster;
-        h.seen.distance = glm::length(h.seen.world - eye);
-        seen.push_back(h.seen);
+        SeenPart& p = placed_[static_cast<size_t>(h.placed)];
+        p.monster = &monster;
+        p.distance = glm::length(p.world - eye);
+        p.value = h.value;
+        seen.push_back(p);
     }
 }
 

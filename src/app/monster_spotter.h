@@ -87,15 +87,16 @@ private:
     size_t lastSeen_ = 0;
     std::vector<Candidate> candidates_;
     std::vector<ComponentFacts*> monsters_;
-    // What may be a part of the monster followed, in a look: whether it was looked at yet, and
-    // whether it is a part of that monster on the screen.
+    // What may be a part of the monster followed, in a look, with its worth: where in `placed_` it
+    // was placed once looked at (-1 before), and whether it is a part of that monster on the screen.
     struct Held {
         const Candidate* candidate = nullptr;
-        SeenPart seen;
-        bool looked = false;
+        int value = 1;
+        int placed = -1;
         bool shown = false;
     };
     std::vector<Held> held_;
+    std::vector<SeenPart> placed_;
     // What OnLayer gathered, and the list's count of changes, the world and the layer it was for.
     std::vector<const engine::MeshRenderer*> onLayer_;
     std::uint64_t onLayerChanges_ = 0;
