@@ -114,11 +114,21 @@ void MonsterSpotter::FindMonster(const engine::Transform& object, ComponentFacts
 // names live renderers only: while it has not changed, the renderers on the layer are the same.
 const std::vector<const engine::MeshRenderer*>& MonsterSpotter::OnLayer(const engine::World& world,
                                                                         int layer) {
-    const std::uint64_t changes = engine::LiveList<engine::MeshRenderer>::Changes();
-    if (onLayerWorld_ == &world && onLayerLayer_ == layer && onLayerChanges_ == changes)
+    using List = engine::LiveList<engine::MeshRenderer>;
+    const std::uint64_t changes = List::Changes();
+    const bool same = onLayerWorld_ == &world && onLayerLayer_ == layer;
+    if (same && onLayerChanges_ == changes)
         return onLayer_;
-    onLayer_.clear();
-    for (const engine::MeshRenderer* renderer : engine::MeshRenderer::Live()) {
+    // With none gone since, the renderers gathered are still the first ones listed: only those
+    // that joined after them are new.
+    const std::vector<engine::MeshRenderer*>& live = engine::MeshRenderer::Live();
+    std::size_t from = 0;
+    if (same && onLayerRemovals_ == List::Removals() && onLayerListed_ <= live.size())
+        from = onLayerListed_;
+    else
+        onLayer_.clear();
+    for (std::size_t i = from; i < live.size(); ++i) {
+        const engine::MeshRenderer* renderer = live[i];
         if (renderer && renderer->gameObject()->layer() == layer &&
             &renderer->gameObject()->world() == &world)
             onLayer_.push_back(renderer);
@@ -126,6 +136,8 @@ const std::vector<const engine::MeshRenderer*>& MonsterSpotter::OnLayer(const en
     onLayerWorld_ = &world;
     onLayerLayer_ = layer;
     onLayerChanges_ = changes;
+    onLayerRemovals_ = List::Removals();
+    onLayerListed_ = live.size();
     return onLayer_;
 }
 

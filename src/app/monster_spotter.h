@@ -97,9 +97,12 @@ private:
     };
     std::vector<Held> held_;
     std::vector<SeenPart> placed_;
-    // What OnLayer gathered, and the list's count of changes, the world and the layer it was for.
+    // What OnLayer gathered, and the list's counts of changes and removals and its length then, the
+    // world and the layer it was for.
     std::vector<const engine::MeshRenderer*> onLayer_;
     std::uint64_t onLayerChanges_ = 0;
+    std::uint64_t onLayerRemovals_ = 0;
+    std::size_t onLayerListed_ = 0;
     const engine::World* onLayerWorld_ = nullptr;
     int onLayerLayer_ = -1;
 };

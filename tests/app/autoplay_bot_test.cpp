@@ -244,6 +244,8 @@ TEST_F(BotWorld, OneSpotterSeesWhatChangedBetweenLooks) {
     };
     GameObject* late = Part("Monster_9", {0.2f, 0.5f, 0});
     late->GetComponent<engine::MeshRenderer>()->SetEnabled(false);
+    GameObject* later = Part("Monster_17", {-0.2f, 0.5f, 0});
+    later->GetComponent<engine::MeshRenderer>()->SetEnabled(false);
     GameObject* bare = world.CreateObject("Arm");  // a part without a body of its own
     bare->SetLayer(kMonsterLayer);
     bare->transform().SetParent(&monster->transform(), false);
@@ -272,6 +274,13 @@ TEST_F(BotWorld, OneSpotterSeesWhatChangedBetweenLooks) {
     late->GetComponent<engine::MeshRenderer>()->SetEnabled(false);
     EXPECT_TRUE(seen().empty());
     late->GetComponent<engine::MeshRenderer>()->SetEnabled(true);
+    EXPECT_EQ(seen(), (std::vector<std::string>{"Monster_9"}));
+    // One leaves the list and another joins it between two looks (the list as long as before).
+    late->GetComponent<engine::MeshRenderer>()->SetEnabled(false);
+    later->GetComponent<engine::MeshRenderer>()->SetEnabled(true);
+    EXPECT_EQ(seen(), (std::vector<std::string>{"Monster_17"}));
+    late->GetComponent<engine::MeshRenderer>()->SetEnabled(true);
+    world.Destroy(later);
     EXPECT_EQ(seen(), (std::vector<std::string>{"Monster_9"}));
     world.Destroy(late);
     EXPECT_TRUE(seen().empty()) << "an object on its way out";

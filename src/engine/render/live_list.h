@@ -28,6 +28,7 @@ public:
             items_.erase(std::next(it).base());
         listed = false;
         ++changes_;
+        ++removals_;
     }
     const std::vector<T*>& items() const { return items_; }
 
@@ -36,10 +37,14 @@ public:
     /// order, are still the ones listed (an item that went and one made in its place included)
     /// without walking them. Kept per kind, so that it can be asked without the list itself.
     static std::uint64_t Changes() { return changes_; }
+    /// The same for the items that left only: while it stays put, the items listed before are still
+    /// the first ones, in their places, and any others joined after them.
+    static std::uint64_t Removals() { return removals_; }
 
 private:
     std::vector<T*> items_;
     static inline std::uint64_t changes_ = 0;
+    static inline std::uint64_t removals_ = 0;
 };
 
 }  // namespace engine
