@@ -82,15 +82,13 @@ int MonsterSpotter::PartValue(const engine::GameObject& part) {
 }
 
 // Notes in `facts` (those of `object`, not yet noted in this look) the nearest object from it up with an
-// enabled Animator, and how far the object's points can be from that monster's origin. The parts of one
-// monster share their ancestors, so each ancestor's answer is noted for the rest of the look.
+// enabled Animator. The parts of one monster share their ancestors, so each ancestor's answer is noted
+// for the rest of the look.
 void MonsterSpotter::FindMonster(const engine::Transform& object, ComponentFacts& facts) {
     facts.monsterLook = facts_.look();
     if (facts.animator && facts.animator->enabled()) {
         facts.monster = &object.gameObject();
         facts.monsterFacts = &facts;
-        facts.reachOffset = 0.0f;
-        facts.reachScale = 1.0f;
         return;
     }
     const engine::Transform* parent = object.parent();
@@ -103,6 +101,23 @@ void MonsterSpotter::FindMonster(const engine::Transform& object, ComponentFacts
     NoteMonster(*parent, above);  // as deep as the hierarchy
     facts.monster = above.monster;
     facts.monsterFacts = above.monsterFacts;
+}
+
+// Notes in `facts` (those of `object`, held by the monster noted in this look) how far the object's
+// points can be from that monster's origin, once a look.
+void MonsterSpotter::NoteReach(const engine::Transform& object, ComponentFacts& facts) {
+    if (facts.reachLook == facts_.look())
+        return;
+    facts.reachLook = facts_.look();
+    if (facts.monsterFacts == &facts) {
+        facts.reachOffset = 0.0f;
+        facts.reachScale = 1.0f;
+        return;
+    }
+    // Below the monster, so with a parent, itself held by the monster and noted in this look.
+    const engine::Transform& parent = *object.parent();
+    ComponentFacts& above = facts_.Of(parent.gameObject());
+    NoteReach(parent, above);
     // A point x in this object's space is at p + R S x in its parent's (position, rotation, scale),
     // so no farther than |p| + max|S| |x| from the parent's origin whatever the rotations are.
     const engine::Vec3 s = object.localScale();
@@ -127,8 +142,8 @@ const std::vector<const engine::MeshRenderer*>& MonsterSpotter::OnLayer(const en
         from = onLayerListed_;
     else
         onLayer_.clear();
-    for (std::size_t i = from; i < live.size(); ++i) {
-        const engine::MeshRenderer* renderer = live[i];
+    for (auto it = live.begin() + static_cast<std::ptrdiff_t>(from), end = live.end(); it != end; ++it) {
+        const engine::MeshRenderer* renderer = *it;
         if (renderer && renderer->gameObject()->layer() == layer &&
             &renderer->gameObject()->world() == &world)
             onLayer_.push_back(renderer);
@@ -266,6 +281,7 @@ void MonsterSpotter::Judge(const ScreenProjection& projection) {
             continue;
         ComponentFacts& parentFacts = *candidate.parent;
         const engine::Transform& t = candidate.part->transform();
+        NoteReach(*t.parent(), parentFacts);
         const engine::Vec3 s = t.localScale();
         const float scale = std::max(std::max(std::abs(s.x), std::abs(s.y)), std::abs(s.z));
         const engine::Vec3 middle = (candidate.mesh->boundsMin + candidate.mesh->boundsMax) * 0.5f;

@@ -65,6 +65,7 @@ private:
             FindMonster(object, facts);
     }
     void FindMonster(const engine::Transform& object, ComponentFacts& facts);
+    void NoteReach(const engine::Transform& object, ComponentFacts& facts);
     // Whether the monsters above the candidates, and their limbs, could reach the screen.
     void Judge(const ScreenProjection& projection);
     // The monster `candidate` is seen as a part of, with the mesh whose middle is aimed at, or null
