@@ -253,7 +253,7 @@ void AutoplayBot::Aim(double now, double dt) {
     std::vector<SeenPart> parts;
     if (camera && arm) {
         projection.emplace(*camera, width, height);
-        parts = spotter_.See(world_, *camera, *projection);
+        parts = spotter_.See(world_, *camera, *projection, target_);
     }
     if (parts.empty()) {
         if (fingerDown_)
@@ -262,7 +262,8 @@ void AutoplayBot::Aim(double now, double dt) {
         return;
     }
 
-    // Stay on the monster being shot while it lives; otherwise the nearest one.
+    // Stay on the monster being shot while it lives; otherwise the nearest one. (While the part aimed
+    // at is on the screen, the eyes gave only its monster's parts.)
     const engine::GameObject* monster = nullptr;
     const engine::GameObject* previousMonster = nullptr;
     for (const SeenPart& p : parts) {

@@ -31,6 +31,7 @@ struct ComponentFacts {
     std::uint64_t monsterLook = 0;
     const engine::GameObject* monster = nullptr;
     ComponentFacts* monsterFacts = nullptr;
+    std::uint64_t reachLook = 0;  // the look that noted the reach (only looks at all monsters need it)
     float reachOffset = 0.0f;
     float reachScale = 1.0f;
     // On a monster: the look that last judged it, whether its origin is on the screen then (not

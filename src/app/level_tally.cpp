@@ -5,6 +5,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -25,6 +27,112 @@ bool Flag(const nlohmann::json& j, const char* key) {
     return it != j.end() && it->is_boolean() && it->get<bool>();
 }
 
+// A trace line read as a flat object of plain text, the way the tracer writes them: members whose
+// values are numbers, true, false, null or strings of printable ASCII without escapes. Such a line
+// parses as JSON exactly when the reading gets through it, and then a member's string is the text
+// between its quotes. Anything else (an escape, a byte past ASCII, a nested value) is left to the
+// full parse: the reading says it cannot tell.
+class FlatLine {
+public:
+    explicit FlatLine(std::string_view line) : s_(line) {}
+
+    /// True when the whole line was read so; `value` is then the string of the last member named
+    /// `key`, or empty when there is none or its value is no string (as the full parse would give).
+    bool String(std::string_view key, std::string_view& value) {
+        value = {};
+        Space();
+        if (!Take('{'))
+            return false;
+        Space();
+        if (!Take('}')) {
+            for (;;) {
+                std::string_view name, text;
+                if (!Text(name))
+                    return false;
+                Space();
+                if (!Take(':'))
+                    return false;
+                Space();
+                const bool isText = At() == '"';
+                if (isText ? !Text(text) : !Scalar())
+                    return false;
+                if (name == key)
+                    value = isText ? text : std::string_view();
+                Space();
+                if (Take(','))
+                    Space();
+                else if (Take('}'))
+                    break;
+                else
+                    return false;
+            }
+        }
+        Space();
+        return i_ == s_.size();
+    }
+
+private:
+    // The character at the reading point, or 0 past the end (a 0 in the line fails every test too).
+    char At() const { return i_ < s_.size() ? s_[i_] : '\0'; }
+    bool Take(char c) {
+        if (At() != c)
+            return false;
+        ++i_;
+        return true;
+    }
+    void Space() {
+        while (At() == ' ' || At() == '\t' || At() == '\n' || At() == '\r')
+            ++i_;
+    }
+    bool Digits() {
+        const std::size_t from = i_;
+        while (At() >= '0' && At() <= '9')
+            ++i_;
+        return i_ > from;
+    }
+    bool Text(std::string_view& text) {
+        if (!Take('"'))
+            return false;
+        const std::size_t from = i_;
+        for (;; ++i_) {
+            if (i_ == s_.size())
+                return false;
+            const unsigned char c = static_cast<unsigned char>(s_[i_]);
+            if (c == '"')
+                break;
+            if (c == '\\' || c < 0x20 || c >= 0x80)
+                return false;
+        }
+        text = s_.substr(from, i_ - from);
+        ++i_;
+        return true;
+    }
+    // A number (-?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?) or a literal.
+    bool Scalar() {
+        for (std::string_view word : {"true", "false", "null"}) {
+            if (s_.substr(i_, word.size()) == word) {
+                i_ += word.size();
+                return true;
+            }
+        }
+        Take('-');
+        if (!Take('0') && !(At() >= '1' && At() <= '9' && Digits()))
+            return false;
+        if (Take('.') && !Digits())
+            return false;
+        if (Take('e') || Take('E')) {
+            if (!Take('+'))
+                Take('-');
+            if (!Digits())
+                return false;
+        }
+        return true;
+    }
+
+    std::string_view s_;
+    std::size_t i_ = 0;
+};
+
 }  // namespace
 
 void LevelTally::Read(std::string_view line) {
@@ -34,6 +142,18 @@ void LevelTally::Read(std::string_view line) {
                          (kind == "event" && line.find("NpcSurvivalEvent") != std::string_view::npos);
     if (!counted)
         return;
+    // A shot, the line most often counted, is mostly read without a parse.
+    if (kind == "shot") {
+        if (current_.decided)
+            return;
+        std::string_view layer;
+        if (FlatLine(line).String("layer", layer)) {
+            ++current_.shots;
+            if (layer == "Monster")
+                ++current_.hits;
+            return;
+        }
+    }
     nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
     if (!j.is_object())
         return;

@@ -13,6 +13,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
+#include "engine/render/live_list.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/screen.h"
@@ -21,6 +22,7 @@ namespace app {
 namespace {
 
 // The part names all start alike; what follows tells them apart.
+constexpr int kMostWorth = 3;  // a heart's
 constexpr std::string_view kPartPrefix = "Monster_";
 // A thousandth more on a monster's reach, for the rounding of its own sums.
 constexpr float kReachRoom = 1.001f;
@@ -60,7 +62,7 @@ int MonsterSpotter::PartValue(const engine::GameObject& part) {
                 case '5':
                 case '6':
                 case '9':
-                    return 3;
+                    return kMostWorth;
                 case '2':
                 case '3':
                 case '4':
@@ -70,25 +72,23 @@ int MonsterSpotter::PartValue(const engine::GameObject& part) {
             }
         case 2:
             if (rest == "17" || rest == "19")
-                return 3;
+                return kMostWorth;
             return rest == "11" ? 2 : 1;
         case 4:
-            return rest == "18_1" ? 3 : 1;
+            return rest == "18_1" ? kMostWorth : 1;
         default:
             return 1;
     }
 }
 
 // Notes in `facts` (those of `object`, not yet noted in this look) the nearest object from it up with an
-// enabled Animator, and how far the object's points can be from that monster's origin. The parts of one
-// monster share their ancestors, so each ancestor's answer is noted for the rest of the look.
+// enabled Animator. The parts of one monster share their ancestors, so each ancestor's answer is noted
+// for the rest of the look.
 void MonsterSpotter::FindMonster(const engine::Transform& object, ComponentFacts& facts) {
     facts.monsterLook = facts_.look();
     if (facts.animator && facts.animator->enabled()) {
         facts.monster = &object.gameObject();
         facts.monsterFacts = &facts;
-        facts.reachOffset = 0.0f;
-        facts.reachScale = 1.0f;
         return;
     }
     const engine::Transform* parent = object.parent();
@@ -101,11 +101,59 @@ void MonsterSpotter::FindMonster(const engine::Transform& object, ComponentFacts
     NoteMonster(*parent, above);  // as deep as the hierarchy
     facts.monster = above.monster;
     facts.monsterFacts = above.monsterFacts;
+}
+
+// Notes in `facts` (those of `object`, held by the monster noted in this look) how far the object's
+// points can be from that monster's origin, once a look.
+void MonsterSpotter::NoteReach(const engine::Transform& object, ComponentFacts& facts) {
+    if (facts.reachLook == facts_.look())
+        return;
+    facts.reachLook = facts_.look();
+    if (facts.monsterFacts == &facts) {
+        facts.reachOffset = 0.0f;
+        facts.reachScale = 1.0f;
+        return;
+    }
+    // Below the monster, so with a parent, itself held by the monster and noted in this look.
+    const engine::Transform& parent = *object.parent();
+    ComponentFacts& above = facts_.Of(parent.gameObject());
+    NoteReach(parent, above);
     // A point x in this object's space is at p + R S x in its parent's (position, rotation, scale),
     // so no farther than |p| + max|S| |x| from the parent's origin whatever the rotations are.
     const engine::Vec3 s = object.localScale();
     facts.reachOffset = above.reachOffset + above.reachScale * glm::length(object.localPosition());
     facts.reachScale = above.reachScale * std::max(std::max(std::abs(s.x), std::abs(s.y)), std::abs(s.z));
+}
+
+// An object's layer is set as it is made, before its renderer first joins the list, and the list
+// names live renderers only: while it has not changed, the renderers on the layer are the same.
+const std::vector<const engine::MeshRenderer*>& MonsterSpotter::OnLayer(const engine::World& world,
+                                                                        int layer) {
+    using List = engine::LiveList<engine::MeshRenderer>;
+    const std::uint64_t changes = List::Changes();
+    const bool same = onLayerWorld_ == &world && onLayerLayer_ == layer;
+    if (same && onLayerChanges_ == changes)
+        return onLayer_;
+    // With none gone since, the renderers gathered are still the first ones listed: only those
+    // that joined after them are new.
+    const std::vector<engine::MeshRenderer*>& live = engine::MeshRenderer::Live();
+    std::size_t from = 0;
+    if (same && onLayerRemovals_ == List::Removals() && onLayerListed_ <= live.size())
+        from = onLayerListed_;
+    else
+        onLayer_.clear();
+    for (auto it = live.begin() + static_cast<std::ptrdiff_t>(from), end = live.end(); it != end; ++it) {
+        const engine::MeshRenderer* renderer = *it;
+        if (renderer && renderer->gameObject()->layer() == layer &&
+            &renderer->gameObject()->world() == &world)
+            onLayer_.push_back(renderer);
+    }
+    onLayerWorld_ = &world;
+    onLayerLayer_ = layer;
+    onLayerChanges_ = changes;
+    onLayerRemovals_ = List::Removals();
+    onLayerListed_ = live.size();
+    return onLayer_;
 }
 
 std::vector<SeenPart> MonsterSpotter::See(const engine::World& world, const engine::Camera& camera) {
@@ -114,67 +162,129 @@ std::vector<SeenPart> MonsterSpotter::See(const engine::World& world, const engi
                                 static_cast<float>(engine::Screen::height())));
 }
 
+const engine::GameObject* MonsterSpotter::PartOf(const Candidate& candidate, const ScreenProjection* judged,
+                                                 const engine::Mesh*& mesh) {
+    const engine::GameObject& go = *candidate.part;
+    if (judged && candidate.above && candidate.above->offScreen)
+        return nullptr;
+    // Of a monster across the screen's edge, the same for the meshes under the object's parent,
+    // from the parent's origin: most limbs of such a monster are off the screen.
+    if (judged && candidate.above && !candidate.above->onScreen) {
+        ComponentFacts& parent = *candidate.parent;
+        if (parent.childrenJudged != facts_.look()) {
+            parent.childrenJudged = facts_.look();
+            const engine::Mat4& toWorld = go.transform().parent()->localToWorldMatrix();
+            parent.childrenOffScreen = judged->Misses(engine::Vec3(toWorld[3]),
+                                                      Stretch(toWorld) * parent.childrenReach * kReachRoom);
+        }
+        if (parent.childrenOffScreen)
+            return nullptr;
+    }
+    ComponentFacts& facts = facts_.Of(go);
+    if (!HasLiveCollider(facts) || (facts.body && !facts.body->isKinematic()))
+        return nullptr;
+    // The object's first renderer draws its mesh (engine::ObjectMesh).
+    mesh = facts.renderer ? facts.renderer->mesh().get() : nullptr;
+    if (!mesh)
+        return nullptr;
+    // Its monster: itself when animated, else the one above its parent, noted already.
+    if (facts.animator && facts.animator->enabled())
+        return &go;
+    if (candidate.above)
+        return candidate.above->monster;
+    NoteMonster(go.transform(), facts);
+    return facts.monster;
+}
+
+// The middle of `mesh` on `part`, in the world and on the screen, into `p`; false when it is not on
+// the screen.
+bool MonsterSpotter::Place(const engine::GameObject& part, const engine::Mesh& mesh,
+                           const ScreenProjection& projection, SeenPart& p) {
+    p.part = &part;
+    p.world = part.transform().TransformPoint((mesh.boundsMin + mesh.boundsMax) * 0.5f);
+    const engine::Vec3 screen = projection.ToScreen(p.world);
+    if (!projection.OnScreen(screen))
+        return false;
+    p.screen = engine::Vec2(screen.x, screen.y);
+    return true;
+}
+
+// The objects that may be parts of `monster` are gathered first with their worth (told by the name),
+// and looked at from the most valuable down until some are on the screen: those below them are
+// never asked about their components nor placed, but for the part followed.
+void MonsterSpotter::SeeFollowed(const engine::GameObject& following, const engine::GameObject& monster,
+                                 const ScreenProjection& projection, const engine::Vec3& eye,
+                                 std::vector<SeenPart>& seen) {
+    held_.clear();
+    placed_.clear();
+    for (const Candidate& candidate : candidates_) {
+        // A part held by another monster is one of its own or that monster's: not the one followed.
+        if (candidate.above && candidate.above->monster != &monster && candidate.part != &monster)
+            continue;
+        held_.push_back({&candidate, PartValue(*candidate.part)});
+    }
+    auto look = [&](Held& h) {
+        h.placed = static_cast<int>(placed_.size());
+        SeenPart& p = placed_.emplace_back();
+        const engine::Mesh* mesh = nullptr;
+        h.shown = PartOf(*h.candidate, nullptr, mesh) == &monster &&
+                  Place(*h.candidate->part, *mesh, projection, p);
+    };
+    int best = 0;
+    for (int value = kMostWorth; value > 0 && best == 0; --value) {
+        for (Held& h : held_) {
+            if (h.value != value)
+                continue;
+            look(h);
+            if (h.shown)
+                best = value;
+        }
+    }
+    for (Held& h : held_) {
+        if (h.value != best && h.candidate->part != &following)
+            continue;
+        if (h.placed < 0)
+            look(h);
+        if (!h.shown)
+            continue;
+        SeenPart& p = placed_[static_cast<size_t>(h.placed)];
+        p.monster = &monster;
+        p.distance = glm::length(p.world - eye);
+        p.value = h.value;
+        seen.push_back(p);
+    }
+}
+
 std::vector<SeenPart> MonsterSpotter::See(const engine::World& world, const engine::Camera& camera,
                                           const ScreenProjection& projection) {
-    std::vector<SeenPart> seen;
-    seen.reserve(lastSeen_);
-    const int monsterLayer = engine::Layers::NameToLayer("Monster");
-    if (monsterLayer < 0)
-        return seen;
-    facts_.NextLook();
-    const std::uint64_t look = facts_.look();
-    const engine::Vec3 eye = camera.transform().position();
+    return See(world, camera, projection, nullptr);
+}
 
-    // Each object on the monster layer with a live renderer, and how far the meshes of those below
-    // each monster reach from its origin. The cheap tests first: most renderers are not on the
-    // monster layer.
-    candidates_.clear();
+// Notes on each monster above the candidates whether its origin is on the screen (then it is not
+// worth judging limb by limb, nor passed over: its sphere holds a point on the screen whatever its
+// reach), and if not, whether its meshes all lie off the screen, and the same for the meshes under
+// each parent, from the parent's origin.
+void MonsterSpotter::Judge(const ScreenProjection& projection) {
+    const std::uint64_t look = facts_.look();
     monsters_.clear();
-    // Parts under one parent mostly follow each other: its facts, already noted, serve the next one.
-    const engine::Transform* lastParent = nullptr;
-    ComponentFacts* lastParentFacts = nullptr;
-    for (const engine::MeshRenderer* renderer : engine::MeshRenderer::Live()) {
-        if (!renderer)
+    for (const Candidate& candidate : candidates_) {
+        if (!candidate.above)
             continue;
-        const engine::GameObject& go = *renderer->gameObject();
-        if (go.layer() != monsterLayer || !renderer->isActiveAndEnabled() || &go.world() != &world ||
-            go.IsDestroying())
-            continue;
-        candidates_.push_back({&go, nullptr, nullptr});
-        // The monster above the object's parent holds the object too, whatever the object's own
-        // components say. Its mesh is this renderer's when the renderer is the object's first
-        // component (so its first renderer, as the parts have it); any other object is looked at
-        // in full.
-        const engine::Transform* parent = go.transform().parent();
-        const engine::Mesh* mesh = renderer->mesh().get();
-        if (!parent || !mesh || go.components().front().get() != renderer)
-            continue;
-        if (parent != lastParent) {
-            lastParent = parent;
-            lastParentFacts = &facts_.Of(parent->gameObject());
-            NoteMonster(*parent, *lastParentFacts);
-        }
-        ComponentFacts& parentFacts = *lastParentFacts;
-        if (!parentFacts.monster)
-            continue;
-        ComponentFacts& monster = *parentFacts.monsterFacts;
-        candidates_.back().above = &monster;
-        candidates_.back().parent = &parentFacts;
+        ComponentFacts& monster = *candidate.above;
         if (monster.judgedLook != look) {
             monster.judgedLook = look;
-            // A monster standing on the screen mostly shows: not worth judging limb by limb, nor
-            // passed over (its sphere holds a point on the screen whatever its reach), so how far
-            // its meshes reach does not matter.
             const engine::Mat4& toWorld = monster.monster->transform().localToWorldMatrix();
             monster.onScreen = projection.Holds(engine::Vec3(toWorld[3]), 0.0f);
             monster.offScreen = false;
         }
         if (monster.onScreen)
             continue;
-        const engine::Transform& t = go.transform();
+        ComponentFacts& parentFacts = *candidate.parent;
+        const engine::Transform& t = candidate.part->transform();
+        NoteReach(*t.parent(), parentFacts);
         const engine::Vec3 s = t.localScale();
         const float scale = std::max(std::max(std::abs(s.x), std::abs(s.y)), std::abs(s.z));
-        const engine::Vec3 middle = (mesh->boundsMin + mesh->boundsMax) * 0.5f;
+        const engine::Vec3 middle = (candidate.mesh->boundsMin + candidate.mesh->boundsMax) * 0.5f;
         const float fromParent = glm::length(t.localPosition()) + scale * glm::length(middle);
         const float reach = parentFacts.reachOffset + parentFacts.reachScale * fromParent;
         if (parentFacts.childrenLook != look) {
@@ -191,7 +301,6 @@ std::vector<SeenPart> MonsterSpotter::See(const engine::World& world, const engi
             monster.partsReach = std::max(monster.partsReach, reach);
         }
     }
-
     // A monster whose origin and meshes all lie off the screen is passed over whole, without
     // reading its parts' components or making their world matrices fresh after the animation moved
     // them.
@@ -201,53 +310,81 @@ std::vector<SeenPart> MonsterSpotter::See(const engine::World& world, const engi
         const float radius = Stretch(toWorld) * monster->partsReach * kReachRoom;
         monster->offScreen = projection.Misses(centre, radius);
     }
+}
 
-    for (const Candidate& candidate : candidates_) {
-        const engine::GameObject& go = *candidate.part;
-        if (candidate.above && candidate.above->offScreen)
+std::vector<SeenPart> MonsterSpotter::See(const engine::World& world, const engine::Camera& camera,
+                                          const ScreenProjection& projection,
+                                          const engine::GameObject* following) {
+    std::vector<SeenPart> seen;
+    seen.reserve(lastSeen_);
+    const int monsterLayer = engine::Layers::NameToLayer("Monster");
+    if (monsterLayer < 0)
+        return seen;
+    facts_.NextLook();
+    const engine::Vec3 eye = camera.transform().position();
+
+    // Each object on the monster layer with a live renderer, with the monster above its parent.
+    candidates_.clear();
+    // Parts under one parent mostly follow each other: its facts, already noted, serve the next one.
+    const engine::Transform* lastParent = nullptr;
+    ComponentFacts* lastParentFacts = nullptr;
+    for (const engine::MeshRenderer* renderer : OnLayer(world, monsterLayer)) {
+        const engine::GameObject& go = *renderer->gameObject();
+        if (!renderer->isActiveAndEnabled() || go.IsDestroying())
             continue;
-        // Of a monster across the screen's edge, the same for the meshes under the object's parent,
-        // from the parent's origin: most limbs of such a monster are off the screen.
-        if (candidate.above && !candidate.above->onScreen) {
-            ComponentFacts& parent = *candidate.parent;
-            if (parent.childrenJudged != look) {
-                parent.childrenJudged = look;
-                const engine::Mat4& toWorld = go.transform().parent()->localToWorldMatrix();
-                parent.childrenOffScreen = projection.Misses(
-                    engine::Vec3(toWorld[3]), Stretch(toWorld) * parent.childrenReach * kReachRoom);
-            }
-            if (parent.childrenOffScreen)
+        candidates_.push_back({&go, nullptr, nullptr, nullptr});
+        // The monster above the object's parent holds the object too, whatever the object's own
+        // components say. Its mesh is this renderer's when the renderer is the object's first
+        // component (so its first renderer, as the parts have it); any other object is looked at
+        // in full.
+        const engine::Transform* parent = go.transform().parent();
+        const engine::Mesh* mesh = renderer->mesh().get();
+        if (!parent || !mesh || go.components().front().get() != renderer)
+            continue;
+        if (parent != lastParent) {
+            lastParent = parent;
+            lastParentFacts = &facts_.Of(parent->gameObject());
+            NoteMonster(*parent, *lastParentFacts);
+        }
+        if (!lastParentFacts->monster)
+            continue;
+        candidates_.back().above = lastParentFacts->monsterFacts;
+        candidates_.back().parent = lastParentFacts;
+        candidates_.back().mesh = mesh;
+    }
+
+    // Once the part followed is on the screen, the other monsters' parts are not worked out (nor
+    // is whether they could reach the screen).
+    const engine::GameObject* only = nullptr;
+    if (following) {
+        for (const Candidate& candidate : candidates_) {
+            if (candidate.part != following)
                 continue;
+            const engine::Mesh* mesh = nullptr;
+            const engine::GameObject* monster = PartOf(candidate, nullptr, mesh);
+            SeenPart p;
+            if (monster && Place(*candidate.part, *mesh, projection, p))
+                only = monster;
+            break;
         }
-        ComponentFacts& facts = facts_.Of(go);
-        if (!HasLiveCollider(facts) || (facts.body && !facts.body->isKinematic()))
-            continue;
-        // The object's first renderer draws its mesh (engine::ObjectMesh).
-        const engine::Mesh* mesh = facts.renderer ? facts.renderer->mesh().get() : nullptr;
-        if (!mesh)
-            continue;
-        // Its monster: itself when animated, else the one above its parent, noted already.
-        const engine::GameObject* monster = nullptr;
-        if (facts.animator && facts.animator->enabled()) {
-            monster = &go;
-        } else if (candidate.above) {
-            monster = candidate.above->monster;
-        } else {
-            NoteMonster(go.transform(), facts);
-            monster = facts.monster;
-        }
+    }
+    if (only) {
+        SeeFollowed(*following, *only, projection, eye, seen);
+        lastSeen_ = seen.size();
+        return seen;
+    }
+    Judge(projection);
+    for (const Candidate& candidate : candidates_) {
+        const engine::Mesh* mesh = nullptr;
+        const engine::GameObject* monster = PartOf(candidate, &projection, mesh);
         if (!monster)
             continue;
         SeenPart p;
-        p.part = &go;
-        p.world = go.transform().TransformPoint((mesh->boundsMin + mesh->boundsMax) * 0.5f);
-        const engine::Vec3 screen = projection.ToScreen(p.world);
-        if (!projection.OnScreen(screen))
+        if (!Place(*candidate.part, *mesh, projection, p))
             continue;
         p.monster = monster;
-        p.screen = engine::Vec2(screen.x, screen.y);
         p.distance = glm::length(p.world - eye);
-        p.value = PartValue(go);
+        p.value = PartValue(*candidate.part);
         seen.push_back(p);
     }
     lastSeen_ = seen.size();

@@ -25,7 +25,11 @@ ScreenProjection::ScreenProjection(const engine::Camera& camera, float screenWid
       pixelHeight_(static_cast<float>(camera.pixelHeight())),
       screenWidth_(screenWidth),
       screenHeight_(screenHeight),
-      near_(camera.nearClipPlane) {
+      near_(camera.nearClipPlane) {}
+
+// Most looks ask about no sphere at all: the planes are made for the first one.
+void ScreenProjection::MakePlanes() const {
+    planeCount_ = 0;
     const glm::dmat4 view(view_);
     const glm::dvec4 depth = Row(view, 2);
     Plane front;
@@ -91,6 +95,8 @@ bool ScreenProjection::OnScreen(const engine::Vec3& screen) const {
 }
 
 bool ScreenProjection::Misses(const engine::Vec3& centre, float radius) const {
+    if (planeCount_ < 0)
+        MakePlanes();
     const double r = radius;
     if (!(r >= 0.0))
         return false;
@@ -106,6 +112,8 @@ bool ScreenProjection::Misses(const engine::Vec3& centre, float radius) const {
 }
 
 bool ScreenProjection::Holds(const engine::Vec3& centre, float radius) const {
+    if (planeCount_ < 0)
+        MakePlanes();
     if (planeCount_ < static_cast<int>(planes_.size()))
         return false;  // the edges are not planes here
     const glm::dvec3 c(centre);

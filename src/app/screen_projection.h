@@ -42,6 +42,8 @@ private:
         double spread = 0.0;
         double spreadD = 0.0;
     };
+    void MakePlanes() const;
+
     engine::Mat4 view_;
     engine::Mat4 projection_;
     float pixelWidth_;
@@ -49,8 +51,8 @@ private:
     float screenWidth_;
     float screenHeight_;
     float near_;
-    std::array<Plane, 5> planes_{};
-    int planeCount_ = 0;
+    mutable std::array<Plane, 5> planes_{};
+    mutable int planeCount_ = -1;  // not made yet
 };
 
 }  // namespace app

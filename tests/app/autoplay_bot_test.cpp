@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -240,6 +242,10 @@ TEST_F(BotWorld, OneSpotterSeesWhatChangedBetweenLooks) {
         std::sort(names.begin(), names.end());
         return names;
     };
+    GameObject* late = Part("Monster_9", {0.2f, 0.5f, 0});
+    late->GetComponent<engine::MeshRenderer>()->SetEnabled(false);
+    GameObject* later = Part("Monster_17", {-0.2f, 0.5f, 0});
+    later->GetComponent<engine::MeshRenderer>()->SetEnabled(false);
     GameObject* bare = world.CreateObject("Arm");  // a part without a body of its own
     bare->SetLayer(kMonsterLayer);
     bare->transform().SetParent(&monster->transform(), false);
@@ -260,6 +266,24 @@ TEST_F(BotWorld, OneSpotterSeesWhatChangedBetweenLooks) {
     monster->GetComponent<engine::Animator>()->SetEnabled(true);
     world.DestroyImmediate(next);
     EXPECT_TRUE(seen().empty());
+
+    // A renderer switched on long after the first look (none of the renderers seen then), off and
+    // on again, and an object that goes at the end of the frame (its renderer listed until then).
+    late->GetComponent<engine::MeshRenderer>()->SetEnabled(true);
+    EXPECT_EQ(seen(), (std::vector<std::string>{"Monster_9"}));
+    late->GetComponent<engine::MeshRenderer>()->SetEnabled(false);
+    EXPECT_TRUE(seen().empty());
+    late->GetComponent<engine::MeshRenderer>()->SetEnabled(true);
+    EXPECT_EQ(seen(), (std::vector<std::string>{"Monster_9"}));
+    // One leaves the list and another joins it between two looks (the list as long as before).
+    late->GetComponent<engine::MeshRenderer>()->SetEnabled(false);
+    later->GetComponent<engine::MeshRenderer>()->SetEnabled(true);
+    EXPECT_EQ(seen(), (std::vector<std::string>{"Monster_17"}));
+    late->GetComponent<engine::MeshRenderer>()->SetEnabled(true);
+    world.Destroy(later);
+    EXPECT_EQ(seen(), (std::vector<std::string>{"Monster_9"}));
+    world.Destroy(late);
+    EXPECT_TRUE(seen().empty()) << "an object on its way out";
 }
 
 // A clumsy bot reacts later, aims worse and lets go now and then; a sharp one does none of that.
@@ -453,6 +477,47 @@ TEST(LevelTally, CountsOnlyTheLevelsOwnLinesAndTheFirstResult) {
     EXPECT_TRUE(closed.decided);
     EXPECT_EQ(LevelTally::Format(tally.current()),
               "level=0 result=undecided seconds=0.0 rescued=0 shots=0 hits=0");
+}
+
+// Shot lines are mostly read without a full parse: whatever the line, the count is the one a parse
+// gives (a shot when it parses to an object, a hit when its "layer" is the string "Monster").
+TEST(LevelTally, CountsShotsAsAParseWould) {
+    const char* lines[] = {
+        R"({"t":6.6,"rt":6.6,"frame":396,"kind":"shot","damage":12,"hit":"TuskR","layer":"Monster"})",
+        R"({"kind":"shot","damage":0,"hit":"RoadPiece7","layer":"Default"})",
+        R"({"kind":"shot","hit":null,"damage":-1.5e+3,"ok":true,"no":false})",
+        R"( {"kind":"shot" ,"damage": 3, "layer" :"Monster"	}
+)",
+        R"({"kind":"shot","layer":"Default","layer":"Monster"})",  // the last of a name counts
+        R"({"kind":"shot","layer":"Monster","layer":7})",
+        R"({"kind":"shot","layer":"Monster"})",  // an escape
+        R"({"kind":"shot","hit":"Bone "7"","layer":"Monster"})",
+        R"({"kind":"shot","at":{"layer":"Default"},"layer":"Monster"})",  // a nested value
+        R"({"kind":"shot","at":[1,2],"layer":"Monster"})",
+        "{\"kind\":\"shot\",\"hit\":\"Sch\xc3\xa4"
+        "del\",\"layer\":\"Monster\"}",                                // UTF-8
+        "{\"kind\":\"shot\",\"hit\":\"\xff\",\"layer\":\"Monster\"}",  // not UTF-8
+        "{\"kind\":\"shot\",\"hit\":\"a\tb\",\"layer\":\"Monster\"}",  // a raw tab
+        "\xef\xbb\xbf{\"kind\":\"shot\",\"layer\":\"Monster\"}",       // a byte order mark
+        R"({"kind":"shot","damage":01,"layer":"Monster"})",
+        R"({"kind":"shot","damage":1.,"layer":"Monster"})",
+        R"({"kind":"shot","damage":-,"layer":"Monster"})",
+        R"({"kind":"shot","ok":truth,"layer":"Monster"})",
+        R"({"kind":"shot","layer":"Monster"} x)",
+        R"({"kind":"shot","layer":"Monster",})",
+        R"({"kind":"shot","layer":"Monster")",
+        R"({"kind":"shot" "layer":"Monster"})",
+        R"({"kind":"shot","layer":"Monster"}{})",
+    };
+    for (const char* line : lines) {
+        const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+        const bool shot = j.is_object();
+        const bool hit = shot && j.contains("layer") && j["layer"].is_string() && j["layer"] == "Monster";
+        LevelTally tally;
+        tally.Read(line);
+        EXPECT_EQ(tally.current().shots, shot ? 1 : 0) << line;
+        EXPECT_EQ(tally.current().hits, hit ? 1 : 0) << line;
+    }
 }
 
 }  // namespace

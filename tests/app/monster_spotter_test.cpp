@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <vector>
 
+#include "app/screen_projection.h"
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
@@ -81,7 +84,9 @@ protected:
             Monster(parent, 1);
     }
     void Part(GameObject* bone) {
-        GameObject* part = world.CreateObject("Part");
+        // Now and then a heart or a part that can be knocked off.
+        const char* names[] = {"Part", "Monster_5", "Part", "Monster_2", "Part", "Part", "Monster_11"};
+        GameObject* part = world.CreateObject(names[parts.size() % std::size(names)]);
         part->SetLayer(kMonsterLayer);
         part->transform().SetParent(&bone->transform(), false);
         part->transform().SetLocalPosition(Spread(-0.8f, 0.8f));
@@ -260,6 +265,68 @@ TEST_F(SpotterCrowd, SeesAPartAtTheFullReachOfAMonsterOffTheScreen) {
         EXPECT_EQ(seen[i].part, tips[i]);
         EXPECT_EQ(seen[i].screen, expected[i].screen);
     }
+}
+
+// Following a part, while that part is on the screen the eyes give only it and those of its monster's
+// parts worth the most of the monster's parts on the screen, and all parts while it is not: just
+// what a full look gives, filtered so, in the same order and places. Followed: a part on the screen,
+// one off it, a part that is a monster of its own, and none.
+TEST_F(SpotterCrowd, FollowingAPartSeesItsMonstersBestPartsWhileThePartShows) {
+    const GameObject* ownMonster = nullptr;
+    for (const GameObject* part : parts) {
+        if (part->GetComponent<engine::Animator>())
+            ownMonster = part;
+    }
+    ASSERT_NE(ownMonster, nullptr);
+    MonsterSpotter full, following;
+    int otherMonstersLeft = 0, worseLeft = 0, followedBelowBest = 0;
+    for (int look = 0; look < 45; ++look) {
+        SCOPED_TRACE(testing::Message() << "look " << look);
+        const ScreenProjection projection(*camera, 1080, 1920);
+        const std::vector<SeenPart> all = full.See(world, *camera, projection);
+        const GameObject* offScreen = parts[static_cast<size_t>(look) * 7 % parts.size()];
+        for (const SeenPart& p : all)
+            offScreen = p.part == offScreen ? nullptr : offScreen;
+        const GameObject* onScreen = all.empty() ? nullptr : all[static_cast<size_t>(look) % all.size()].part;
+        const GameObject* followed[] = {onScreen, offScreen, ownMonster, nullptr};
+        for (const GameObject* part : followed) {
+            const SeenPart* shown = nullptr;
+            int best = 0;
+            for (const SeenPart& p : all)
+                shown = !shown && p.part == part ? &p : shown;
+            for (const SeenPart& p : all)
+                best = shown && p.monster == shown->monster ? std::max(best, p.value) : best;
+            std::vector<SeenPart> expected;
+            for (const SeenPart& p : all) {
+                if (!shown || (p.monster == shown->monster && (p.value == best || p.part == part)))
+                    expected.push_back(p);
+                else if (p.monster != shown->monster)
+                    ++otherMonstersLeft;
+                else
+                    ++worseLeft;
+            }
+            followedBelowBest += shown && shown->value < best;
+            const std::vector<SeenPart> seen = following.See(world, *camera, projection, part);
+            ASSERT_EQ(seen.size(), expected.size()) << (part ? part->name() : "none");
+            for (size_t i = 0; i < seen.size(); ++i) {
+                EXPECT_EQ(seen[i].part, expected[i].part);
+                EXPECT_EQ(seen[i].monster, expected[i].monster);
+                EXPECT_EQ(seen[i].world, expected[i].world);
+                EXPECT_EQ(seen[i].screen, expected[i].screen);
+                EXPECT_EQ(seen[i].distance, expected[i].distance);
+                EXPECT_EQ(seen[i].value, expected[i].value);
+            }
+        }
+        Animate();
+        if (look % 3 == 2) {
+            camera->transform().SetPosition(Spread(-20, 20) + Vec3(0, 6, -12));
+            camera->transform().SetEulerAngles({Uniform(-30, 45), Uniform(-180, 180), 0});
+        }
+    }
+    // Each way of leaving a part out happened.
+    EXPECT_GT(otherMonstersLeft, 0);
+    EXPECT_GT(worseLeft, 0);
+    EXPECT_GT(followedBelowBest, 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // instead of every object. Entries of every world are listed; users filter by world().
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -15,6 +16,7 @@ public:
             return;
         items_.push_back(item);
         listed = true;
+        ++changes_;
     }
     void Remove(T* item, bool& listed) {
         if (!listed)
@@ -25,11 +27,24 @@ public:
         if (it != items_.rend())
             items_.erase(std::next(it).base());
         listed = false;
+        ++changes_;
+        ++removals_;
     }
     const std::vector<T*>& items() const { return items_; }
 
+    /// Goes up each time an item joins or leaves a list of this kind, and stays put otherwise: a
+    /// reader that gathered something from the items can tell that the same items, in the same
+    /// order, are still the ones listed (an item that went and one made in its place included)
+    /// without walking them. Kept per kind, so that it can be asked without the list itself.
+    static std::uint64_t Changes() { return changes_; }
+    /// The same for the items that left only: while it stays put, the items listed before are still
+    /// the first ones, in their places, and any others joined after them.
+    static std::uint64_t Removals() { return removals_; }
+
 private:
     std::vector<T*> items_;
+    static inline std::uint64_t changes_ = 0;
+    static inline std::uint64_t removals_ = 0;
 };
 
 }  // namespace engine
