@@ -11,7 +11,7 @@
 namespace engine {
 class Camera;
 class GameObject;
-class Mesh;
+struct Mesh;
 class MeshRenderer;
 class Transform;
 class World;
