@@ -99,8 +99,9 @@ TEST_F(NullRender, OpaqueShapesGoNearToFarAndTheGroundAroundTheCameraGoesLast) {
         EXPECT_FLOAT_EQ(f.opaque[0].instances[i].model[3][2], expectedZ[i]) << "instance " << i;
 }
 
-// A frame in which an opaque box covers every pixel needs no clearing; the box must be seen from
-// outside, whole across the screen from the near plane on, and drawn at all.
+// A frame in which an opaque box's face covers every pixel needs no clearing, and the box is drawn
+// first, on its own, with what lies beyond that face cut off; the box must be seen from outside, every
+// line of sight entering it through that face from the near plane on, and it must be drawn at all.
 TEST_F(NullRender, TellsWhenAnOpaqueBoxCoversTheWholeScreen) {
     struct Case {
         const char* mesh;
@@ -120,6 +121,7 @@ TEST_F(NullRender, TellsWhenAnOpaqueBoxCoversTheWholeScreen) {
         {"Sphere", {0, 10, 0}, {50, 0, 0}, {400, 0.1f, 400}, 1, false, "a flat sphere is not a box"},
         {"Cube", {0, 10, 0}, {50, 0, 0}, {400, 0.1f, 400}, 0.5f, false, "a see-through box"},
         {"Cube", {0, 10, 0}, {50, 0, 0}, {400, 0, 400}, 1, false, "a box of no height, not drawn"},
+        {"Cube", {0, 10, -202}, {50, 0, 0}, {2000, 8, 400}, 1, false, "the camera past its edge sees a side"},
     };
     Transform& camera = Camera::MainOf(world)->transform();
     MeshRenderer* ground = Shape("Cube", {0, 0, 0});
@@ -130,7 +132,19 @@ TEST_F(NullRender, TellsWhenAnOpaqueBoxCoversTheWholeScreen) {
         camera.SetPosition(c.camera);
         camera.SetEulerAngles(c.pitch);
         engine.Frame(1.0f / 60.0f);
-        EXPECT_EQ(render->lastFrame().screenCovered, c.covered) << c.what;
+        const FrameData& f = render->lastFrame();
+        EXPECT_EQ(f.screenCovered, c.covered) << c.what;
+        EXPECT_EQ(f.backdrop.count, c.covered ? 1 : 0) << c.what;
+        EXPECT_EQ(f.opaque.size(), c.covered || c.alpha < 1 || c.groundScale.y == 0 ? 0u : 1u) << c.what;
+        EXPECT_EQ(f.DrawCalls(), c.alpha < 1 || c.groundScale.y > 0 ? 1 : 0) << c.what;
+        if (c.covered) {
+            // The camera's side of the face it looks at is kept; its mirror image through the ground is cut.
+            EXPECT_GT(glm::dot(f.backdropPlane, Vec4(c.camera, 1)), 0.0f) << c.what;
+            EXPECT_LT(glm::dot(f.backdropPlane, Vec4(c.camera.x, -c.camera.y, c.camera.z, 1)), 0.0f)
+                << c.what;
+        } else {
+            EXPECT_EQ(f.backdropPlane, Vec4(0, 0, 0, 1)) << c.what << ": nothing is cut";
+        }
     }
 }
 
