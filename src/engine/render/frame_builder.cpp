@@ -1,6 +1,7 @@
 #include "engine/render/frame_builder.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/core/game_object.h"
@@ -63,13 +64,15 @@ constexpr float kWholeScreen = 1e9f;
 // distance and keep their place: what lies behind them is hidden.
 constexpr float kSurroundsCamera = 4.0f;
 
-/// Whether a box mesh at `model` covers the whole screen from outside: each corner's line of sight,
-/// from the near plane to the far one, crosses the box, and the near plane's corners all lie beyond one
-/// of the box's faces, so the near plane cuts nothing off it. A box's picture is convex, so holding
-/// the four corners it holds the whole screen.
-bool CoversScreen(const Mat4& inverseViewProjection, const Mat4& model, const Mesh& box) {
+/// The plane of the face of a box mesh at `model` that covers the whole screen from outside, if one
+/// does: each corner's line of sight, from the near plane to the far one, enters the box through that
+/// face, and the near plane's corners all lie beyond it, so the near plane cuts nothing off it. A face's
+/// picture is convex, so holding the four corners it holds the whole screen, and then whatever lies on
+/// the camera's side of its plane is in front of it and whatever lies beyond is hidden by it. The plane
+/// is in world space, positive on the camera's side.
+std::optional<Vec4> CoveringFace(const Mat4& inverseViewProjection, const Mat4& model, const Mesh& box) {
     if (std::abs(glm::determinant(glm::mat3(model))) < 1e-12f)
-        return false;  // not drawn at all (see AppendInstance)
+        return std::nullopt;  // not drawn at all (see AppendInstance)
     const Mat4 toBox = glm::inverse(model) * inverseViewProjection;
     const Vec2 corners[] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}};
     Vec3 nearPoint[4], farPoint[4];
@@ -77,41 +80,51 @@ bool CoversScreen(const Mat4& inverseViewProjection, const Mat4& model, const Me
         Vec4 n = toBox * Vec4(corners[i], -1.0f, 1.0f);
         Vec4 f = toBox * Vec4(corners[i], 1.0f, 1.0f);
         if (n.w <= 0.0f || f.w <= 0.0f)
-            return false;
+            return std::nullopt;
         nearPoint[i] = Vec3(n) / n.w;
         farPoint[i] = Vec3(f) / f.w;
     }
-    bool nearPlaneOutside = false;
-    for (int axis = 0; axis < 3 && !nearPlaneOutside; ++axis) {
+    int faceAxis = -1;
+    float side = 0.0f;  // +1: the near plane is beyond the box's upper face on that axis; -1: its lower
+    for (int axis = 0; axis < 3 && faceAxis < 0; ++axis) {
         bool below = true, above = true;
         for (const Vec3& p : nearPoint) {
             below = below && p[axis] < box.boundsMin[axis];
             above = above && p[axis] > box.boundsMax[axis];
         }
-        nearPlaneOutside = below || above;
+        if (below || above) {
+            faceAxis = axis;
+            side = above ? 1.0f : -1.0f;
+        }
     }
-    if (!nearPlaneOutside)
-        return false;
+    if (faceAxis < 0)
+        return std::nullopt;
     for (int i = 0; i < 4; ++i) {
         // The part of the sight line inside each pair of the box's faces, as a share of its length.
         Vec3 d = farPoint[i] - nearPoint[i];
-        float enter = 0.0f, leave = 1.0f;
+        float enter = 0.0f, leave = 1.0f, faceEnter = 0.0f;
         for (int axis = 0; axis < 3; ++axis) {
             float lo = box.boundsMin[axis] - nearPoint[i][axis],
                   hi = box.boundsMax[axis] - nearPoint[i][axis];
             if (d[axis] == 0.0f) {
                 if (lo > 0.0f || hi < 0.0f)
-                    return false;
+                    return std::nullopt;
                 continue;
             }
             float a = lo / d[axis], b = hi / d[axis];
             enter = std::max(enter, std::min(a, b));
             leave = std::min(leave, std::max(a, b));
+            if (axis == faceAxis)
+                faceEnter = std::min(a, b);
         }
-        if (enter > leave)
-            return false;
+        // It must cross the box, and come in through the face (not a side) as it does.
+        if (enter > leave || faceEnter < enter)
+            return std::nullopt;
     }
-    return true;
+    Vec4 plane(0.0f);
+    plane[faceAxis] = side;
+    plane.w = -side * (side > 0.0f ? box.boundsMax[faceAxis] : box.boundsMin[faceAxis]);
+    return glm::transpose(glm::inverse(model)) * plane;
 }
 
 float MaxScale(const Mat4& m) {
@@ -129,7 +142,8 @@ float Fog::Amount(float distance) const {
 }
 
 int FrameData::DrawCalls() const {
-    int calls = static_cast<int>(opaque.size() + transparent.size()) + (trails.empty() ? 0 : 1);
+    int calls = static_cast<int>(opaque.size() + transparent.size()) + (trails.empty() ? 0 : 1) +
+                (backdrop.count > 0 ? 1 : 0);
     for (const QuadBatch* q : {&shadows, &particlesAlpha, &particlesAdditive})
         calls += q->quads.empty() ? 0 : 1;
     for (const UiBatch& b : ui.batches())
@@ -139,6 +153,8 @@ int FrameData::DrawCalls() const {
 
 int FrameData::Triangles() const {
     size_t t = 0;
+    if (backdrop.count > 0)
+        t += backdrop.mesh->triangleCount();
     for (const auto* list : {&opaque, &transparent}) {
         for (const MeshBatch& b : *list)
             t += b.mesh->triangleCount() * static_cast<size_t>(b.count);
@@ -161,6 +177,12 @@ void FrameBuilder::Build(World& world, int width, int height, double now, FrameD
     frame.ui.Clear();
     frame.culled = 0;
     frame.screenCovered = false;
+    frame.backdrop.mesh.reset();
+    frame.backdrop.texture.reset();
+    frame.backdrop.instances.clear();
+    frame.backdrop.count = 0;
+    frame.backdrop.emissive = false;
+    frame.backdropPlane = Vec4(0.0f, 0.0f, 0.0f, 1.0f);
 
     Camera* camera = Camera::MainOf(world);
     frame.hasCamera = camera != nullptr;
@@ -221,8 +243,16 @@ void FrameBuilder::Build(World& world, int width, int height, double now, FrameD
                 continue;
             }
             bool surrounds = radius > kSurroundsCamera * distance;
-            if (surrounds && !frame.screenCovered && (*drawn)->isBox)
-                frame.screenCovered = CoversScreen(inverseViewProjection, model, **drawn);
+            if (surrounds && !frame.screenCovered && (*drawn)->isBox) {
+                if (std::optional<Vec4> face = CoveringFace(inverseViewProjection, model, **drawn)) {
+                    frame.screenCovered = true;
+                    frame.backdropPlane = *face;
+                    frame.backdrop.mesh = *drawn;
+                    frame.backdrop.texture = r->texture();
+                    AppendInstance(frame.backdrop, model, *r);
+                    continue;
+                }
+            }
             opaque_.push_back({surrounds ? distance + radius : distance, r, model, drawn});
         }
         // Opaque meshes near to far: a software rasteriser tests depth before shading, so whatever

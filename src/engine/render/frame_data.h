@@ -75,11 +75,15 @@ struct FrameData {
     Vec3 lightColor{1.0f};
     Vec3 ambient{0.4f};
     Fog fog;
-    std::vector<MeshBatch> opaque;  // one per mesh and texture
-    /// Some opaque instance is a box that covers the whole screen, seen from outside (the ground under a
-    /// level, from above): every pixel is drawn, so the picture needs no clearing.
+    /// An opaque box one of whose faces covers the whole screen, seen from outside (the ground under a
+    /// level, from above), when there is one: every pixel is drawn, so the picture needs no clearing, and
+    /// what its face hides is exactly what lies beyond the face's plane. It is drawn first, without the
+    /// depth test, and everything after it is cut at `backdropPlane`; it is in no opaque batch.
     bool screenCovered = false;
-    QuadBatch shadows;                   // on the ground, after the opaque meshes
+    MeshBatch backdrop;
+    Vec4 backdropPlane{0.0f, 0.0f, 0.0f, 1.0f};  // world; the camera's side is positive
+    std::vector<MeshBatch> opaque;               // one per mesh and texture
+    QuadBatch shadows;                           // on the ground, after the opaque meshes
     std::vector<MeshBatch> transparent;  // back to front; a batch per run of the same mesh and texture
     QuadBatch particlesAlpha;            // back to front
     QuadBatch particlesAdditive{BlendMode::Additive, {}};

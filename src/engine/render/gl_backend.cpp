@@ -27,6 +27,9 @@ uniform float uFogStart;
 uniform float uFogEnd;
 uniform vec3 uCameraPosition;
 uniform vec3 uCameraForward;
+// What lies beyond this plane (world) is hidden by the backdrop drawn first, without the depth test:
+// it is cut off instead (a frame without a backdrop leaves the cut switched off).
+uniform vec4 uClipPlane;
 // Fog goes by depth along the view: that is linear across a triangle, so a vertex can work it out
 // and a pixel only clamps what it interpolates. Beyond 0..1 it is clamped by the caller.
 float FogRamp(vec3 world) {
@@ -77,6 +80,7 @@ void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     gl_Position = uViewProjection * world;
+    gl_ClipDistance[0] = dot(uClipPlane, world);
     vFog = vec4(uFogColor, aColor.a);
     float fog = uFogOn < 0.5 ? 0.0 : FogRamp(world.xyz);
 #ifdef TEXTURED
@@ -135,6 +139,7 @@ noperspective out vec3 vQuad;
 noperspective out vec4 vColor;  // fogged
 void main() {
     gl_Position = uViewProjection * vec4(aPosition.xyz, 1.0);
+    gl_ClipDistance[0] = dot(uClipPlane, vec4(aPosition.xyz, 1.0));
     float softness = max(aPosition.w, 0.001);
     vQuad = vec3(aCorner / softness, 1.0 / softness - 1.0);
     float fog = uFogOn < 0.5 ? 0.0 : clamp(FogRamp(aPosition.xyz), 0.0, 1.0);
@@ -171,9 +176,11 @@ const char* const kTrailVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
 uniform mat4 uViewProjection;
+uniform vec4 uClipPlane;
 out vec4 vColor;
 void main() {
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
+    gl_ClipDistance[0] = dot(uClipPlane, vec4(aPosition, 1.0));
     vColor = aColor;
 }
 )";
@@ -300,8 +307,11 @@ void InstanceAttribute(GLuint location, GLint size, GLsizei stride, size_t offse
     glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, Offset(offset));
 }
 
+// A plane every point lies on the kept side of.
+constexpr Vec4 kNoCut(0.0f, 0.0f, 0.0f, 1.0f);
+
 struct FogUniforms {
-    GLint on = -1, color = -1, start = -1, end = -1, camera = -1, forward = -1;
+    GLint on = -1, color = -1, start = -1, end = -1, camera = -1, forward = -1, clip = -1;
     void Find(GLuint program) {
         on = glGetUniformLocation(program, "uFogOn");
         color = glGetUniformLocation(program, "uFogColor");
@@ -309,8 +319,10 @@ struct FogUniforms {
         end = glGetUniformLocation(program, "uFogEnd");
         camera = glGetUniformLocation(program, "uCameraPosition");
         forward = glGetUniformLocation(program, "uCameraForward");
+        clip = glGetUniformLocation(program, "uClipPlane");
     }
-    void Set(const FrameData& f) const {
+    /// `cut`: the plane that what is drawn is cut at (kNoCut for none).
+    void Set(const FrameData& f, const Vec4& cut) const {
         glUniform1f(on, f.fog.enabled ? 1.0f : 0.0f);
         glUniform3fv(color, 1, &f.fog.color[0]);
         glUniform1f(start, f.fog.start);
@@ -318,6 +330,7 @@ struct FogUniforms {
         glUniform3fv(camera, 1, &f.cameraPosition[0]);
         Vec3 cameraForward(f.view[0][2], f.view[1][2], f.view[2][2]);
         glUniform3fv(forward, 1, &cameraForward[0]);
+        glUniform4fv(clip, 1, &cut[0]);
     }
 };
 
@@ -344,13 +357,13 @@ struct MeshProgram {
         glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
         return true;
     }
-    void Use(const FrameData& f) const {
+    void Use(const FrameData& f, const Vec4& cut) const {
         glUseProgram(program);
         glUniformMatrix4fv(viewProjection, 1, GL_FALSE, &f.viewProjection[0][0]);
         glUniform3fv(lightDirection, 1, &f.lightDirection[0]);
         glUniform3fv(lightColor, 1, &f.lightColor[0]);
         glUniform3fv(ambient, 1, &f.ambient[0]);
-        fog.Set(f);
+        fog.Set(f, cut);
     }
 };
 
@@ -359,7 +372,7 @@ struct GlBackend::State {
     bool meshProgramFailed[3] = {};
     GLuint quadProgram = 0, trailProgram = 0;
     GLint quadViewProjection = -1, quadFogFades = -1;
-    GLint trailViewProjection = -1;
+    GLint trailViewProjection = -1, trailClip = -1;
     enum UiKind { kUiText, kUiImage, kUiPlain, kUiKinds };
     GLuint uiPrograms[kUiKinds] = {};
     GLint uiScreen[kUiKinds] = {-1, -1, -1};
@@ -373,7 +386,7 @@ struct GlBackend::State {
     std::unordered_map<std::uint64_t, GpuMesh> meshes;
     GLuint instanceVbo = 0;
     std::vector<MeshInstance> instances;
-    std::vector<size_t> firstInstance;  // per batch, opaque then transparent
+    std::vector<size_t> firstInstance;  // per batch, opaque then transparent (the backdrop's is 0)
 
     GLuint quadVao = 0, quadVbo = 0, quadEbo = 0;
     std::vector<QuadVertex> quadVertices;
@@ -561,6 +574,7 @@ struct GlBackend::State {
     void UploadInstances(const FrameData& f) {
         instances.clear();
         firstInstance.clear();
+        instances.insert(instances.end(), f.backdrop.instances.begin(), f.backdrop.instances.end());
         for (const auto* list : {&f.opaque, &f.transparent}) {
             for (const MeshBatch& b : *list) {
                 firstInstance.push_back(instances.size());
@@ -615,26 +629,48 @@ struct GlBackend::State {
         return m;
     }
 
+    /// One batch's draw, its instances from `first` on in the instance buffer.
+    void DrawBatch(const FrameData& f, const MeshBatch& b, size_t first, const MeshProgram*& current,
+                   const Vec4& cut) {
+        const MeshProgram& program = MeshProgramFor(b.texture ? (b.emissive ? 2 : 1) : 0);
+        if (&program != current) {
+            program.Use(f, cut);
+            current = &program;
+        }
+        GpuMesh& g = MeshOf(b.mesh);
+        glBindVertexArray(g.vao);
+        if (b.texture)
+            glBindTexture(GL_TEXTURE_2D, TextureOf(b.texture, true));
+        PointInstances(first);
+        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, b.count);
+    }
+
     /// Meshes of one pass; `batch` counts on through opaque and transparent.
     int DrawMeshes(const FrameData& f, const std::vector<MeshBatch>& list, size_t& batch) {
-        int calls = 0;
         const MeshProgram* current = nullptr;
         glActiveTexture(GL_TEXTURE0);
-        for (const MeshBatch& b : list) {
-            const MeshProgram& program = MeshProgramFor(b.texture ? (b.emissive ? 2 : 1) : 0);
-            if (&program != current) {
-                program.Use(f);
-                current = &program;
-            }
-            GpuMesh& g = MeshOf(b.mesh);
-            glBindVertexArray(g.vao);
-            if (b.texture)
-                glBindTexture(GL_TEXTURE_2D, TextureOf(b.texture, true));
-            PointInstances(firstInstance[batch++]);
-            glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, b.count);
-            ++calls;
-        }
-        return calls;
+        for (const MeshBatch& b : list)
+            DrawBatch(f, b, firstInstance[batch++], current, f.backdropPlane);
+        return static_cast<int>(list.size());
+    }
+
+    /// The backdrop covers every pixel and hides all that lies beyond its face: drawn first without the
+    /// depth test, a pixel of it costs its shading alone (with the test, every pixel of it paid for the
+    /// test, hidden or not, and the visible ones for both). What follows is cut at its face's plane
+    /// instead, which leaves what the depth test against it would have left.
+    int DrawBackdrop(const FrameData& f) {
+        if (f.backdrop.count == 0)
+            return 0;
+        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CW);
+        glDisable(GL_BLEND);
+        glActiveTexture(GL_TEXTURE0);
+        const MeshProgram* current = nullptr;
+        DrawBatch(f, f.backdrop, 0, current, kNoCut);  // its own face lies on the plane
+        glEnable(GL_CLIP_DISTANCE0);
+        return 1;
     }
 
     int DrawOpaque(const FrameData& f, size_t& batch) {
@@ -674,7 +710,7 @@ struct GlBackend::State {
         glUseProgram(quadProgram);
         glUniformMatrix4fv(quadViewProjection, 1, GL_FALSE, &f.viewProjection[0][0]);
         glUniform1f(quadFogFades, fogFades ? 1.0f : 0.0f);
-        quadFog.Set(f);
+        quadFog.Set(f, f.backdropPlane);
         glBindVertexArray(quadVao);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(q.quads.size() * kQuadIndices), GL_UNSIGNED_INT,
                        Offset(first * kQuadIndices * sizeof(std::uint32_t)));
@@ -690,6 +726,7 @@ struct GlBackend::State {
         glDisable(GL_CULL_FACE);
         glUseProgram(trailProgram);
         glUniformMatrix4fv(trailViewProjection, 1, GL_FALSE, &f.viewProjection[0][0]);
+        glUniform4fv(trailClip, 1, &f.backdropPlane[0]);
         glBindVertexArray(trailVao);
         glBindBuffer(GL_ARRAY_BUFFER, trailVbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(f.trails.size() * sizeof(TrailVertex)),
@@ -700,8 +737,9 @@ struct GlBackend::State {
 
     int DrawScene(const FrameData& f) {
         UploadInstances(f);
+        int calls = DrawBackdrop(f);
         size_t batch = 0;
-        int calls = DrawOpaque(f, batch);
+        calls += DrawOpaque(f, batch);
         size_t quad = 0;
         calls += DrawQuads(f, f.shadows, quad, true);
         quad += f.shadows.quads.size();
@@ -711,6 +749,7 @@ struct GlBackend::State {
         calls += DrawQuads(f, f.particlesAdditive, quad, true);
         calls += DrawTrails(f);
         glDepthMask(GL_TRUE);
+        glDisable(GL_CLIP_DISTANCE0);
         return calls;
     }
 
@@ -796,6 +835,7 @@ std::unique_ptr<GlBackend> GlBackend::Create(Window& window, std::string& error)
     s.quadFogFades = glGetUniformLocation(s.quadProgram, "uFogFades");
     s.quadFog.Find(s.quadProgram);
     s.trailViewProjection = glGetUniformLocation(s.trailProgram, "uViewProjection");
+    s.trailClip = glGetUniformLocation(s.trailProgram, "uClipPlane");
 
     glGenBuffers(1, &s.instanceVbo);
 

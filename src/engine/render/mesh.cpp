@@ -27,10 +27,12 @@ constexpr Tessellation kFull{kSegments, kRings};
 // triangles: a software rasteriser pays for every triangle. Each stand-in is used below a width of the
 // bounding sphere (in pixels across) at which its facets would lie about 1.5 pixels inside the outline
 // of a mesh that wide, as the full mesh's do at 160 pixels; a sphere is 1.7 times narrower than its
-// bounding sphere, so its facets lie about a pixel inside. Wider than the first width, the full mesh
-// is drawn. Segments stay a multiple of four, so the stand-ins reach as far as the full mesh on every
-// axis.
-constexpr std::array<std::pair<float, Tessellation>, 2> kRoundLods{{{96.0f, {12, 6}}, {40.0f, {8, 4}}}};
+// bounding sphere, so its facets lie about a pixel inside. The full mesh's rings are finer than its
+// segments need, so under 160 pixels it is drawn with 8 rings, as fine as its 16 segments; wider, the
+// full mesh is drawn. The smallest (a crowd member's head or hand, a few pixels across) is 4 around.
+// Segments stay a multiple of four, so the stand-ins reach as far as the full mesh on every axis.
+constexpr std::array<std::pair<float, Tessellation>, 4> kRoundLods{
+    {{160.0f, {16, 8}}, {96.0f, {12, 6}}, {40.0f, {8, 4}}, {10.0f, {4, 2}}}};
 
 std::atomic<std::uint64_t> nextMeshId{1};
 
@@ -175,8 +177,10 @@ std::shared_ptr<Mesh> MakeCone(int segments) {
 /// A cylinder or cone at full detail, with stand-ins cut as the round bodies' are around.
 std::shared_ptr<Mesh> MakeAroundWithLods(std::shared_ptr<Mesh> (*make)(int segments)) {
     std::shared_ptr<Mesh> mesh = make(kSegments);
-    for (const auto& [pixels, t] : kRoundLods)
-        mesh->lods.push_back({pixels, make(t.segments)});
+    for (const auto& [pixels, t] : kRoundLods) {
+        if (t.segments < kSegments)  // cut only around: as many segments is the mesh itself
+            mesh->lods.push_back({pixels, make(t.segments)});
+    }
     return mesh;
 }
 

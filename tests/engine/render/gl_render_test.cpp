@@ -282,6 +282,47 @@ TEST_F(GlRender, AFrameTheGroundCoversShowsNothingOfTheFrameBefore) {
     }
 }
 
+// The ground that covers the view is drawn first, without the depth test: what lies under its face
+// (a box sunk into it or beneath it, a see-through one, a particle) must stay hidden as it would behind
+// the ground's depth, and what stands on it must show.
+TEST_F(GlRender, WhatLiesUnderTheGroundDrawnFirstStaysHidden) {
+    GameObject* camObject = world.CreateObject("Main Camera");
+    camObject->SetTag("MainCamera");
+    Camera* cam = camObject->AddComponent<Camera>();
+    cam->backgroundColor = Vec4(0, 0, 1, 1);
+    camObject->transform().SetPosition({0, 10, 0});
+    camObject->transform().SetEulerAngles({50, 0, 0});
+    Shape("Cube", {0, -0.05f, 0}, {0, 1, 0, 1}, true)->transform().SetLocalScale({400, 0.1f, 400});
+    const float ahead = 10 / std::tan(glm::radians(50.0f));  // where the middle of the view meets it
+    Shape("Cube", {0, -1.5f, ahead}, {1, 0, 0, 1}, true);    // beneath it
+    MeshRenderer* sunk = Shape("Cube", {-3, 0, ahead}, {1, 1, 0, 1}, true);
+    sunk->transform().SetLocalScale({2, 2, 2});  // half in it
+    MeshRenderer* glass = Shape("Cube", {3, -1.5f, ahead}, {1, 0, 0, 1}, true);
+    glass->SetAlpha(0.5f);
+    GameObject* sparkObject = world.CreateObject("Spark");
+    sparkObject->transform().SetPosition({0, -1.5f, ahead + 3});
+    auto* spark = sparkObject->AddComponent<ParticleEmitter>();
+    spark->bursts = {{0.0f, 1}};
+    spark->startSpeed = {0.0f, 0.0f};
+    spark->size = LifeKeys<float>(2.0f);
+    spark->color = LifeKeys<Vec4>(Vec4(1, 0, 1, 1));
+    spark->softness = 0.0f;
+    spark->Play();
+
+    engine.Frame(1.0f / 60.0f);
+    ASSERT_TRUE(render->lastFrame().screenCovered);
+    ASSERT_EQ(render->lastFrame().backdrop.count, 1);
+    int w = 0, h = 0;
+    ASSERT_TRUE(render->ReadPixels(w, h, pixels));
+    auto at = [&](Vec3 p) { return Vec2(cam->WorldToScreenPoint(p)); };
+    ExpectColor(Pixel(at({0, -1, ahead})), {0, 255, 0}, "the ground over a box beneath it");
+    ExpectColor(Pixel(at({3, -1, ahead})), {0, 255, 0}, "the ground over a see-through box beneath it");
+    ExpectColor(Pixel(at({0, -1.5f, ahead + 3})), {0, 255, 0}, "the ground over a particle beneath it");
+    ExpectColor(Pixel(at({-3, 1, ahead})), {255, 255, 0}, "the top of a box half sunk into it");
+    ExpectColor(Pixel(at({-3, 0, ahead - 1.05f})), {0, 255, 0}, "the ground just before that box");
+    ExpectColor(Pixel(at({-3, 0.1f, ahead - 1})), {255, 255, 0}, "that box's near side above the ground");
+}
+
 // RW_EFFECTS_TEST_PNG=file.png keeps the picture.
 TEST_F(GlRender, DrawsFogShadowsParticlesTransparencyEmissiveAndTexturesAtKnownPixels) {
     testing_support::TempDir dir;

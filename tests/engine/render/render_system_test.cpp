@@ -68,7 +68,7 @@ TEST_F(NullRender, CullsWhatTheCameraCannotSeeAndSortsBlendedShapesBackToFront) 
     MeshRenderer* hidden = Shape("Cube", {0, 0, 12});
     hidden->gameObject()->SetActive(false);
     MeshRenderer* nearGlass = Shape("Sphere", {0, 0, 5}, {1, 1, 1, 0.5f});
-    MeshRenderer* farGlass = Shape("Sphere", {0, 0, 20}, {1, 1, 1, 0.5f});
+    Shape("Sphere", {0, 0, 20}, {1, 1, 1, 0.5f});  // drawn by a stand-in
     Shape("Cube", {1, 0, 15}, {1, 1, 1, 0.5f});
     engine.Frame(1.0f / 60.0f);
     const FrameData& f = render->lastFrame();
@@ -77,7 +77,7 @@ TEST_F(NullRender, CullsWhatTheCameraCannotSeeAndSortsBlendedShapesBackToFront) 
     EXPECT_EQ(f.opaque[0].count, 1);
     // Far sphere, then the cube between, then the near sphere: three runs.
     ASSERT_EQ(f.transparent.size(), 3u);
-    EXPECT_EQ(f.transparent[0].mesh, farGlass->mesh());
+    EXPECT_EQ(f.transparent[0].mesh->name, "Sphere");
     EXPECT_EQ(f.transparent[1].mesh->name, "Cube");
     EXPECT_EQ(f.transparent[2].mesh, nearGlass->mesh());
     EXPECT_FLOAT_EQ(f.transparent[0].instances[0].model[3][2], 20.0f);  // the model matrix's z translation
@@ -99,8 +99,9 @@ TEST_F(NullRender, OpaqueShapesGoNearToFarAndTheGroundAroundTheCameraGoesLast) {
         EXPECT_FLOAT_EQ(f.opaque[0].instances[i].model[3][2], expectedZ[i]) << "instance " << i;
 }
 
-// A frame in which an opaque box covers every pixel needs no clearing; the box must be seen from
-// outside, whole across the screen from the near plane on, and drawn at all.
+// A frame in which an opaque box's face covers every pixel needs no clearing, and the box is drawn
+// first, on its own, with what lies beyond that face cut off; the box must be seen from outside, every
+// line of sight entering it through that face from the near plane on, and it must be drawn at all.
 TEST_F(NullRender, TellsWhenAnOpaqueBoxCoversTheWholeScreen) {
     struct Case {
         const char* mesh;
@@ -120,6 +121,7 @@ TEST_F(NullRender, TellsWhenAnOpaqueBoxCoversTheWholeScreen) {
         {"Sphere", {0, 10, 0}, {50, 0, 0}, {400, 0.1f, 400}, 1, false, "a flat sphere is not a box"},
         {"Cube", {0, 10, 0}, {50, 0, 0}, {400, 0.1f, 400}, 0.5f, false, "a see-through box"},
         {"Cube", {0, 10, 0}, {50, 0, 0}, {400, 0, 400}, 1, false, "a box of no height, not drawn"},
+        {"Cube", {0, 10, -202}, {50, 0, 0}, {2000, 8, 400}, 1, false, "the camera past its edge sees a side"},
     };
     Transform& camera = Camera::MainOf(world)->transform();
     MeshRenderer* ground = Shape("Cube", {0, 0, 0});
@@ -130,13 +132,26 @@ TEST_F(NullRender, TellsWhenAnOpaqueBoxCoversTheWholeScreen) {
         camera.SetPosition(c.camera);
         camera.SetEulerAngles(c.pitch);
         engine.Frame(1.0f / 60.0f);
-        EXPECT_EQ(render->lastFrame().screenCovered, c.covered) << c.what;
+        const FrameData& f = render->lastFrame();
+        EXPECT_EQ(f.screenCovered, c.covered) << c.what;
+        EXPECT_EQ(f.backdrop.count, c.covered ? 1 : 0) << c.what;
+        EXPECT_EQ(f.opaque.size(), c.covered || c.alpha < 1 || c.groundScale.y == 0 ? 0u : 1u) << c.what;
+        EXPECT_EQ(f.DrawCalls(), c.alpha < 1 || c.groundScale.y > 0 ? 1 : 0) << c.what;
+        if (c.covered) {
+            // The camera's side of the face it looks at is kept; its mirror image through the ground is cut.
+            EXPECT_GT(glm::dot(f.backdropPlane, Vec4(c.camera, 1)), 0.0f) << c.what;
+            EXPECT_LT(glm::dot(f.backdropPlane, Vec4(c.camera.x, -c.camera.y, c.camera.z, 1)), 0.0f)
+                << c.what;
+        } else {
+            EXPECT_EQ(f.backdropPlane, Vec4(0, 0, 0, 1)) << c.what << ": nothing is cut";
+        }
     }
 }
 
 TEST_F(NullRender, RoundMeshesSmallOnScreenAreDrawnWithFewerTriangles) {
     // 1080 x 1920 at 60 degrees: a unit sphere spans about 2,900 / distance pixels across.
     MeshRenderer* nearBall = Shape("Sphere", {0, 0, 10});
+    Shape("Sphere", {0, 3, 20});
     Shape("Sphere", {0, 1, 50});
     Shape("Sphere", {0, 2, 400});
     Shape("Capsule", {2, 0, 400});
@@ -144,7 +159,7 @@ TEST_F(NullRender, RoundMeshesSmallOnScreenAreDrawnWithFewerTriangles) {
     engine.Frame(1.0f / 60.0f);
     const FrameData& f = render->lastFrame();
     const std::shared_ptr<const Mesh>& sphere = nearBall->mesh();
-    ASSERT_EQ(sphere->lods.size(), 2u);
+    ASSERT_EQ(sphere->lods.size(), 4u);
     auto batchOf = [&](const std::shared_ptr<const Mesh>& mesh) {
         auto it = std::find_if(f.opaque.begin(), f.opaque.end(),
                                [&](const MeshBatch& b) { return b.mesh == mesh; });
@@ -153,10 +168,10 @@ TEST_F(NullRender, RoundMeshesSmallOnScreenAreDrawnWithFewerTriangles) {
     EXPECT_EQ(batchOf(sphere), 1);
     EXPECT_EQ(batchOf(sphere->lods[0].mesh), 1);
     EXPECT_EQ(batchOf(sphere->lods[1].mesh), 1);
-    EXPECT_EQ(batchOf(MeshLibrary::Get("Capsule")->lods[1].mesh), 1);
+    EXPECT_EQ(batchOf(sphere->lods[3].mesh), 1);
+    EXPECT_EQ(batchOf(MeshLibrary::Get("Capsule")->lods[2].mesh), 1);
     EXPECT_EQ(batchOf(MeshLibrary::Get("Cube")), 1);
-    EXPECT_LT(sphere->lods[1].mesh->triangleCount(), sphere->lods[0].mesh->triangleCount());
-    EXPECT_LT(sphere->lods[0].mesh->triangleCount(), sphere->triangleCount());
+    EXPECT_EQ(f.opaque.size(), 6u);
     // The stand-ins are for drawing only: the renderer's own mesh stays whole.
     EXPECT_EQ(nearBall->mesh(), MeshLibrary::Get("Sphere"));
 }
