@@ -164,6 +164,24 @@ TEST_F(Content, PathsStayInsideTheRoot) {
     EXPECT_EQ(Root().Resolve("a//b/..//c.json"), (Root().root() / "a/c.json").lexically_normal());
     EXPECT_EQ(Root().Resolve("a/b/../"), (Root().root() / "a/").lexically_normal());
     EXPECT_EQ(Root().Resolve("Assets/GameMain/x.txt"), Root().root() / "Assets/GameMain/x.txt");
+    // Whatever the shape, the text is the root and the path normalised, under a root written with or
+    // without a closing slash, or the top folder itself.
+    const char* shapes[] = {"x.json", "a/b/c.json", "a/./b", "a//b", "a/b/", ".hidden/x", "a/.../b", "a\\b"};
+    for (const ContentRoot& r : {ContentRoot(dir), ContentRoot(dir.string() + "/"), ContentRoot("/")}) {
+        for (const char* p : shapes) {
+            SCOPED_TRACE(r.root().string() + " + " + p);
+            EXPECT_EQ(r.Resolve(p).native(), (r.root() / p).lexically_normal().native());
+        }
+    }
+    // Media files may be bigger than text; the kind goes by the file name's last extension.
+    struct Size {
+        const char* file;
+        std::uintmax_t bytes;
+    } sizes[] = {{"a/b.json", 16u << 20}, {"a/b.PNG", 64u << 20},   {"a.png/b", 16u << 20},
+                 {"a/.png", 16u << 20},   {"x.tar.ogg", 64u << 20}, {"a/..", 16u << 20},
+                 {"b.", 16u << 20}};
+    for (const Size& c : sizes)
+        EXPECT_EQ(ContentRoot::MaxBytes(c.file), c.bytes) << c.file;
 }
 
 // Every read follows links to the real file and refuses what is not a file of ours of a sane size,
