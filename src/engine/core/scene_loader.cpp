@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "engine/core/component_record.h"
@@ -214,7 +215,8 @@ struct SceneLoader::Build : ReferenceSink {
     World& world;
     // The document of the file being read: the records of its components keep their objects through it.
     std::shared_ptr<const json> document;
-    // The file being read is a prefab, whose nodes are built again and again: their plans are kept.
+    // The file being read is a prefab built before, whose nodes are built again and again: their plans
+    // are kept (a prefab built once, a form or the player's plane, keeps none).
     bool planning = false;
 
     // Reference paths start at the root of the file they are written in: a prefab's root object, or
@@ -477,7 +479,7 @@ struct SceneLoader::Build : ReferenceSink {
         }
         const json& prefabRoot = *doc;
         std::shared_ptr<const json> outerDocument = std::exchange(document, std::move(doc));
-        const bool outerPlanning = std::exchange(planning, true);
+        const bool outerPlanning = std::exchange(planning, loader.BuiltBefore(prefabRoot));
         GameObject* go = Node(prefabRoot, prefab, PathStep{}, parent, scene, depth + 1, true);
         planning = outerPlanning;
         document = std::move(outerDocument);
@@ -618,6 +620,7 @@ struct SceneLoader::Build : ReferenceSink {
 // The plans of the cached documents' prefab nodes, by the node.
 struct SceneLoader::Plans {
     std::unordered_map<const json*, NodePlan> nodes;
+    std::unordered_set<const json*> built;  // the prefab documents built at least once
 };
 
 SceneLoader::SceneLoader(const ContentRoot& content, const ComponentRegistry& registry)
@@ -640,12 +643,17 @@ const std::shared_ptr<const json>& SceneLoader::SharedDocument(std::string_view 
 
 void SceneLoader::ClearCache() {
     plans_->nodes.clear();  // they point into the documents
+    plans_->built.clear();
     cache_.clear();
 }
 
 const SceneLoader::NodePlan* SceneLoader::FindPlan(const json& node) const {
     auto it = plans_->nodes.find(&node);
     return it != plans_->nodes.end() ? &it->second : nullptr;
+}
+
+bool SceneLoader::BuiltBefore(const json& prefab) {
+    return !plans_->built.insert(&prefab).second;
 }
 
 void SceneLoader::KeepPlan(const json& node, const NodePlan& plan) {
@@ -687,7 +695,7 @@ GameObject* SceneLoader::Instantiate(std::string_view path, World& world, Transf
     std::vector<bool> active;
     try {
         b.document = SharedDocument(path);
-        b.planning = true;
+        b.planning = BuiltBefore(*b.document);
         b.Stage(*b.document, file, PathStep{}, target, true);
         active = b.Place(parent, target);
         b.ResolveReferences();

@@ -49,6 +49,8 @@ private:
     const std::shared_ptr<const nlohmann::json>& SharedDocument(std::string_view path);
     const ContentRoot& content_;
     const ComponentRegistry& registry_;
+    /// Whether the prefab document was built before; it counts as built from now on.
+    bool BuiltBefore(const nlohmann::json& prefab);
     const NodePlan* FindPlan(const nlohmann::json& node) const;
     void KeepPlan(const nlohmann::json& node, const NodePlan& plan);
     std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> cache_;
