@@ -106,9 +106,9 @@ void ContentFuzzer::Check(const std::uint8_t* data, std::size_t size) {
     WriteFile(root_ / asset_, data, size);
     // The loader keeps every parsed file; the fuzzed one changes on every run.
     loader_->ClearCache();
-    // Built twice: the second build of a prefab's nodes replays what the first read, and must end the
-    // same way (the same fault, or none).
-    std::string outcomes[2];
+    // Built three times: a prefab's nodes keep plans at their second build and replay them at the
+    // third, which must end as the first two did (the same fault, or none).
+    std::string outcomes[3];
     for (std::string& outcome : outcomes) {
         try {
             loader_->Validate(asset_, engine_->world());
@@ -116,9 +116,9 @@ void ContentFuzzer::Check(const std::uint8_t* data, std::size_t size) {
             outcome = e.what();
         }
     }
-    if (outcomes[0] != outcomes[1]) {
-        std::fprintf(stderr, "a second build ended otherwise:\n  first: %s\n  second: %s\n",
-                     outcomes[0].c_str(), outcomes[1].c_str());
+    if (outcomes[0] != outcomes[1] || outcomes[0] != outcomes[2]) {
+        std::fprintf(stderr, "a later build ended otherwise:\n  first: %s\n  second: %s\n  third: %s\n",
+                     outcomes[0].c_str(), outcomes[1].c_str(), outcomes[2].c_str());
         std::abort();
     }
 }
