@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "app/game_runtime.h"
@@ -105,9 +106,20 @@ void ContentFuzzer::Check(const std::uint8_t* data, std::size_t size) {
     WriteFile(root_ / asset_, data, size);
     // The loader keeps every parsed file; the fuzzed one changes on every run.
     loader_->ClearCache();
-    try {
-        loader_->Validate(asset_, engine_->world());
-    } catch (const engine::ContentError&) {
+    // Built three times: a prefab's nodes keep plans at their second build and replay them at the
+    // third, which must end as the first two did (the same fault, or none).
+    std::string outcomes[3];
+    for (std::string& outcome : outcomes) {
+        try {
+            loader_->Validate(asset_, engine_->world());
+        } catch (const engine::ContentError& e) {
+            outcome = e.what();
+        }
+    }
+    if (outcomes[0] != outcomes[1] || outcomes[0] != outcomes[2]) {
+        std::fprintf(stderr, "a later build ended otherwise:\n  first: %s\n  second: %s\n  third: %s\n",
+                     outcomes[0].c_str(), outcomes[1].c_str(), outcomes[2].c_str());
+        std::abort();
     }
 }
 

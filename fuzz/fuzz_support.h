@@ -28,8 +28,9 @@ void WriteFile(const std::filesystem::path& file, const std::uint8_t* data, std:
 
 /// The game's text content (every file but images, sounds and fonts) copied under a scratch
 /// folder, all components registered, the layers loaded and an engine made. Check writes the input
-/// to `asset` and validates it as the content validator does; a ContentError is an expected outcome,
-/// anything else escapes to the fuzzer.
+/// to `asset` and validates it as the content validator does, three times (later builds replay what
+/// earlier ones read, and must end as the first); a ContentError is an expected outcome, anything
+/// else escapes to the fuzzer.
 class ContentFuzzer {
 public:
     explicit ContentFuzzer(std::string asset);

@@ -66,7 +66,12 @@ const ContentRoot& ContentRoot::Current() {
 }
 
 std::uintmax_t ContentRoot::MaxBytes(std::string_view relative) {
-    const std::string ext = Lower(fs::path(std::string(relative)).extension().string());
+    // The extension as the path gives it: from the last dot of the file name, unless the name starts
+    // there (or is "." or "..").
+    const std::string_view file = relative.substr(relative.find_last_of('/') + 1);
+    const std::size_t dot = file.rfind('.');
+    const std::string ext = Lower(
+        dot == std::string_view::npos || dot == 0 || file == ".." ? std::string_view() : file.substr(dot));
     static constexpr std::array<std::string_view, 13> kMedia = {".png", ".jpg", ".jpeg", ".tga",  ".bmp",
                                                                 ".wav", ".ogg", ".mp3",  ".flac", ".ttf",
                                                                 ".otf", ".ttc", ".obj"};
@@ -79,26 +84,35 @@ fs::path ContentRoot::Resolve(std::string_view relative) const {
         throw ContentError("empty content path");
     if (text.find('\0') != std::string::npos)
         throw ContentError("content path with a NUL byte");
-    fs::path p(text);
-    if (p.is_absolute() || p.has_root_name() || p.has_root_directory() || text.front() == '/' ||
-        text.front() == '\\') {
+    // A path here has no root name, so a root directory (a leading slash) is what makes it absolute.
+    if (text.front() == '/' || text.front() == '\\')
         throw ContentError("content path '" + text + "' is absolute; paths are relative to the content root");
-    }
     // Walk the parts so that "a/../../b" is caught even though it normalises to "../b" (empty parts,
     // of doubled or trailing separators, count for nothing, as in the path's own walk).
     int depth = 0;
+    bool plain = true;  // only names: nothing to normalise
     for (std::size_t at = 0; at <= text.size();) {
         const std::size_t slash = std::min(text.find('/', at), text.size());
         const std::string_view part(text.data() + at, slash - at);
         if (part == "..") {
+            plain = false;
             if (--depth < 0)
                 throw ContentError("content path '" + text + "' climbs out of the content root");
         } else if (!part.empty() && part != ".") {
             ++depth;
+        } else {
+            plain = false;
         }
         at = slash + 1;
     }
-    return (root_ / p).lexically_normal();
+    if (!plain)
+        return (root_ / fs::path(text)).lexically_normal();
+    // The root is normal already, and a path of names appended to it stays normal.
+    std::string joined = root_.native();
+    if (joined.empty() || joined.back() != '/')
+        joined += '/';
+    joined += text;
+    return fs::path(std::move(joined));
 }
 
 fs::path ContentRoot::ResolveFile(std::string_view relative) const {

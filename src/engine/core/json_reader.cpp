@@ -7,7 +7,9 @@
 #include <cstring>
 #include <deque>
 #include <iterator>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/hex_digit.h"
@@ -35,6 +37,14 @@ public:
     }
 
 private:
+    // Every value is read into a null one (a new member or item, or the document cleared first), which
+    // holds nothing: the value is made in its place. Assigning it would make it apart, swap it in and
+    // destroy the null swapped out, for every value of the document.
+    template <typename T>
+    static void Make(json& out, T&& value) {
+        ::new (static_cast<void*>(&out)) json(std::forward<T>(value));
+    }
+
     void SkipSpace() {
         // Content is indented: a run of spaces goes eight at a time.
         constexpr std::uint64_t kSpaces = 0x2020202020202020ull;
@@ -88,23 +98,23 @@ private:
                 // library's values do.
                 std::string_view plain;
                 if (PlainString(plain)) {
-                    out = json::string_t(plain);
+                    Make(out, json::string_t(plain));
                     return true;
                 }
                 text_.clear();
                 if (!String(text_))
                     return false;
-                out = text_;
+                Make(out, text_);
                 return true;
             }
             case 't':
-                out = true;
+                Make(out, true);
                 return Word("true");
             case 'f':
-                out = false;
+                Make(out, false);
                 return Word("false");
             case 'n':
-                out = nullptr;
+                Make(out, nullptr);
                 return Word("null");
             default:
                 return Number(out);
@@ -115,7 +125,7 @@ private:
         if (depth > maxDepth_)
             return false;
         ++at_;
-        out = json::value_t::object;
+        Make(out, json::value_t::object);
         json::object_t& members = *out.get_ptr<json::object_t*>();
         SkipSpace();
         if (Take('}'))
@@ -155,7 +165,7 @@ private:
         if (depth > maxDepth_)
             return false;
         ++at_;
-        out = json::value_t::array;
+        Make(out, json::value_t::array);
         SkipSpace();
         if (Take(']'))
             return true;
@@ -433,7 +443,7 @@ private:
         if (isFloat) {
             double value = 0.0;
             if (ShortDecimal(start, at_, value)) {
-                out = value;
+                Make(out, value);
                 return true;
             }
             // Correctly rounded, as the C library's conversion the library uses; a result out of range
@@ -441,7 +451,7 @@ private:
             const auto [end, error] = std::from_chars(start, at_, value);
             if (error != std::errc() || end != at_)
                 return false;
-            out = value;
+            Make(out, value);
             return true;
         }
         std::uint64_t magnitude = 0;
@@ -452,13 +462,13 @@ private:
             magnitude = magnitude * 10 + digit;
         }
         if (!negative) {
-            out = magnitude;
+            Make(out, magnitude);
         } else {
             if (magnitude > static_cast<std::uint64_t>(INT64_MAX) + 1)
                 return false;
-            out = magnitude == static_cast<std::uint64_t>(INT64_MAX) + 1
-                      ? INT64_MIN
-                      : -static_cast<std::int64_t>(magnitude);
+            Make(out, magnitude == static_cast<std::uint64_t>(INT64_MAX) + 1
+                          ? INT64_MIN
+                          : -static_cast<std::int64_t>(magnitude));
         }
         return true;
     }
@@ -475,6 +485,7 @@ private:
 }  // namespace
 
 bool ReadJson(std::string_view text, nlohmann::json& out, int maxDepth) {
+    out = nullptr;
     return Reader(text, maxDepth).Document(out);
 }
 

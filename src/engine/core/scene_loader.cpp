@@ -4,6 +4,8 @@
 
 #include <array>
 #include <bit>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "engine/core/component_record.h"
@@ -188,6 +190,22 @@ private:
 
 }  // namespace
 
+// What a prefab's node said the first time it was built, for the later builds of the same node (every
+// instance): its members found and its own fields read and checked once. Its components, children and
+// overrides are built each time as the first time; the layer is looked up again (names can change).
+struct SceneLoader::NodePlan {
+    const std::string* prefab = nullptr;  // the prefab the node instances, if any
+    const json* name = nullptr;           // the members' values, when the node has them
+    const json* tag = nullptr;
+    const json* layer = nullptr;
+    const json* components = nullptr;
+    const json* children = nullptr;
+    const json* overrides = nullptr;
+    bool hasPosition = false, hasRotation = false, hasScale = false, hasActive = false;
+    bool active = true;
+    Vec3 position{0.0f}, rotation{0.0f}, scale{1.0f};
+};
+
 // One load: the objects it made so far (for the all-or-nothing rule) and the reference fields waiting
 // for every object to be in place.
 struct SceneLoader::Build : ReferenceSink {
@@ -197,6 +215,9 @@ struct SceneLoader::Build : ReferenceSink {
     World& world;
     // The document of the file being read: the records of its components keep their objects through it.
     std::shared_ptr<const json> document;
+    // The file being read is a prefab built before, whose nodes are built again and again: their plans
+    // are kept (a prefab built once, a form or the player's plane, keeps none).
+    bool planning = false;
 
     // Reference paths start at the root of the file they are written in: a prefab's root object, or
     // (scope null) the roots of the scene.
@@ -263,44 +284,95 @@ struct SceneLoader::Build : ReferenceSink {
         throw ContentError(file + ": " + (path.empty() ? "/" : path) + ": " + message);
     }
 
-    void ReadPose(FieldReader& f, const NodeKeys& keys, GameObject& go) {
+    /// Returns whether it warned about the node (such a node is read, and so warned about, every time).
+    bool ReadPose(FieldReader& f, const NodeKeys& keys, GameObject& go, NodePlan* plan) {
         Transform& t = go.transform();
-        if (keys.Ready(NodeKeys::kPosition, f))
-            t.SetLocalPosition(f.Vector3("position", Vec3(0.0f)));
-        if (keys.Ready(NodeKeys::kRotation, f))
-            t.SetLocalEulerAngles(f.Vector3("rotation", Vec3(0.0f)));
+        bool warned = false;
+        if (keys.Ready(NodeKeys::kPosition, f)) {
+            const Vec3 position = f.Vector3("position", Vec3(0.0f));
+            t.SetLocalPosition(position);
+            if (plan) {
+                plan->hasPosition = true;
+                plan->position = position;
+            }
+        }
+        if (keys.Ready(NodeKeys::kRotation, f)) {
+            const Vec3 rotation = f.Vector3("rotation", Vec3(0.0f));
+            t.SetLocalEulerAngles(rotation);
+            if (plan) {
+                plan->hasRotation = true;
+                plan->rotation = rotation;
+            }
+        }
         if (keys.Ready(NodeKeys::kScale, f)) {
             const Vec3 scale = keys.Value(NodeKeys::kScale).is_number() ? Vec3(f.Float("scale", 1.0f))
                                                                         : f.Vector3("scale", Vec3(1.0f));
             // Allowed (a mirror, a hidden object), but seldom meant: a flat or flipped object.
-            if (scale.x <= 0.0f || scale.y <= 0.0f || scale.z <= 0.0f)
+            if (scale.x <= 0.0f || scale.y <= 0.0f || scale.z <= 0.0f) {
                 Log::Warning("{}: {}/scale: '{}' has a scale of 0 or below ({}, {}, {})", f.file(), f.path(),
                              go.name(), scale.x, scale.y, scale.z);
+                warned = true;
+            }
             t.SetLocalScale(scale);
+            if (plan) {
+                plan->hasScale = true;
+                plan->scale = scale;
+            }
+        }
+        return warned;
+    }
+
+    static void SetLayer(const FieldReader& f, const json& l, GameObject& go) {
+        if (l.is_string()) {
+            int layer = Layers::NameToLayer(l.get_ref<const std::string&>());
+            if (layer < 0)
+                f.Fail("layer", "unknown layer '" + l.get<std::string>() + "'");
+            go.SetLayer(layer);
+        } else if (l.is_number_integer() && l.get<std::int64_t>() >= 0 &&
+                   l.get<std::int64_t>() < Layers::kCount) {
+            go.SetLayer(l.get<int>());
+        } else {
+            f.Fail("layer", "expected a layer name or a number from 0 to 31");
         }
     }
 
     /// `named`: the object was made under the node's own name, which is then not read again.
-    void ReadHeader(FieldReader& f, const NodeKeys& keys, GameObject& go, bool named = false) {
-        if (!named && keys.Ready(NodeKeys::kName, f))
+    /// Returns whether it warned about the node.
+    bool ReadHeader(FieldReader& f, const NodeKeys& keys, GameObject& go, bool named = false,
+                    NodePlan* plan = nullptr) {
+        if (!named && keys.Ready(NodeKeys::kName, f)) {
             go.SetName(f.String("name", go.name()));
-        if (keys.Ready(NodeKeys::kTag, f))
-            go.SetTag(f.String("tag", go.tag()));
-        if (keys.Ready(NodeKeys::kLayer, f)) {
-            const json& l = f.Raw("layer");
-            if (l.is_string()) {
-                int layer = Layers::NameToLayer(l.get<std::string>());
-                if (layer < 0)
-                    f.Fail("layer", "unknown layer '" + l.get<std::string>() + "'");
-                go.SetLayer(layer);
-            } else if (l.is_number_integer() && l.get<std::int64_t>() >= 0 &&
-                       l.get<std::int64_t>() < Layers::kCount) {
-                go.SetLayer(l.get<int>());
-            } else {
-                f.Fail("layer", "expected a layer name or a number from 0 to 31");
-            }
+            if (plan)
+                plan->name = &keys.Value(NodeKeys::kName);
         }
-        ReadPose(f, keys, go);
+        if (keys.Ready(NodeKeys::kTag, f)) {
+            go.SetTag(f.String("tag", go.tag()));
+            if (plan)
+                plan->tag = &keys.Value(NodeKeys::kTag);
+        }
+        if (keys.Ready(NodeKeys::kLayer, f)) {
+            SetLayer(f, f.Raw("layer"), go);
+            if (plan)
+                plan->layer = &keys.Value(NodeKeys::kLayer);
+        }
+        return ReadPose(f, keys, go, plan);
+    }
+
+    /// What ReadHeader set the first time, set again (read and checked then).
+    static void ReplayHeader(const FieldReader& f, const NodePlan& plan, GameObject& go) {
+        if (plan.prefab && plan.name)
+            go.SetName(plan.name->is_null() ? go.name() : plan.name->get_ref<const std::string&>());
+        if (plan.tag)
+            go.SetTag(plan.tag->is_null() ? go.tag() : plan.tag->get_ref<const std::string&>());
+        if (plan.layer)
+            SetLayer(f, *plan.layer, go);
+        Transform& t = go.transform();
+        if (plan.hasPosition)
+            t.SetLocalPosition(plan.position);
+        if (plan.hasRotation)
+            t.SetLocalEulerAngles(plan.rotation);
+        if (plan.hasScale)
+            t.SetLocalScale(plan.scale);
     }
 
     /// `node`: the reader of the node the list belongs to.
@@ -377,57 +449,127 @@ struct SceneLoader::Build : ReferenceSink {
         f.Finish();
     }
 
+    void ApplyOverrides(const json& overrides, const std::string& file, const FieldReader& f,
+                        GameObject& go) {
+        if (!overrides.is_object())
+            f.Fail("overrides", "expected an object of child path to changes");
+        for (auto it = overrides.begin(); it != overrides.end(); ++it) {
+            const std::string where = f.path() + "/overrides/" + it.key();
+            Transform* t = it.key().empty() ? &go.transform() : go.transform().Find(it.key());
+            if (!t)
+                Fail(file, where, "no child '" + it.key() + "' in the prefab");
+            ApplyOverride(it.value(), file, where, t->gameObject());
+        }
+    }
+
+    void CheckPrefabDepth(const std::string& file, const FieldReader& f, int depth) {
+        if (depth >= kMaxPrefabDepth)
+            Fail(file, SubPath(f.path(), "prefab"), "prefabs nest too deeply (a prefab instancing itself?)");
+    }
+
+    /// Builds the prefab's root node, with the prefab's document as the one being read. `prefab` must
+    /// outlive the build (its readers name the file through it).
+    GameObject* Instance(const std::string& prefab, const std::string& file, const FieldReader& f,
+                         Transform* parent, Scene* scene, int depth) {
+        std::shared_ptr<const json> doc;
+        try {
+            doc = loader.SharedDocument(prefab);
+        } catch (const ContentError& e) {
+            Fail(file, SubPath(f.path(), "prefab"), e.what());
+        }
+        const json& prefabRoot = *doc;
+        std::shared_ptr<const json> outerDocument = std::exchange(document, std::move(doc));
+        const bool outerPlanning = std::exchange(planning, loader.BuiltBefore(prefabRoot));
+        GameObject* go = Node(prefabRoot, prefab, PathStep{}, parent, scene, depth + 1, true);
+        planning = outerPlanning;
+        document = std::move(outerDocument);
+        return go;
+    }
+
     /// `fileRoot`: this node is the root of a prefab file, so the paths written inside start at it.
     GameObject* Node(const json& node, const std::string& file, PathStep at, Transform* parent, Scene* scene,
                      int depth, bool fileRoot) {
         if (!node.is_object())
             Fail(file, at.Make(), "expected a node object");
         FieldReader f(node, FileName{file}, at);
+        if (planning) {
+            if (const NodePlan* plan = loader.FindPlan(node))
+                return Replay(*plan, f, file, parent, scene, depth, fileRoot);
+        }
         const NodeKeys keys(node);
+        NodePlan plan;
+        NodePlan* planned = planning ? &plan : nullptr;
         GameObject* go = nullptr;
+        std::string prefab;
         if (keys.Ready(NodeKeys::kPrefab, f)) {
-            if (depth >= kMaxPrefabDepth)
-                Fail(file, SubPath(f.path(), "prefab"),
-                     "prefabs nest too deeply (a prefab instancing itself?)");
-            std::string prefab = f.String("prefab", "");
-            std::shared_ptr<const json> doc;
-            try {
-                doc = loader.SharedDocument(prefab);
-            } catch (const ContentError& e) {
-                Fail(file, SubPath(f.path(), "prefab"), e.what());
-            }
-            const json& prefabRoot = *doc;
-            std::shared_ptr<const json> outerDocument = std::exchange(document, std::move(doc));
-            go = Node(prefabRoot, prefab, PathStep{}, parent, scene, depth + 1, true);
-            document = std::move(outerDocument);
+            CheckPrefabDepth(file, f, depth);
+            prefab = f.String("prefab", "");
+            go = Instance(prefab, file, f, parent, scene, depth);
+            if (keys.Value(NodeKeys::kPrefab).is_string())
+                plan.prefab = &keys.Value(NodeKeys::kPrefab).get_ref<const std::string&>();
+            else
+                planned = nullptr;
         } else {
             keys.Ready(NodeKeys::kName, f);
             go = parent ? world.CreateObject(f.String("name", "GameObject"), *parent)
                         : world.CreateObject(f.String("name", "GameObject"), scene);
+            if (keys.Has(NodeKeys::kName))
+                plan.name = &keys.Value(NodeKeys::kName);
         }
         GameObject* outerScope = scope;
         if (fileRoot)
             scope = go;
-        ReadHeader(f, keys, *go, !keys.Has(NodeKeys::kPrefab));
-        if (keys.Ready(NodeKeys::kActive, f))
-            go->SetActive(f.Bool("active", true));
-        if (keys.Ready(NodeKeys::kComponents, f))
-            AddComponents(f.Raw("components"), file, f, *go);
-        if (keys.Ready(NodeKeys::kChildren, f))
-            AddChildren(f.Raw("children"), file, f, *go, depth);
+        if (ReadHeader(f, keys, *go, !keys.Has(NodeKeys::kPrefab), planned))
+            planned = nullptr;
+        if (keys.Ready(NodeKeys::kActive, f)) {
+            plan.hasActive = true;
+            plan.active = f.Bool("active", true);
+            go->SetActive(plan.active);
+        }
+        if (keys.Ready(NodeKeys::kComponents, f)) {
+            plan.components = &f.Raw("components");
+            AddComponents(*plan.components, file, f, *go);
+        }
+        if (keys.Ready(NodeKeys::kChildren, f)) {
+            plan.children = &f.Raw("children");
+            AddChildren(*plan.children, file, f, *go, depth);
+        }
         if (keys.Ready(NodeKeys::kOverrides, f)) {
-            const json& overrides = f.Raw("overrides");
-            if (!overrides.is_object())
-                f.Fail("overrides", "expected an object of child path to changes");
-            for (auto it = overrides.begin(); it != overrides.end(); ++it) {
-                const std::string where = f.path() + "/overrides/" + it.key();
-                Transform* t = it.key().empty() ? &go->transform() : go->transform().Find(it.key());
-                if (!t)
-                    Fail(file, where, "no child '" + it.key() + "' in the prefab");
-                ApplyOverride(it.value(), file, where, t->gameObject());
-            }
+            plan.overrides = &f.Raw("overrides");
+            ApplyOverrides(*plan.overrides, file, f, *go);
         }
         f.Finish();
+        scope = outerScope;
+        if (planned)
+            loader.KeepPlan(node, plan);
+        return go;
+    }
+
+    /// Builds a node again as its first build did, without reading its own fields again.
+    GameObject* Replay(const NodePlan& plan, const FieldReader& f, const std::string& file, Transform* parent,
+                       Scene* scene, int depth, bool fileRoot) {
+        GameObject* go = nullptr;
+        if (plan.prefab) {
+            CheckPrefabDepth(file, f, depth);
+            go = Instance(*plan.prefab, file, f, parent, scene, depth);
+        } else {
+            std::string name = plan.name && !plan.name->is_null() ? plan.name->get_ref<const std::string&>()
+                                                                  : std::string("GameObject");
+            go = parent ? world.CreateObject(std::move(name), *parent)
+                        : world.CreateObject(std::move(name), scene);
+        }
+        GameObject* outerScope = scope;
+        if (fileRoot)
+            scope = go;
+        ReplayHeader(f, plan, *go);
+        if (plan.hasActive)
+            go->SetActive(plan.active);
+        if (plan.components)
+            AddComponents(*plan.components, file, f, *go);
+        if (plan.children)
+            AddChildren(*plan.children, file, f, *go, depth);
+        if (plan.overrides)
+            ApplyOverrides(*plan.overrides, file, f, *go);
         scope = outerScope;
         return go;
     }
@@ -475,8 +617,14 @@ struct SceneLoader::Build : ReferenceSink {
     std::vector<GameObject*> built;
 };
 
+// The plans of the cached documents' prefab nodes, by the node.
+struct SceneLoader::Plans {
+    std::unordered_map<const json*, NodePlan> nodes;
+    std::unordered_set<const json*> built;  // the prefab documents built at least once
+};
+
 SceneLoader::SceneLoader(const ContentRoot& content, const ComponentRegistry& registry)
-    : content_(content), registry_(registry) {}
+    : content_(content), registry_(registry), plans_(std::make_unique<Plans>()) {}
 
 SceneLoader::~SceneLoader() = default;
 
@@ -494,7 +642,22 @@ const std::shared_ptr<const json>& SceneLoader::SharedDocument(std::string_view 
 }
 
 void SceneLoader::ClearCache() {
+    plans_->nodes.clear();  // they point into the documents
+    plans_->built.clear();
     cache_.clear();
+}
+
+const SceneLoader::NodePlan* SceneLoader::FindPlan(const json& node) const {
+    auto it = plans_->nodes.find(&node);
+    return it != plans_->nodes.end() ? &it->second : nullptr;
+}
+
+bool SceneLoader::BuiltBefore(const json& prefab) {
+    return !plans_->built.insert(&prefab).second;
+}
+
+void SceneLoader::KeepPlan(const json& node, const NodePlan& plan) {
+    plans_->nodes.emplace(&node, plan);
 }
 
 void SceneLoader::LoadInto(std::string_view path, Scene& scene) {
@@ -532,6 +695,7 @@ GameObject* SceneLoader::Instantiate(std::string_view path, World& world, Transf
     std::vector<bool> active;
     try {
         b.document = SharedDocument(path);
+        b.planning = BuiltBefore(*b.document);
         b.Stage(*b.document, file, PathStep{}, target, true);
         active = b.Place(parent, target);
         b.ResolveReferences();

@@ -42,12 +42,19 @@ public:
 
 private:
     struct Build;
+    struct NodePlan;
+    struct Plans;
     /// The parsed file as the cache holds it; a load keeps the document it reads, and its components'
     /// records share it (it then outlives a ClearCache while in use).
     const std::shared_ptr<const nlohmann::json>& SharedDocument(std::string_view path);
     const ContentRoot& content_;
     const ComponentRegistry& registry_;
+    /// Whether the prefab document was built before; it counts as built from now on.
+    bool BuiltBefore(const nlohmann::json& prefab);
+    const NodePlan* FindPlan(const nlohmann::json& node) const;
+    void KeepPlan(const nlohmann::json& node, const NodePlan& plan);
     std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> cache_;
+    std::unique_ptr<Plans> plans_;
 };
 
 /// Parses JSON text; a syntax error becomes a ContentError "file:line:column: message".

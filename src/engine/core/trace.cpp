@@ -13,10 +13,29 @@
 namespace engine {
 namespace {
 
-// A key or kind of plain printable ASCII needs no escaping; anything else goes through the JSON writer.
+// A key or kind the JSON writer would write as it is (ASCII, no control character, quote or
+// backslash) is copied; anything else goes through the writer. Eight bytes are looked at at once.
 bool Plain(std::string_view text) {
-    for (unsigned char c : text) {
-        if (c < 0x20 || c >= 0x7f || c == '"' || c == '\\')
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    // A high bit is left set when, and only when, the word holds a quote, a backslash, a byte below
+    // 0x20 or one of 0x80 and above.
+    const auto marked = [](std::uint64_t w) {
+        const std::uint64_t quote = w ^ (kOnes * '"');
+        const std::uint64_t slash = w ^ (kOnes * '\\');
+        const std::uint64_t low = w - kOnes * 0x20;
+        return (((quote - kOnes) & ~quote) | ((slash - kOnes) & ~slash) | (low & ~w) | w) & kHigh;
+    };
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        if (marked(word))
+            return false;
+    }
+    for (; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c >= 0x80 || c == '"' || c == '\\')
             return false;
     }
     return true;

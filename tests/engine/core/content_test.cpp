@@ -15,6 +15,7 @@
 #include "engine/core/field_reader.h"
 #include "engine/core/game_object.h"
 #include "engine/core/json_limits.h"
+#include "engine/core/layers.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_loader.h"
 #include "support/test_files_and_logs.h"
@@ -163,6 +164,24 @@ TEST_F(Content, PathsStayInsideTheRoot) {
     EXPECT_EQ(Root().Resolve("a//b/..//c.json"), (Root().root() / "a/c.json").lexically_normal());
     EXPECT_EQ(Root().Resolve("a/b/../"), (Root().root() / "a/").lexically_normal());
     EXPECT_EQ(Root().Resolve("Assets/GameMain/x.txt"), Root().root() / "Assets/GameMain/x.txt");
+    // Whatever the shape, the text is the root and the path normalised, under a root written with or
+    // without a closing slash, or the top folder itself.
+    const char* shapes[] = {"x.json", "a/b/c.json", "a/./b", "a//b", "a/b/", ".hidden/x", "a/.../b", "a\\b"};
+    for (const ContentRoot& r : {ContentRoot(dir), ContentRoot(dir.string() + "/"), ContentRoot("/")}) {
+        for (const char* p : shapes) {
+            SCOPED_TRACE(r.root().string() + " + " + p);
+            EXPECT_EQ(r.Resolve(p).native(), (r.root() / p).lexically_normal().native());
+        }
+    }
+    // Media files may be bigger than text; the kind goes by the file name's last extension.
+    struct Size {
+        const char* file;
+        std::uintmax_t bytes;
+    } sizes[] = {{"a/b.json", 16u << 20}, {"a/b.PNG", 64u << 20},   {"a.png/b", 16u << 20},
+                 {"a/.png", 16u << 20},   {"x.tar.ogg", 64u << 20}, {"a/..", 16u << 20},
+                 {"b.", 16u << 20}};
+    for (const Size& c : sizes)
+        EXPECT_EQ(ContentRoot::MaxBytes(c.file), c.bytes) << c.file;
 }
 
 // Every read follows links to the real file and refuses what is not a file of ours of a sane size,
@@ -465,6 +484,82 @@ TEST_F(Content, CopiedTypesAreReadOncePerContentObject) {
     Write("Prefabs/Bad.json", R"({"name": "Bad", "components": [{"type": "Copied", "sped": 5}]})");
     for (int i = 0; i < 2; ++i)
         EXPECT_THROW(loader.Instantiate("Prefabs/Bad.json", world), ContentError);
+}
+
+// A tree as text: each object's name, tag, layer, local pose, active flag and Spinner labels.
+std::string Describe(const GameObject& go) {
+    const Transform& t = go.transform();
+    std::string out = go.name() + "|" + go.tag() + "|" + std::to_string(go.layer()) + "|";
+    for (const Vec3& v : {t.localPosition(), t.localRotation() * Vec3(1, 2, 3), t.localScale()})
+        out += std::to_string(v.x) + "," + std::to_string(v.y) + "," + std::to_string(v.z) + "|";
+    out += go.activeSelf() ? "on" : "off";
+    for (const auto& c : go.components()) {
+        if (auto* s = dynamic_cast<const Spinner*>(c.get()))
+            out += " [" + s->label + "]";
+    }
+    out += " (";
+    for (int i = 0; i < t.childCount(); ++i)
+        out += Describe(t.GetChild(i)->gameObject()) + ";";
+    return out + ")";
+}
+
+// A prefab's later instances are built from what its first build read: they must come out the same,
+// while what lies outside the file (layer names, a warning, a file changed after the cache is cleared)
+// is taken as it is at each build.
+TEST_F(Content, LaterInstancesOfAPrefabComeOutAsTheFirst) {
+    Write("Prefabs/Leaf.json", R"({"name": "Leaf", "tag": "Green", "scale": [1, 2, 3],
+        "components": [{"type": "Spinner", "label": "leaf"}]})");
+    Write("Prefabs/Bush.json", R"({"name": "Bush", "layer": "Water", "tag": null,
+        "position": [1, 2, 3], "rotation": [10, 20, 30], "scale": 0.5,
+        "components": [{"type": "Spinner", "label": "bush"}],
+        "children": [
+            {"name": "Off", "active": false, "position": null},
+            {"prefab": "Prefabs/Leaf.json", "name": "LeafA", "position": [0, 1, 0], "layer": 4,
+             "overrides": {"": {"components": {"Spinner": {"label": "changed"}}}}},
+            {"prefab": "Prefabs/Leaf.json"},
+            {"components": [{"type": "Spinner"}]}]})");
+    const std::string first = Describe(*loader.Instantiate("Prefabs/Bush.json", world));
+    EXPECT_EQ(first.rfind("Bush|Untagged|4|1.000000,2.000000,3.000000|", 0), 0u) << first;
+    EXPECT_NE(first.find("|0.500000,0.500000,0.500000|on [bush]"), std::string::npos) << first;
+    EXPECT_NE(first.find("LeafA|Green|4|0.000000,1.000000,0.000000|"), std::string::npos) << first;
+    EXPECT_NE(first.find("[changed]"), std::string::npos) << first;
+    EXPECT_NE(first.find("Off|Untagged|0|0.000000,0.000000,0.000000|"), std::string::npos) << first;
+    EXPECT_NE(first.find("GameObject|Untagged|0|"), std::string::npos) << first;
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(Describe(*loader.Instantiate("Prefabs/Bush.json", world)), first);
+    Write("Level.json", R"({"roots": [{"prefab": "Prefabs/Bush.json"}]})");
+    Scene& scene = world.CreateScene("Level");
+    loader.LoadInto("Level.json", scene);
+    EXPECT_EQ(Describe(*scene.roots()[0]), first);
+
+    // Layer names are looked up at each build.
+    Layers::SetName(4, "Pond");
+    Layers::SetName(7, "Water");
+    EXPECT_EQ(Describe(*loader.Instantiate("Prefabs/Bush.json", world)).rfind("Bush|Untagged|7|", 0), 0u);
+    Layers::SetName(7, "Lake");
+    try {
+        loader.Instantiate("Prefabs/Bush.json", world);
+        ADD_FAILURE() << "built with an unknown layer";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(std::string(e.what()), "Prefabs/Bush.json: /layer: unknown layer 'Water'");
+    }
+    Layers::Reset();
+
+    // A warning is given at every build.
+    Write("Prefabs/Flat.json", R"({"name": "Flat", "children": [{"name": "Sheet", "scale": [1, 0, 1]}]})");
+    {
+        testing_support::LogCapture log;
+        for (int i = 0; i < 2; ++i)
+            loader.Instantiate("Prefabs/Flat.json", world);
+        EXPECT_EQ(log.Count("Prefabs/Flat.json: /children/0/scale: 'Sheet' has a scale of 0 or below"), 2)
+            << log.All();
+    }
+
+    // A changed file is read anew once the cache is cleared.
+    Write("Prefabs/Leaf.json", R"({"name": "Twig", "position": [7, 0, 0]})");
+    loader.ClearCache();
+    const std::string fresh = Describe(*loader.Instantiate("Prefabs/Leaf.json", world));
+    EXPECT_EQ(fresh.rfind("Twig|Untagged|0|7.000000,0.000000,0.000000|", 0), 0u) << fresh;
 }
 
 TEST_F(Content, CloneReportsComponentsItCannotCopy) {

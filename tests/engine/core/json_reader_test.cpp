@@ -229,6 +229,12 @@ TEST(JsonReader, GivesUpOnTextItDoesNotTake) {
         EXPECT_FALSE(Library(number).is_discarded()) << number << " is the library's to read";
     json deep;
     EXPECT_TRUE(ReadJson(std::string(128, '[') + std::string(128, ']'), deep, kMaxJsonDepth));
+    // A value read into one that holds something replaces it, whole.
+    json reused = json::parse(R"({"a": [1, 2, {"b": "a string longer than fifteen"}]})");
+    EXPECT_TRUE(ReadJson(R"([{"c": 3}, "d"])", reused, kMaxJsonDepth));
+    EXPECT_EQ(reused, json::parse(R"([{"c": 3}, "d"])"));
+    EXPECT_TRUE(ReadJson("7", reused, kMaxJsonDepth));
+    EXPECT_EQ(reused, json(7));
 }
 
 // Damaged copies of a well-formed text: when the reader takes one, the library reads it the same way.

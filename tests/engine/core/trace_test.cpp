@@ -94,6 +94,22 @@ TEST(Trace, FieldsListedByKeyWriteTheSameLineAsAnObject) {
               line([] {
                   Trace::Write("form", {{"serial", std::int64_t{1} << 40}});
               }));
+    // A text that needs escaping is found wherever the odd byte stands (texts are looked at a word at
+    // a time): next to the plain bytes, each is written as the library writes it.
+    for (const unsigned char byte :
+         {0x00, 0x01, 0x1f, 0x20, 0x21, 0x22, 0x5c, 0x7e, 0x7f, 0x80, 0xc3, 0xff}) {
+        for (std::size_t at = 0; at < 17; ++at) {
+            std::string text(17, 'a');
+            text[at] = static_cast<char>(byte);
+            SCOPED_TRACE(testing::Message() << "byte " << int(byte) << " at " << at);
+            EXPECT_EQ(line([&] {
+                          Trace::WriteFields("k", {{"v", text}});
+                      }),
+                      line([&] {
+                          Trace::Write("k", {{"v", text}});
+                      }));
+        }
+    }
 }
 
 // Each line's stamp is the time and frame of its own write, however the lines before it were stamped:
