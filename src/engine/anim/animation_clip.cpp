@@ -12,6 +12,7 @@
 #include "engine/core/content_root.h"
 #include "engine/core/field_reader.h"
 #include "engine/core/json_limits.h"
+#include "engine/core/json_number.h"
 #include "engine/core/scene_loader.h"
 
 namespace engine {
@@ -242,7 +243,6 @@ private:
         ++at_;
         return true;
     }
-    static bool Digit(char c) { return c >= '0' && c <= '9'; }
 
     bool String(std::string_view& out) {
         if (!Take('"'))
@@ -279,106 +279,30 @@ private:
     bool Number(float& out) {
         Space();
         const char* start = at_;
-        const bool negative = at_ < end_ && *at_ == '-';
-        if (negative)
-            ++at_;
-        const char* digits = at_;
-        if (at_ == end_ || !Digit(*at_))
+        json_number::Scan number;
+        if (!json_number::ScanNumber(at_, end_, number))
             return false;
-        if (*at_ == '0')
-            ++at_;
-        else
-            while (at_ < end_ && Digit(*at_))
-                ++at_;
-        const char* digitsEnd = at_;
-        bool whole = true;
-        if (at_ < end_ && *at_ == '.') {
-            whole = false;
-            ++at_;
-            if (at_ == end_ || !Digit(*at_))
-                return false;
-            while (at_ < end_ && Digit(*at_))
-                ++at_;
-        }
-        if (at_ < end_ && (*at_ == 'e' || *at_ == 'E')) {
-            whole = false;
-            ++at_;
-            if (at_ < end_ && (*at_ == '+' || *at_ == '-'))
-                ++at_;
-            if (at_ == end_ || !Digit(*at_))
-                return false;
-            while (at_ < end_ && Digit(*at_))
-                ++at_;
-        }
-        if (!whole) {
+        at_ = number.end;
+        if (number.isFloat) {
             double value = 0.0;
-            if (ShortDecimal(digits, at_, negative, value)) {
-                out = static_cast<float>(value);
-                return true;
+            if (!json_number::ShortDecimal(start, at_, value)) {
+                const auto [end, error] = std::from_chars(start, at_, value);
+                if (error != std::errc() || end != at_)
+                    return false;
             }
-            const auto [end, error] = std::from_chars(start, at_, value);
-            if (error != std::errc() || end != at_)
-                return false;
             out = static_cast<float>(value);
             return true;
         }
         std::uint64_t magnitude = 0;
-        for (const char* d = digits; d < digitsEnd; ++d) {
-            const std::uint64_t digit = static_cast<std::uint64_t>(*d - '0');
-            if (magnitude > (UINT64_MAX - digit) / 10)
-                return false;
-            magnitude = magnitude * 10 + digit;
-        }
-        if (!negative) {
+        if (!json_number::Magnitude(number, magnitude))
+            return false;
+        if (!number.negative) {
             out = static_cast<float>(magnitude);
         } else {
             if (magnitude > static_cast<std::uint64_t>(INT64_MAX))
                 return false;
             out = static_cast<float>(-static_cast<std::int64_t>(magnitude));
         }
-        return true;
-    }
-
-    // A decimal of at most 2^53 in its digits and a power of ten up to 10^22 either way: both are
-    // doubles exactly, so one division or multiplication rounds it as the full conversion does.
-    static bool ShortDecimal(const char* digits, const char* end, bool negative, double& out) {
-        static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-        constexpr std::uint64_t kExact = std::uint64_t{1} << 53;
-        std::uint64_t whole = 0;
-        int exponent = 0;
-        const char* at = digits;
-        for (; at < end && *at != 'e' && *at != 'E'; ++at) {
-            if (*at == '.')
-                continue;
-            whole = whole * 10 + static_cast<std::uint64_t>(*at - '0');
-            if (whole > kExact)
-                return false;
-        }
-        for (const char* d = digits; d < at; ++d) {
-            if (*d == '.') {
-                exponent = -static_cast<int>(at - d - 1);
-                break;
-            }
-        }
-        if (at < end) {
-            ++at;
-            const bool down = *at == '-';
-            if (*at == '-' || *at == '+')
-                ++at;
-            if (end - at > 3)
-                return false;
-            int e = 0;
-            for (; at < end; ++at)
-                e = e * 10 + (*at - '0');
-            exponent += down ? -e : e;
-        }
-        if (exponent < -22 || exponent > 22)
-            return false;
-        const double magnitude = static_cast<double>(whole);
-        const double value = exponent < 0 ? magnitude / kPowers[-exponent] : magnitude * kPowers[exponent];
-        out = negative ? -value : value;
         return true;
     }
 

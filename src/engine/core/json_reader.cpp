@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/hex_digit.h"
+#include "engine/core/json_number.h"
 
 namespace engine {
 namespace {
@@ -341,8 +342,6 @@ private:
         }
     }
 
-    static bool Digit(char c) { return c >= '0' && c <= '9'; }
-
     // A string with nothing to unescape or check (printable ASCII, no backslash): its text between
     // the quotes, and the reader past it. Otherwise false, and the reader where it was.
     bool PlainString(std::string_view& out) {
@@ -361,88 +360,15 @@ private:
         return false;
     }
 
-    // A well-formed decimal whose digits, taken as a whole number, a double holds exactly (up to 2^53)
-    // and whose power of ten is within 10^22 (each power up to it is a double too): the number is
-    // then that whole number times or over the power, rounded once by the one operation, which is
-    // the correctly rounded value the general conversion finds. Content's numbers ("0.037",
-    // "-11.25") are nearly all such; anything else is left to the general conversion.
-    static bool ShortDecimal(const char* at, const char* end, double& out) {
-        static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-        constexpr std::uint64_t kExact = std::uint64_t{1} << 53;
-        const bool negative = at < end && *at == '-';
-        if (negative)
-            ++at;
-        std::uint64_t whole = 0;
-        int exponent = 0;
-        for (; at < end && Digit(*at); ++at) {
-            if (whole > kExact)
-                return false;
-            whole = whole * 10 + static_cast<std::uint64_t>(*at - '0');
-        }
-        if (at < end && *at == '.') {
-            for (++at; at < end && Digit(*at); ++at) {
-                if (whole > kExact)
-                    return false;
-                whole = whole * 10 + static_cast<std::uint64_t>(*at - '0');
-                --exponent;
-            }
-        }
-        if (at < end && (*at == 'e' || *at == 'E')) {
-            ++at;
-            const bool down = at < end && *at == '-';
-            if (at < end && (*at == '-' || *at == '+'))
-                ++at;
-            int written = 0;
-            for (; at < end && Digit(*at); ++at) {
-                if (written > 1000)
-                    return false;
-                written = written * 10 + (*at - '0');
-            }
-            exponent += down ? -written : written;
-        }
-        if (whole > kExact || exponent < -22 || exponent > 22)
-            return false;
-        const double magnitude = static_cast<double>(whole);
-        const double value = exponent < 0 ? magnitude / kPowers[-exponent] : magnitude * kPowers[exponent];
-        out = negative ? -value : value;
-        return true;
-    }
-
     bool Number(json& out) {
         const char* start = at_;
-        const bool negative = Take('-');
-        const char* digits = at_;
-        if (at_ == end_ || !Digit(*at_))
+        json_number::Scan number;
+        if (!json_number::ScanNumber(at_, end_, number))
             return false;
-        if (*at_ == '0')
-            ++at_;
-        else
-            while (at_ < end_ && Digit(*at_))
-                ++at_;
-        const char* digitsEnd = at_;
-        bool isFloat = false;
-        if (Take('.')) {
-            isFloat = true;
-            if (at_ == end_ || !Digit(*at_))
-                return false;
-            while (at_ < end_ && Digit(*at_))
-                ++at_;
-        }
-        if (at_ < end_ && (*at_ == 'e' || *at_ == 'E')) {
-            isFloat = true;
-            ++at_;
-            if (at_ < end_ && (*at_ == '+' || *at_ == '-'))
-                ++at_;
-            if (at_ == end_ || !Digit(*at_))
-                return false;
-            while (at_ < end_ && Digit(*at_))
-                ++at_;
-        }
-        if (isFloat) {
+        at_ = number.end;
+        if (number.isFloat) {
             double value = 0.0;
-            if (ShortDecimal(start, at_, value)) {
+            if (json_number::ShortDecimal(start, at_, value)) {
                 Make(out, value);
                 return true;
             }
@@ -455,13 +381,9 @@ private:
             return true;
         }
         std::uint64_t magnitude = 0;
-        for (const char* d = digits; d < digitsEnd; ++d) {
-            const std::uint64_t digit = static_cast<std::uint64_t>(*d - '0');
-            if (magnitude > (UINT64_MAX - digit) / 10)
-                return false;  // the library reads it as a floating-point number
-            magnitude = magnitude * 10 + digit;
-        }
-        if (!negative) {
+        if (!json_number::Magnitude(number, magnitude))
+            return false;  // the library reads it as a floating-point number
+        if (!number.negative) {
             Make(out, magnitude);
         } else {
             if (magnitude > static_cast<std::uint64_t>(INT64_MAX) + 1)
