@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_number.h"
+
 namespace app {
 namespace {
 
@@ -84,12 +86,6 @@ private:
         while (At() == ' ' || At() == '\t' || At() == '\n' || At() == '\r')
             ++i_;
     }
-    bool Digits() {
-        const std::size_t from = i_;
-        while (At() >= '0' && At() <= '9')
-            ++i_;
-        return i_ > from;
-    }
     bool Text(std::string_view& text) {
         if (!Take('"'))
             return false;
@@ -107,7 +103,7 @@ private:
         ++i_;
         return true;
     }
-    // A number (-?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?) or a literal.
+    // A literal or a JSON number.
     bool Scalar() {
         for (std::string_view word : {"true", "false", "null"}) {
             if (s_.substr(i_, word.size()) == word) {
@@ -115,17 +111,11 @@ private:
                 return true;
             }
         }
-        Take('-');
-        if (!Take('0') && !(At() >= '1' && At() <= '9' && Digits()))
+        engine::json_number::Scan number;
+        const char* at = s_.data() + i_;
+        if (!engine::json_number::ScanNumber(at, s_.data() + s_.size(), number))
             return false;
-        if (Take('.') && !Digits())
-            return false;
-        if (Take('e') || Take('E')) {
-            if (!Take('+'))
-                Take('-');
-            if (!Digits())
-                return false;
-        }
+        i_ += static_cast<std::size_t>(number.end - at);
         return true;
     }
 

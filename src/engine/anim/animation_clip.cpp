@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -285,11 +284,8 @@ private:
         at_ = number.end;
         if (number.isFloat) {
             double value = 0.0;
-            if (!json_number::ShortDecimal(start, at_, value)) {
-                const auto [end, error] = std::from_chars(start, at_, value);
-                if (error != std::errc() || end != at_)
-                    return false;
-            }
+            if (!json_number::Decimal(start, at_, value))
+                return false;
             out = static_cast<float>(value);
             return true;
         }

@@ -1,5 +1,7 @@
 #include "engine/core/json_number.h"
 
+#include <charconv>
+
 namespace engine::json_number {
 namespace {
 
@@ -87,6 +89,13 @@ bool ShortDecimal(const char* at, const char* end, double& out) {
     const double value = exponent < 0 ? magnitude / kPowers[-exponent] : magnitude * kPowers[exponent];
     out = negative ? -value : value;
     return true;
+}
+
+bool Decimal(const char* at, const char* end, double& out) {
+    if (ShortDecimal(at, end, out))
+        return true;
+    const auto [stop, error] = std::from_chars(at, end, out);
+    return error == std::errc() && stop == end;
 }
 
 bool Magnitude(const Scan& scan, std::uint64_t& out) {

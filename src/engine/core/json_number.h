@@ -27,6 +27,11 @@ bool ScanNumber(const char* at, const char* end, Scan& out);
 /// nearly all such; false leaves anything else to the general conversion.
 bool ShortDecimal(const char* at, const char* end, double& out);
 
+/// A number with a fraction or an exponent as a double: a short decimal by `ShortDecimal`, any other
+/// correctly rounded, as the C library's conversion the library uses; false for a result out of range
+/// (an overflow the library refuses, an underflow it keeps), which is left to the library.
+bool Decimal(const char* at, const char* end, double& out);
+
 /// The integer digits as a whole number; false when they overflow 64 bits.
 bool Magnitude(const Scan& scan, std::uint64_t& out);
 

@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -368,14 +367,7 @@ private:
         at_ = number.end;
         if (number.isFloat) {
             double value = 0.0;
-            if (json_number::ShortDecimal(start, at_, value)) {
-                Make(out, value);
-                return true;
-            }
-            // Correctly rounded, as the C library's conversion the library uses; a result out of range
-            // (an overflow the library refuses, an underflow it keeps) is left to the library.
-            const auto [end, error] = std::from_chars(start, at_, value);
-            if (error != std::errc() || end != at_)
+            if (!json_number::Decimal(start, at_, value))
                 return false;
             Make(out, value);
             return true;
