@@ -19,10 +19,10 @@ const std::vector<Graphic*>& Graphic::Live() {
 }
 
 void Graphic::OnEnable() {
-    if (liveIndex_ >= 0)
+    if (liveIndex_.value >= 0)
         return;
     auto& list = LiveList();
-    liveIndex_ = static_cast<std::int32_t>(list.size());
+    liveIndex_.value = static_cast<std::int32_t>(list.size());
     list.push_back(this);
 }
 
@@ -31,15 +31,15 @@ void Graphic::OnDisable() {
 }
 
 void Graphic::Unlist() {
-    if (liveIndex_ < 0)
+    if (liveIndex_.value < 0)
         return;
     // The order means nothing: the last one takes the freed place.
     auto& list = LiveList();
     Graphic* last = list.back();
-    list[static_cast<std::size_t>(liveIndex_)] = last;
-    last->liveIndex_ = liveIndex_;
+    list[static_cast<std::size_t>(liveIndex_.value)] = last;
+    last->liveIndex_.value = liveIndex_.value;
     list.pop_back();
-    liveIndex_ = -1;
+    liveIndex_.value = -1;
 }
 
 }  // namespace engine

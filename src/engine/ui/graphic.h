@@ -23,10 +23,6 @@ struct UiPlacement {
 
 class Graphic : public Component {
 public:
-    Graphic() = default;
-    /// A copy starts unlisted, as a new graphic does: it joins the live list when it is enabled.
-    Graphic(const Graphic& other)
-        : Component(other), color(other.color), raycastTarget(other.raycastTarget) {}
     ~Graphic() override;
 
     Vec4 color{1.0f};
@@ -45,8 +41,17 @@ protected:
     void OnDisable() override;
 
 private:
+    /// A place in the live list, -1 when not in it. A copy starts unlisted, as a new graphic does: it
+    /// joins the list when it is enabled.
+    struct LiveIndex {
+        std::int32_t value = -1;
+        LiveIndex() = default;
+        LiveIndex(const LiveIndex&) {}
+        LiveIndex& operator=(const LiveIndex&) { return *this; }
+    };
+
     void Unlist();
-    std::int32_t liveIndex_ = -1;  // place in the live list, -1 when not in it
+    LiveIndex liveIndex_;
 };
 
 /// The screen position of a point given in a placement's local units.
